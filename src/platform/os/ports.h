@@ -1,0 +1,23 @@
+#pragma once
+// Serial and parallel ports by their Windows names.
+
+#include <QString>
+#include <optional>
+
+namespace kp::os {
+
+// Device path of a port name: "COMn" -> /dev/ttyS(n-1), "LPTn" -> /dev/lp(n-1)
+// (letter case ignored), unless the settings store has a path under
+// application "kitchenprint", section "Ports", key = the port name. Any other
+// name has no device.
+std::optional<QString> portDevice(const QString& portName);
+
+// Opens the device for reading and writing without becoming its controlling
+// terminal and without waiting for a carrier, then closes it at once.
+bool probeDevice(const QString& device);
+
+// Sets a serial line to `baud`, 8 data bits, no parity, 1 stop bit. False when
+// the device cannot be opened or the rate is not one termios can set.
+bool setSerialLine(const QString& device, long baud);
+
+}  // namespace kp::os

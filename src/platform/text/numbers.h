@@ -1,0 +1,28 @@
+#pragma once
+// Reading numbers out of text the way the original run time did, and writing
+// them back in the forms the system prints and stores.
+
+#include <QString>
+#include <QStringView>
+
+namespace kp::text {
+
+// The leading number of a text ("12abc" -> 12, "abc" -> 0). Blanks, tabs and
+// line feeds anywhere in the text are skipped first, as the classic Val did.
+double Val(QStringView s);
+
+// The whole text as a number; a text that is not a number (or is empty) gives 0.
+double toNumber(QStringView s);
+
+// True when the whole (trimmed) text is a number.
+bool isNumeric(QStringView s);
+
+// The shortest decimal text that reads back as the same double, never in
+// exponent form: 2 -> "2", 1.5 -> "1.5", 0.1 -> "0.1".
+QString shortestDecimal(double v);
+
+// A whole number zero-padded to at least `digits` digits ("0000" -> 7 gives
+// "0007"; -7 gives "-0007"); fractions are rounded half away from zero first.
+QString zeroPad(double v, int digits);
+
+}  // namespace kp::text
