@@ -1,0 +1,218 @@
+#include "platform/db/connection.h"
+
+#include "platform/core/error.h"
+#include "platform/db/procedures.h"
+#include "platform/db/sqlerror.h"
+#include "platform/db/sqlitefuncs.h"
+#include "platform/db/target.h"
+#include "platform/db/typeclass.h"
+
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace kp::db {
+
+struct Connection::Impl {
+    QString name;  // the Qt connection name; empty while closed
+    Target target;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+};
+
+namespace {
+
+QString nextConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("kp-db-%1").arg(++counter);
+}
+
+[[noreturn]] void notOpen() {
+    throw Error(err::ObjectRequired, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+// SQLite keeps dates as text: bind them in the form the schema's defaults
+// write, so stored values compare and sort as one.
+QVariant bindable(Kind kind, const QVariant& v) {
+    if (kind != Kind::SQLite || !v.isValid() || v.isNull()) return v;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default: return v;
+    }
+}
+
+QSqlQuery run(const QSqlDatabase& db, Kind kind, const QString& sql, const QVariantList& params) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        if (!q.prepare(sql)) throw toError(q.lastError());
+        for (const QVariant& p : params) q.addBindValue(bindable(kind, p));
+        ok = q.exec();
+    }
+    if (!ok) throw toError(q.lastError());
+    return q;
+}
+
+std::vector<Column> columnsOf(const QSqlQuery& q, Kind kind) {
+    const QSqlRecord rec = q.record();
+    const QStringList declared = kind == Kind::SQLite ? sqlite::declaredTypes(q) : QStringList();
+    std::vector<Column> cols;
+    for (int i = 0; i < rec.count(); ++i) {
+        const int type = kind == Kind::SQLite ? typeFromDeclared(declared.value(i)) : typeFromMeta(rec.field(i).metaType());
+        cols.push_back({rec.fieldName(i), type});
+    }
+    return cols;
+}
+
+// SQLite expression columns declare no type: take it from their values.
+void settleUndeclaredTypes(RecordsetData& data) {
+    for (size_t c = 0; c < data.columns.size(); ++c) {
+        if (data.columns[c].type != 0) continue;
+        data.columns[c].type = adType::VarWChar;
+        for (const auto& row : data.rows)
+            if (row[c].isValid()) {
+                data.columns[c].type = typeFromMeta(row[c].metaType());
+                break;
+            }
+    }
+}
+
+}  // namespace
+
+Connection::Connection() : d_(std::make_unique<Impl>()) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& connString, const OpenOptions& options) {
+    close();
+    Target t = resolveTarget(connString, options);
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(t.qtDriver, name);
+        db.setDatabaseName(t.databaseName);
+        if (!t.host.isEmpty()) db.setHostName(t.host);
+        if (t.port > 0) db.setPort(t.port);
+        if (!t.user.isEmpty()) db.setUserName(t.user);
+        if (!t.password.isEmpty()) db.setPassword(t.password);
+        db.setConnectOptions(t.connectOptions);
+        db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        bool ok = db.isValid() && db.open();
+        Error failure(err::ProviderFailure, QStringLiteral("The database driver %1 is not installed.").arg(t.qtDriver));
+        if (db.isValid() && !ok) failure = toError(db.lastError());
+        if (ok && t.kind == Kind::SQLite) {
+            try {
+                sqlite::registerFunctions(db);
+            } catch (const Error& e) {
+                failure = e;
+                ok = false;
+            }
+        }
+        if (!ok) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw Error(failure.number(), t.dataSource + QStringLiteral(": ") + failure.description());
+        }
+    }
+    d_->name = name;
+    d_->target = std::move(t);
+}
+
+void Connection::close() {
+    if (d_->name.isEmpty()) return;
+    {
+        QSqlDatabase db = d_->db();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(d_->name);
+    d_->name.clear();
+}
+
+bool Connection::isOpen() const { return !d_->name.isEmpty(); }
+
+Kind Connection::kind() const { return d_->target.kind; }
+
+QString Connection::provider() const { return d_->target.provider; }
+
+QString Connection::connectionString() const { return d_->target.reported; }
+
+QString Connection::dataSource() const { return d_->target.dataSource; }
+
+qint64 Connection::execute(const QString& sql, const QVariantList& params) {
+    if (!isOpen()) notOpen();
+    QSqlQuery q = run(d_->db(), kind(), sql, params);
+    return q.numRowsAffected();
+}
+
+Recordset Connection::query(const QString& sql, const QVariantList& params) {
+    if (!isOpen()) notOpen();
+    QSqlQuery q = run(d_->db(), kind(), sql, params);
+    RecordsetData data;
+    data.columns = columnsOf(q, kind());
+    const int n = static_cast<int>(data.columns.size());
+    while (q.next()) {
+        std::vector<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.push_back(normalizeValue(data.columns[i].type, q.value(i), q.isNull(i)));
+        data.rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid()) throw toError(q.lastError());
+    q.finish();  // the statement is released before anyone sees a row
+    settleUndeclaredTypes(data);
+    return Recordset(std::move(data));
+}
+
+QVariantMap Connection::callProcedure(const QString& name, const QVariantList& inputs) {
+    if (!isOpen()) notOpen();
+    return procedures::call(*this, name, inputs);
+}
+
+void Connection::begin() {
+    if (!isOpen()) notOpen();
+    switch (kind()) {
+    case Kind::SQLite: execute(QStringLiteral("BEGIN IMMEDIATE")); return;
+    case Kind::PostgreSQL: execute(QStringLiteral("BEGIN")); return;
+    default:
+        if (QSqlDatabase db = d_->db(); !db.transaction()) throw toError(db.lastError());
+    }
+}
+
+void Connection::commit() {
+    if (!isOpen()) notOpen();
+    if (kind() == Kind::SQLite || kind() == Kind::PostgreSQL) {
+        execute(QStringLiteral("COMMIT"));
+        return;
+    }
+    if (QSqlDatabase db = d_->db(); !db.commit()) throw toError(db.lastError());
+}
+
+void Connection::rollback() {
+    if (!isOpen()) notOpen();
+    if (kind() == Kind::SQLite || kind() == Kind::PostgreSQL) {
+        execute(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    if (QSqlDatabase db = d_->db(); !db.rollback()) throw toError(db.lastError());
+}
+
+Connection::Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        c_.rollback();
+    } catch (...) {  // the failure that brought us here is the one to report
+    }
+}
+
+void Connection::Transaction::commit() {
+    c_.commit();
+    done_ = true;
+}
+
+}  // namespace kp::db

@@ -1,0 +1,83 @@
+#pragma once
+// The one database connection of the system, opened from the ADO-style
+// connection string the settings file holds. It stands in for the classic
+// ADO connection: it reports its provider and connection string the way ADO
+// did, so the SQL dialect is still chosen from the original text.
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+namespace kp::db {
+
+enum class Kind { None, SQLite, PostgreSQL, ODBC, SQLServer };
+
+struct OpenOptions {
+    int connectTimeoutSec = 9;
+    int commandTimeoutSec = 0;  // 0: statements run as long as they need
+    bool readOnly = false;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the connection; raises kp::Error (password masked) on failure.
+    // A string naming SQLite3 opens an existing file only, never creates one;
+    // Jet and Oracle strings fail: this system has no driver for them.
+    void open(const QString& connString, const OpenOptions& options = {});
+    void close();
+    bool isOpen() const;
+
+    Kind kind() const;
+    // The provider name as ADO reported it ("MSDASQL.1", "SQLOLEDB.1", ...).
+    QString provider() const;
+    // The connection string as ADO reported it after opening: the provider
+    // first, the original items after it, passwords left out.
+    QString connectionString() const;
+    // Where the data lives, for display: host and database, or the file.
+    QString dataSource() const;
+
+    // Runs a statement with `?` placeholders bound to `params`; returns the
+    // number of rows it changed.
+    qint64 execute(const QString& sql, const QVariantList& params = {});
+    // Runs a query; all rows are fetched and the statement is released.
+    Recordset query(const QString& sql, const QVariantList& params = {});
+
+    // Calls a stored procedure with its input values; returns its output
+    // parameters by name ("@pNoStr", ...). On SQLite, which has no
+    // procedures, the connection itself answers "getNoNext".
+    QVariantMap callProcedure(const QString& name, const QVariantList& inputs);
+
+    // Transactions. On SQLite a transaction takes the write lock at once
+    // (BEGIN IMMEDIATE), so two writers never both read before writing.
+    void begin();
+    void commit();
+    void rollback();
+
+    class Transaction {
+    public:
+        explicit Transaction(Connection& c) : c_(c) { c_.begin(); }
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        Connection& c_;
+        bool done_ = false;
+    };
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace kp::db

@@ -1,0 +1,19 @@
+#pragma once
+// What an SQLite connection needs beyond the Qt driver: the functions the
+// system's SQL calls that SQLite lacks, and the declared column types.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace kp::db::sqlite {
+
+// Registers Left(text, n) and len(text) on this connection only; nothing is
+// written into the database file.
+void registerFunctions(const QSqlDatabase& db);
+
+// The declared type of each result column of an executed query ("" for an
+// expression).
+QStringList declaredTypes(const QSqlQuery& q);
+
+}  // namespace kp::db::sqlite
