@@ -1,0 +1,45 @@
+#pragma once
+// What the dispatcher and the reprint button use of the kitchen-ticket
+// renderer window: the ticket call, the number of its last job, the highest
+// row it read, the ticket layout and the installed-printer check. The
+// service depends on this interface only, never on the window itself.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace kp::render {
+
+class KPortRenderer {
+public:
+    virtual ~KPortRenderer() = default;
+
+    // Prints one order round (the open rows of one order, order time and
+    // kitchen port) on `pvPrinter`: the ticket when `pvPrintList` is "Y", the
+    // item strips when `pvPrintItem` is "Y". False when the printer name is
+    // empty or not installed, the order header is missing, or the ticket
+    // could not be printed; True when done or when there was nothing to print.
+    virtual bool PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                            const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem,
+                            bool pvPreview, const std::optional<QString>& pvNoSort = std::nullopt) = 0;
+
+    // True when a printer of exactly this name (case-sensitive) is installed.
+    virtual bool IsPrinterInstalled(const QString& pvPrinter) = 0;
+
+    // The ticket layout: "ORDER", "KPAlertQty" or anything else. Reading or
+    // writing it loads the window first, so a value set after the load holds.
+    virtual QString KPortFORM() = 0;
+    virtual void setKPortFORM(const QString& form) = 0;
+
+    // The number of the last ticket job, read right after each call.
+    virtual qint64 KPortSlipNo() const = 0;
+    virtual void setKPortSlipNo(qint64 no) = 0;
+
+    // The highest RNo among the rows the last job's item query returned
+    // (printed or deliberately not printed); 0 when the job ended before that
+    // query. The caller marks only the rows up to it.
+    virtual qint64 KPortMaxRNo() const = 0;
+    virtual void setKPortMaxRNo(qint64 rno) = 0;
+};
+
+}  // namespace kp::render

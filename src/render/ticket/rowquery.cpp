@@ -1,0 +1,77 @@
+#include "render/ticket/rowquery.h"
+
+namespace kp::render {
+namespace {
+
+QVariantList bound(const RoundKeys& k) {
+    // Trimmed as the SQL literal helper trimmed them.
+    return {k.orderPID.trimmed(), k.orderTime.trimmed(), k.kPort.trimmed()};
+}
+
+const QString kRoundOf = QStringLiteral(
+    " WHERE i.OrderPID = ?"
+    "   AND i.OPDate Is Null"
+    "   AND i.OrderTime = ?"
+    "   AND i.KPort = ?"
+    "   AND Left(i.ItemName, 1) <> '^' ");
+
+const QString kMenuJoin =
+    QStringLiteral(" FROM ORDERI i LEFT JOIN MenuItem mi ON i.TypeNo = mi.TypeNo and i.Itemname = mi.ItemName ");
+
+const QString kByMenuOrder = QStringLiteral(
+    "i.StoreID, i.TypeNo, mi.ItemNo, i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, "
+    "i.Remark");
+
+QString groupedBy(const QString& select, const QString& from, const QString& keys) {
+    return QStringLiteral("SELECT ") + select + QStringLiteral(", Sum(i.Qty) as Qty, sum(i.Amt) as Amt") + from +
+           kRoundOf + QStringLiteral(" GROUP BY ") + keys + QStringLiteral(" ORDER BY ") + keys;
+}
+
+}  // namespace
+
+BoundQuery itemRowsQuery(const RoundKeys& keys) {
+    return {QStringLiteral(" SELECT *"
+                           " From ORDERI"
+                           " WHERE OrderPID = ?"
+                           "   AND OPDate Is Null"
+                           "   AND OrderTime = ?"
+                           "   AND KPort = ?"
+                           "   AND Left(ItemName, 1) <> '^' "
+                           "   ORDER BY ListNO"),
+            bound(keys)};
+}
+
+std::optional<BoundQuery> sortModeQuery(const QString& mode, const RoundKeys& keys) {
+    const QString plainFrom = QStringLiteral(" FROM ORDERI i ");
+    QString sql;
+    if (mode == QStringLiteral("Y") || mode == QStringLiteral("WK")) {
+        sql = groupedBy(kByMenuOrder, kMenuJoin, kByMenuOrder);
+    } else if (mode == QStringLiteral("II")) {
+        const QString keysII = QStringLiteral("i.itemcode, i.ItemName, i.ServType, i.RefKPType, i.Remark");
+        sql = QStringLiteral("SELECT ") + keysII +
+              QStringLiteral(", 0 as Price, '' as PriceCap, '' as itemtype, '' as StoreID, "
+                             "Sum(i.Qty) as Qty, sum(i.Amt) as Amt") +
+              plainFrom + kRoundOf + QStringLiteral(" GROUP BY ") + keysII + QStringLiteral(" ORDER BY ") + keysII;
+    } else if (mode == QStringLiteral("NAME")) {
+        const QString keysName =
+            QStringLiteral("i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark");
+        sql = QStringLiteral("SELECT ") + keysName +
+              QStringLiteral(", '' as StoreID, Sum(i.Qty) as Qty, sum(i.Amt) as Amt") + plainFrom + kRoundOf +
+              QStringLiteral(" GROUP BY ") + keysName + QStringLiteral(" ORDER BY ") + keysName;
+    } else if (mode == QStringLiteral("G")) {
+        sql = groupedBy(
+            QStringLiteral("i.StoreID, i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark"),
+            plainFrom,
+            QStringLiteral("i.StoreID, i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark"));
+    } else if (mode == QStringLiteral("S")) {
+        sql = QStringLiteral("SELECT ") + kByMenuOrder + QStringLiteral(", i.Qty, i.Amt") + kMenuJoin + kRoundOf +
+              QStringLiteral(" ORDER BY ") + kByMenuOrder;
+    } else if (mode == QStringLiteral("T")) {
+        sql = QStringLiteral("SELECT i.*") + plainFrom + kRoundOf + QStringLiteral(" ORDER BY i.TypeNo, i.StoreID, i.ListNo");
+    } else {
+        return std::nullopt;
+    }
+    return BoundQuery{sql, bound(keys)};
+}
+
+}  // namespace kp::render
