@@ -1,0 +1,117 @@
+#include "render/ticket/orderround.h"
+
+#include "foundation/textlog.h"
+#include "platform/text/numbers.h"
+
+namespace kp::render {
+namespace {
+
+QString text(const db::Recordset& rs, const char* name) { return rs.field(QLatin1String(name)).text(); }
+double number(const db::Recordset& rs, const char* name) { return kp::text::toNumber(text(rs, name)); }
+
+bool hasField(const db::Recordset& rs, const QString& name) {
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        if (rs.fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+OrderRoundReader::OrderRoundReader(db::Connection& cn, QString lenFunction) : cn_(cn), len_(std::move(lenFunction)) {}
+
+std::optional<OrderHeader> OrderRoundReader::header(const QString& orderPID) {
+    db::Recordset rs = cn_.query(QStringLiteral(" SELECT *"
+                                                " From ORDERH"
+                                                " Where OPDate Is Null"
+                                                "   AND OrderPID = ?"),
+                                 {orderPID.trimmed()});
+    if (rs.eof()) return std::nullopt;
+    OrderHeader h;
+    h.AreaNo = number(rs, "AreaNo");
+    h.CustTotal = text(rs, "CustTotal");
+    h.OrderPID = text(rs, "OrderPID");
+    h.TblName = text(rs, "TblName");
+    h.FileDate = text(rs, "FileDate");
+    h.UpdDate = text(rs, "UpdDate");
+    h.CustCount01 = number(rs, "CustCount01");
+    h.CustCount02 = number(rs, "CustCount02");
+    h.Remark = text(rs, "Remark");
+    h.ServID = text(rs, "ServID");
+    return h;
+}
+
+QStringList OrderRoundReader::partnerTables(const QString& tblName) {
+    // The function name is the kind's own spelling, not data.
+    db::Recordset rs = cn_.query(QStringLiteral("SELECT TblName, OrderPID, OrderAmt , 'V' "
+                                                " From OrderH "
+                                                " WHERE OPDate is NULL "
+                                                "   AND %1(CheckNo) <= 6 "
+                                                "   AND Remark = ? "
+                                                " order by areano , tblno ")
+                                     .arg(len_),
+                                 {(QStringLiteral("主:") + tblName).trimmed()});
+    QStringList tables;
+    const int n = rs.recordCount();
+    for (int i = 0; i < n && !rs.eof(); ++i, rs.moveNext()) tables << text(rs, "TblName");
+    return tables;
+}
+
+QString OrderRoundReader::areaRemark(double areaNo) {
+    db::Recordset rs = cn_.query(QStringLiteral("Select * From TBLAREA WHERE AreaNo = ?"), {areaNo});
+    return rs.eof() ? QString() : text(rs, "Remark");
+}
+
+db::Recordset OrderRoundReader::query(const BoundQuery& q) { return cn_.query(q.sql, q.params); }
+
+std::vector<ItemRow> readItemRows(db::Recordset& rs) {
+    std::vector<ItemRow> rows;
+    const int n = rs.recordCount();
+    rs.moveFirst();
+    const bool typed = hasField(rs, QStringLiteral("TypeNo"));
+    for (int i = 0; i < n && !rs.eof(); ++i) {
+        ItemRow r;
+        r.ItemName = text(rs, "ItemName");
+        r.Remark = text(rs, "Remark");
+        r.ItemType = text(rs, "ItemType");
+        r.PriceCap = text(rs, "PriceCap");
+        if (typed) r.TypeNo = text(rs, "TypeNo");
+        r.Qty = number(rs, "Qty");
+        r.Amt = number(rs, "Amt");
+        r.Price = number(rs, "Price");
+        rows.push_back(std::move(r));
+        rs.moveNext();
+    }
+    return rows;
+}
+
+qint64 maxRNo(db::Recordset& rs) {
+    qint64 top = 0;
+    const int n = rs.recordCount();
+    rs.moveFirst();
+    for (int i = 0; i < n && !rs.eof(); ++i, rs.moveNext())
+        top = std::max(top, static_cast<qint64>(number(rs, "RNo")));
+    rs.moveFirst();
+    return top;
+}
+
+std::optional<MenuItemInfo> DbMenuLookup::first(const QString& sql, const QVariantList& params) {
+    try {
+        db::Recordset rs = cn_.query(sql, params);
+        if (rs.eof()) return std::nullopt;
+        return MenuItemInfo{text(rs, "Remark"), text(rs, "ItemCode")};
+    } catch (...) {
+        WriteErrLog(QStringLiteral("PrintKPort"));
+        return std::nullopt;
+    }
+}
+
+std::optional<MenuItemInfo> DbMenuLookup::byName(const QString& itemName) {
+    return first(QStringLiteral("SELECT * FROM MENUITEM WHERE ItemName = ? ORDER BY TypeNo"), {itemName.trimmed()});
+}
+
+std::optional<MenuItemInfo> DbMenuLookup::byType(double typeNo, const QString& itemName) {
+    return first(QStringLiteral("SELECT * FROM MENUITEM WHERE TypeNo = ? AND ItemName = ?"),
+                 {typeNo, itemName.trimmed()});
+}
+
+}  // namespace kp::render

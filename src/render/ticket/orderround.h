@@ -1,0 +1,71 @@
+#pragma once
+// Reading one order round from the POS database: its order header, the
+// partner tables of a merged table, the area remark, the item rows, and the
+// menu look-ups of the ticket rows. Every value is bound, never spliced.
+
+#include "platform/db/connection.h"
+#include "render/ticket/rowquery.h"
+#include "render/ticket/ticketrows.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kp::render {
+
+struct OrderHeader {
+    double AreaNo = 0;
+    QString CustTotal;
+    QString OrderPID;
+    QString TblName;
+    QString FileDate;
+    QString UpdDate;
+    double CustCount01 = 0;
+    double CustCount02 = 0;
+    QString Remark;
+    QString ServID;
+};
+
+class OrderRoundReader {
+public:
+    // `lenFunction`: the kind's name of the text-length function.
+    OrderRoundReader(db::Connection& cn, QString lenFunction);
+
+    // The open order header; nullopt when there is none. Throws on a
+    // database error.
+    std::optional<OrderHeader> header(const QString& orderPID);
+    // Tables of the still open orders whose remark names `tblName` as their
+    // main table, in area and table order.
+    QStringList partnerTables(const QString& tblName);
+    // TBLAREA.Remark of the area; "" when the area has no row.
+    QString areaRemark(double areaNo);
+    db::Recordset query(const BoundQuery& q);
+
+private:
+    db::Connection& cn_;
+    QString len_;
+};
+
+// The rows of a recordset from its first row, as the row loop reads them;
+// at most its row count, ending at the first row that cannot be read.
+std::vector<ItemRow> readItemRows(db::Recordset& rs);
+
+// The highest RNo of the recordset's rows (0 when none); the recordset is
+// left on its first row.
+qint64 maxRNo(db::Recordset& rs);
+
+// Menu look-ups on MENUITEM; a failing one is recorded under "PrintKPort"
+// and finds nothing.
+class DbMenuLookup final : public MenuLookup {
+public:
+    explicit DbMenuLookup(db::Connection& cn) : cn_(cn) {}
+    std::optional<MenuItemInfo> byName(const QString& itemName) override;
+    std::optional<MenuItemInfo> byType(double typeNo, const QString& itemName) override;
+
+private:
+    std::optional<MenuItemInfo> first(const QString& sql, const QVariantList& params);
+    db::Connection& cn_;
+};
+
+}  // namespace kp::render
