@@ -1,0 +1,17 @@
+#include "platform/printdoc/backend.h"
+
+#include "platform/printdoc/pdfbackend.h"
+
+namespace kp::printdoc {
+
+OutputKind outputFor(const spool::PrinterInfo& printer, const PrinterProfile& profile) {
+    return printer.rawQueue && profile.kind == PageKind::Receipt ? OutputKind::EscPos : OutputKind::Pdf;
+}
+
+BackendSet defaultBackends() {
+    BackendSet set;
+    set[OutputKind::Pdf] = std::make_shared<PdfBackend>();
+    return set;
+}
+
+}  // namespace kp::printdoc

@@ -1,0 +1,37 @@
+#pragma once
+// Fonts and inks of the print documents, including the receipt printers'
+// device fonts: "8 cpi" prints black, "8 cpi (RED)" prints red, and "control"
+// prints nothing but sounds the buzzer for every "C".
+
+#include <QFont>
+#include <QString>
+
+namespace kp::printdoc {
+
+inline const QString kFont8cpi = QStringLiteral("8 cpi");
+inline const QString kFont8cpiRed = QStringLiteral("8 cpi (RED)");
+inline const QString kFontControl = QStringLiteral("control");
+
+// A device-font character is 8 per inch: 180 twips per code-page-950 byte.
+inline constexpr int kDeviceCharTwips = 180;
+
+struct FontSpec {
+    QString name;
+    double size = 10;  // points
+    bool bold = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+enum class Ink { Black, Red, None };
+
+bool isDeviceFont(const QString& name);
+
+// The ink text is printed in: the device fonts decide for themselves;
+// otherwise text colour 255 (pure red) prints red and any other colour black.
+Ink inkFor(const QString& fontName, int textColor);
+
+// The Qt font drawing `spec` in a coordinate system of twips: the pixel size
+// is the point size times 20, unhinted, so metrics do not depend on a device.
+QFont qtFont(const FontSpec& spec);
+
+}  // namespace kp::printdoc

@@ -1,0 +1,172 @@
+#include "platform/printdoc/layout.h"
+
+#include "platform/printdoc/linebreak.h"
+
+#include <algorithm>
+
+namespace kp::printdoc {
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// Table borders by TableBorder value:
+//   0 none              1 bottom            2 top
+//   3 top and bottom    4 box               5 lines between columns
+//   6 5 with top and bottom                 7 box with lines between all cells
+//   8 a line under the header row           9 box with lines between rows
+//   10 box with lines between columns       any other value: none
+enum BorderPart : unsigned { Top = 1, Bottom = 2, Sides = 4, InnerColumns = 8, InnerRows = 16, UnderHeader = 32 };
+
+unsigned borderParts(int tableBorder) {
+    switch (tableBorder) {
+        case 1: return Bottom;
+        case 2: return Top;
+        case 3: return Top | Bottom;
+        case 4: return Top | Bottom | Sides;
+        case 5: return InnerColumns;
+        case 6: return InnerColumns | Top | Bottom;
+        case 7: return Top | Bottom | Sides | InnerColumns | InnerRows;
+        case 8: return UnderHeader;
+        case 9: return Top | Bottom | Sides | InnerRows;
+        case 10: return Top | Bottom | Sides | InnerColumns;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+Layout::Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer)
+    : attr_(attr), cursor_(cursor), page_(page), measurer_(measurer), font_(attr.font()) {}
+
+int Layout::lineHeight() { return measurer_.lineHeight(font_, attr_.lineSpacing); }
+
+void Layout::endLine(int height) {
+    cursor_.y += std::max(cursor_.openLine, height);
+    cursor_.x = attr_.marginLeft;
+    cursor_.openLine = 0;
+}
+
+TextRun Layout::run(int x, int y, const QString& s, int height) {
+    return TextRun{x, y, measurer_.width(font_, s), height, s, font_, attr_.ink()};
+}
+
+void Layout::place(Element e, int bottom) {
+    page_.elements.push_back(std::move(e));
+    page_.extent = std::max(page_.extent, bottom);
+}
+
+void Layout::place(const TextRun& r) {
+    place(r, r.y + r.height);
+    if (r.font.name != kFontControl) return;
+    // Every "C" in the control font sounds the buzzer.
+    for (qsizetype i = r.text.indexOf(u'C'); i >= 0; i = r.text.indexOf(u'C', i + 1))
+        place(Buzzer{r.x + measurer_.width(font_, QStringView(r.text).left(i)), r.y}, r.y);
+}
+
+void Layout::text(const QString& s) {
+    const int height = lineHeight();
+    const QStringList pieces = s.split(kLineEnd);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) endLine(height);
+        if (pieces[i].isEmpty()) continue;
+        const TextRun r = run(cursor_.x, cursor_.y, pieces[i], height);
+        place(r);
+        cursor_.x += r.width;
+        cursor_.openLine = std::max(cursor_.openLine, height);
+    }
+}
+
+void Layout::paragraph(const QString& s) {
+    const int height = lineHeight();
+    const int right = rightLimit();
+    const Measure measure = [this](QStringView t) { return measurer_.width(font_, t); };
+    for (const QString& hardLine : s.split(kLineEnd)) {
+        const QStringList lines = wrapText(hardLine, right - cursor_.x, right - attr_.marginLeft, measure);
+        for (const QString& line : lines) {
+            if (!line.isEmpty()) {
+                TextRun r = run(cursor_.x, cursor_.y, line, height);
+                if (attr_.centred()) r.x += std::max(0, (right - cursor_.x - r.width) / 2);
+                place(r);
+            }
+            endLine(height);
+        }
+    }
+}
+
+std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Align align, int top, int height, int& bottom) {
+    const Measure measure = [this](QStringView t) { return measurer_.width(font_, t); };
+    const int inner = width - 2 * kCellPadding;
+    std::vector<TextRun> out;
+    int y = top;
+    for (const QString& hardLine : text.split(kLineEnd)) {
+        for (const QString& line : wrapText(hardLine, inner, inner, measure)) {
+            if (!line.isEmpty()) {
+                TextRun r = run(x + kCellPadding, y, line, height);
+                if (align == Align::Center) r.x = x + std::max(kCellPadding, (width - r.width) / 2);
+                if (align == Align::Right) r.x = std::max(x + kCellPadding, x + width - kCellPadding - r.width);
+                out.push_back(std::move(r));
+            }
+            y += height;
+        }
+    }
+    bottom = y;
+    return out;
+}
+
+int Layout::tableRow(const TableInput& t, int row, int top) {
+    const int height = lineHeight();
+    std::vector<TableCell> cells;
+    int rowHeight = height;
+    int x = attr_.marginLeft;
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
+        const Column& col = t.columns[c];
+        const QString& text = t.rows[row][static_cast<qsizetype>(c)];
+        int bottom = top;
+        TableCell cell{row, static_cast<int>(c), x, top, col.width, 0, col.align, text, cellLines(text, x, col.width, col.align, top, height, bottom)};
+        rowHeight = std::max(rowHeight, bottom - top);
+        cells.push_back(std::move(cell));
+        x += col.width;
+    }
+    for (TableCell& cell : cells) {
+        cell.height = rowHeight;
+        place(std::move(cell), top + rowHeight);
+    }
+    return top + rowHeight;
+}
+
+void Layout::table(const TableInput& t) {
+    if (cursor_.openLine > 0) endLine(lineHeight());
+    int y = cursor_.y;
+    place(TableStart{attr_.marginLeft, y, t.format, static_cast<int>(t.rows.size()), t.fourthArg}, y);
+    std::vector<int> rowEdges{y};
+    for (int r = 0; r < t.rows.size(); ++r) {
+        y = tableRow(t, r, y);
+        rowEdges.push_back(y);
+    }
+    drawBorders(t, rowEdges);
+    cursor_.y = y;
+    cursor_.x = attr_.marginLeft;
+}
+
+void Layout::drawBorders(const TableInput& t, const std::vector<int>& rowEdges) {
+    const unsigned parts = borderParts(attr_.tableBorder);
+    if (parts == 0 || t.rows.isEmpty() || t.columns.empty()) return;
+    std::vector<int> colEdges{attr_.marginLeft};
+    for (const Column& c : t.columns) colEdges.push_back(colEdges.back() + c.width);
+    const int left = colEdges.front(), right = colEdges.back(), top = rowEdges.front(), bottom = rowEdges.back();
+    if (parts & Top) line(left, top, right, top);
+    if (parts & Bottom) line(left, bottom, right, bottom);
+    if (parts & Sides) {
+        line(left, top, left, bottom);
+        line(right, top, right, bottom);
+    }
+    if (parts & InnerColumns)
+        for (std::size_t i = 1; i + 1 < colEdges.size(); ++i) line(colEdges[i], top, colEdges[i], bottom);
+    if (parts & InnerRows)
+        for (std::size_t i = 1; i + 1 < rowEdges.size(); ++i) line(left, rowEdges[i], right, rowEdges[i]);
+    if ((parts & UnderHeader) && t.hasHeader) line(left, rowEdges[1], right, rowEdges[1]);
+}
+
+void Layout::line(int x1, int y1, int x2, int y2) { place(Rule{x1, y1, x2, y2}, std::max(y1, y2)); }
+
+}  // namespace kp::printdoc

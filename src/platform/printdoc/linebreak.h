@@ -1,0 +1,21 @@
+#pragma once
+// Line breaking of paragraphs and table cells: breaks where Unicode allows a
+// line break (between words, and between any two Chinese characters), and
+// inside a word only when the word alone is wider than the line.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kp::printdoc {
+
+using Measure = std::function<int(QStringView)>;
+
+// The lines of `text` (which holds no line ends): the first fits in
+// `firstWidth`, the others in `width`. Blanks at a break hang off the end of
+// the line and are dropped. An empty first line means that nothing fitted in
+// the rest of the line the text began on. Always at least one line; every
+// line but an empty first one holds at least one character.
+QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure);
+
+}  // namespace kp::printdoc

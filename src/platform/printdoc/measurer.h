@@ -1,0 +1,29 @@
+#pragma once
+// Text measurement in twips. Device fonts are measured the way the receipt
+// printer lays them out (180 twips per code-page-950 byte, line height from
+// the point size); every other font by its metrics.
+
+#include "platform/printdoc/fontspec.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStringView>
+#include <memory>
+
+namespace kp::printdoc {
+
+class TextMeasurer {
+public:
+    // Advance width of `text`, twips.
+    int width(const FontSpec& font, QStringView text);
+    // Height of one line at single spacing, twips.
+    int lineHeight(const FontSpec& font);
+    // Height of one line at `lineSpacing` percent (0 or less counts as 100).
+    int lineHeight(const FontSpec& font, double lineSpacing);
+
+private:
+    QFontMetricsF& metrics(const FontSpec& font);
+    QHash<QString, std::shared_ptr<QFontMetricsF>> cache_;
+};
+
+}  // namespace kp::printdoc

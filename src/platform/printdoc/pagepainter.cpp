@@ -1,0 +1,52 @@
+#include "platform/printdoc/pagepainter.h"
+
+#include <QFontMetricsF>
+
+namespace kp::printdoc {
+namespace {
+
+class PagePainter {
+public:
+    PagePainter(QPainter& p, const PaintOptions& o) : p_(p), o_(o) {}
+
+    void operator()(const TextRun& t) {
+        if (t.ink == Ink::None || t.text.isEmpty() || !wanted(t.ink)) return;
+        const QFont font = qtFont(t.font);
+        const QFontMetricsF fm(font);
+        p_.save();
+        p_.setFont(font);
+        p_.setPen(colour(t.ink));
+        p_.translate(t.x, t.y);
+        // Device fonts print at the printer's fixed pitch, whatever the face.
+        const qreal natural = fm.horizontalAdvance(t.text);
+        if (isDeviceFont(t.font.name) && natural > 0) p_.scale(t.width / natural, 1);
+        p_.drawText(QPointF(0, fm.ascent()), t.text);
+        p_.restore();
+    }
+    void operator()(const Rule& r) {
+        if (!wanted(Ink::Black)) return;
+        p_.setPen(QPen(colour(Ink::Black), kLineTwips, Qt::SolidLine, Qt::FlatCap));
+        p_.drawLine(QPoint(r.x1, r.y1), QPoint(r.x2, r.y2));
+    }
+    void operator()(const TableCell& c) {
+        for (const TextRun& line : c.lines) (*this)(line);
+    }
+    void operator()(const Buzzer&) {}
+    void operator()(const TableStart&) {}
+
+private:
+    bool wanted(Ink ink) const { return !o_.onlyInk || *o_.onlyInk == ink; }
+    QColor colour(Ink ink) const { return ink == Ink::Red && !o_.inkAsBlack ? QColor(255, 0, 0) : QColor(0, 0, 0); }
+
+    QPainter& p_;
+    const PaintOptions& o_;
+};
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Page& page, const PaintOptions& options) {
+    PagePainter draw(painter, options);
+    for (const Element& e : page.elements) std::visit(draw, e);
+}
+
+}  // namespace kp::printdoc

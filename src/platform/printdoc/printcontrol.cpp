@@ -1,0 +1,177 @@
+#include "platform/printdoc/printcontrol.h"
+
+#include "platform/core/error.h"
+#include "platform/spool/processspooler.h"
+
+namespace kp::printdoc {
+namespace {
+
+// The smallest page a content-length document gets: one point.
+constexpr int kMinPageTwips = 20;
+
+[[noreturn]] void invalidCall(const QString& what) { throw Error(err::InvalidCall, what); }
+[[noreturn]] void printerError(const QString& what) { throw Error(err::PrinterError, what); }
+
+}  // namespace
+
+PrintControl::PrintControl() : profiles_(defaultProfilesFile()), backends_(defaultBackends()) {}
+
+PrintControl::PrintControl(spool::Spooler& spooler, PrinterProfiles profiles)
+    : spooler_(&spooler), profiles_(std::move(profiles)), backends_(defaultBackends()) {}
+
+PrintControl::~PrintControl() = default;
+
+spool::Spooler& PrintControl::spooler() const { return spooler_ ? *spooler_ : spool::spooler(); }
+
+// --- Printers
+
+void PrintControl::setDevice(const QString& name) {
+    if (!spooler().isInstalled(name)) printerError(QStringLiteral("Printer \"%1\" is not installed").arg(name));
+    device_ = name;
+}
+
+int PrintControl::NDevices() {
+    devices_ = spooler().printers();
+    return static_cast<int>(devices_.size());
+}
+
+QString PrintControl::Devices(int index) {
+    if (devices_.isEmpty()) devices_ = spooler().printers();
+    if (index < 0 || index >= devices_.size()) throw Error(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return devices_.at(index);
+}
+
+// --- Documents
+
+void PrintControl::StartDoc() {
+    if (open_) invalidCall(QStringLiteral("StartDoc: a document is already open"));
+    if (!spooler().isInstalled(device_)) printerError(QStringLiteral("StartDoc: printer \"%1\" is not installed").arg(device_));
+    // The receipt driver's device fonts do not survive into a new document.
+    if (isDeviceFont(attr_.fontName)) attr_.fontName = QStringLiteral("Arial");
+    attr_.textColor = 0;
+
+    Document doc;
+    doc.title = docName_;
+    doc.printer = device_;
+    doc.profile = profiles_.profileFor(device_, spooler());
+    open_ = std::move(doc);
+    beginPage();
+}
+
+void PrintControl::beginPage() {
+    const PrinterProfile& profile = open_->profile;
+    Page p;
+    p.width = profile.width;
+    p.height = profile.height;
+    if (orientation_ == 1 && !profile.contentLength()) std::swap(p.width, p.height);
+    open_->pages.push_back(std::move(p));
+    cursor_ = Cursor{attr_.marginLeft, attr_.marginTop, 0};
+}
+
+void PrintControl::endPage() {
+    Page& p = page();
+    if (open_->profile.contentLength()) p.height = std::max(kMinPageTwips, p.extent + attr_.marginBottom);
+}
+
+void PrintControl::NewPage() {
+    requireOpen("NewPage");
+    endPage();
+    beginPage();
+}
+
+void PrintControl::EndDoc() {
+    requireOpen("EndDoc");
+    endPage();
+    auto doc = std::make_shared<const Document>(std::move(*open_));
+    open_.reset();
+    last_ = doc;
+    if (!preview_) submit(*doc);
+}
+
+void PrintControl::submit(const Document& doc) {
+    spool::Spooler& sp = spooler();
+    if (!doc.passthrough.isEmpty()) {
+        lastJobId_ = sp.submitRaw(doc.printer, doc.title, doc.passthrough);
+        return;
+    }
+    const auto info = sp.printerInfo(doc.printer);
+    if (!info) printerError(QStringLiteral("EndDoc: printer \"%1\" is not installed").arg(doc.printer));
+    const OutputKind kind = outputFor(*info, doc.profile);
+    const auto backend = backends_.find(kind);
+    if (backend == backends_.end() || !backend->second)
+        printerError(QStringLiteral("EndDoc: no output for the raw queue of printer \"%1\"").arg(doc.printer));
+    const QByteArray bytes = backend->second->render(doc);
+    lastJobId_ = kind == OutputKind::Pdf ? sp.submitDocument(doc.printer, doc.title, bytes) : sp.submitRaw(doc.printer, doc.title, bytes);
+}
+
+void PrintControl::KillDoc() { open_.reset(); }
+
+int PrintControl::PageHeight() const {
+    if (!open_) return 0;
+    const Page& p = open_->pages.back();
+    return open_->profile.contentLength() ? p.extent : p.height;
+}
+
+int PrintControl::PageCount() const {
+    const Document* doc = document();
+    return doc ? static_cast<int>(doc->pages.size()) : 0;
+}
+
+const Document* PrintControl::document() const { return open_ ? &*open_ : last_.get(); }
+
+Page& PrintControl::page() { return open_->pages.back(); }
+
+Document& PrintControl::requireOpen(const char* operation) {
+    if (!open_) invalidCall(QStringLiteral("%1: no document is open").arg(QLatin1String(operation)));
+    return *open_;
+}
+
+Layout PrintControl::layout(const char* operation) {
+    if (!requireOpen(operation).passthrough.isEmpty())
+        invalidCall(QStringLiteral("%1: the document holds printer bytes and cannot be drawn into").arg(QLatin1String(operation)));
+    return Layout(attr_, cursor_, page(), measurer_);
+}
+
+// --- Current point
+
+void PrintControl::setCurrentY(int y) {
+    cursor_.y = y;
+    cursor_.openLine = 0;
+    if (open_) page().extent = std::max(page().extent, y);
+}
+
+// --- Drawing
+
+void PrintControl::Text(const QString& s) { layout("Text").text(s); }
+
+void PrintControl::Paragraph(const QString& s) { layout("Paragraph").paragraph(s); }
+
+void PrintControl::AddTable(const QString& format, const QString& header, const QString& body, const QVariant& fourthArg) {
+    const TableSeparators sep = separatorsOf(attr_.tableSep);
+    const auto columns = parseTableFormat(format, sep);
+    QList<QStringList> rows;
+    if (!header.isEmpty()) rows << parseTableBody(header, static_cast<qsizetype>(columns.size()), sep).value(0);
+    const bool hasHeader = !rows.isEmpty();
+    rows << parseTableBody(body, static_cast<qsizetype>(columns.size()), sep);
+    layout("AddTable").table(TableInput{columns, rows, hasHeader, format, fourthArg});
+}
+
+void PrintControl::AddTableRows(const QString& format, const QStringList& header, const QList<QStringList>& rows, const QVariant& fourthArg) {
+    const auto columns = parseTableFormat(format, separatorsOf(attr_.tableSep));
+    const auto n = static_cast<qsizetype>(columns.size());
+    QList<QStringList> fitted;
+    if (!header.isEmpty()) fitted << fitRow(header, n);
+    for (const QStringList& row : rows) fitted << fitRow(row, n);
+    layout("AddTableRows").table(TableInput{columns, fitted, !header.isEmpty(), format, fourthArg});
+}
+
+void PrintControl::DrawLine(int x1, int y1, int x2, int y2) { layout("DrawLine").line(x1, y1, x2, y2); }
+
+void PrintControl::PassThrough(const QByteArray& bytes) {
+    Document& doc = requireOpen("PassThrough");
+    for (const Page& p : doc.pages)
+        if (!p.elements.empty()) invalidCall(QStringLiteral("PassThrough: the document has been drawn into"));
+    doc.passthrough += bytes;
+}
+
+}  // namespace kp::printdoc

@@ -1,0 +1,47 @@
+#include "platform/printdoc/tableformat.h"
+
+namespace kp::printdoc {
+
+TableSeparators separatorsOf(const QString& tableSep) {
+    TableSeparators sep;
+    if (tableSep.size() >= 1) sep.cell = tableSep.at(0);
+    if (tableSep.size() >= 2) sep.row = tableSep.at(1);
+    return sep;
+}
+
+std::vector<Column> parseTableFormat(const QString& format, TableSeparators sep) {
+    QString f = format.trimmed();
+    if (f.endsWith(sep.row)) f.chop(1);
+    std::vector<Column> columns;
+    if (f.isEmpty()) return columns;
+    for (const QString& spec : f.split(sep.cell)) {
+        Column c;
+        QString digits;
+        for (QChar ch : spec) {
+            if (ch == u'<') c.align = Align::Left;
+            else if (ch == u'^') c.align = Align::Center;
+            else if (ch == u'>') c.align = Align::Right;
+            else if (ch.isDigit()) digits += ch;
+        }
+        c.width = digits.toInt();
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+QStringList fitRow(QStringList row, qsizetype columns) {
+    if (row.size() > columns) row.resize(columns);
+    while (row.size() < columns) row << QString();
+    return row;
+}
+
+QList<QStringList> parseTableBody(const QString& body, qsizetype columns, TableSeparators sep) {
+    QList<QStringList> rows;
+    if (body.isEmpty()) return rows;
+    QStringList lines = body.split(sep.row);
+    if (body.endsWith(sep.row)) lines.removeLast();
+    for (const QString& line : lines) rows << fitRow(line.split(sep.cell), columns);
+    return rows;
+}
+
+}  // namespace kp::printdoc

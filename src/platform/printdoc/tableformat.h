@@ -1,0 +1,42 @@
+#pragma once
+// The table mark-up of the print control. A format is column specs separated
+// by the cell separator, each an optional "<" (left), "^" (centred) or ">"
+// (right) and a width in twips; no prefix is left; a trailing row separator
+// is allowed. A body is rows ended by the row separator, cells separated by
+// the cell separator. The separators are the control's TableSep, "|;" unless
+// changed.
+
+#include "platform/printdoc/document.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kp::printdoc {
+
+struct Column {
+    int width = 0;
+    Align align = Align::Left;
+};
+
+struct TableSeparators {
+    QChar cell = u'|';
+    QChar row = u';';
+};
+
+// The separators of a TableSep value: its first two characters; a missing
+// one keeps the default.
+TableSeparators separatorsOf(const QString& tableSep);
+
+std::vector<Column> parseTableFormat(const QString& format, TableSeparators sep = {});
+
+// Rows of a body, each fitted to `columns` cells: missing cells are empty,
+// extra cells are dropped. A body without a final row separator still ends
+// its last row; an empty body has no rows.
+QList<QStringList> parseTableBody(const QString& body, qsizetype columns, TableSeparators sep = {});
+
+// `row` fitted to `columns` cells, as above.
+QStringList fitRow(QStringList row, qsizetype columns);
+
+}  // namespace kp::printdoc

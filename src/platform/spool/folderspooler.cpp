@@ -1,0 +1,142 @@
+#include "platform/spool/folderspooler.h"
+
+#include "platform/core/error.h"
+#include "platform/os/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+
+namespace kp::spool {
+namespace {
+
+constexpr int kTitleBytes = 200;
+constexpr int kNumberDigits = 6;
+
+const QRegularExpression& jobNamePattern() {
+    static const QRegularExpression re(QStringLiteral(R"(^(\d+)(?:_(.*))?\.(pdf|prn)$)"));
+    return re;
+}
+
+// The longest prefix of `s` that fits in `bytes` UTF-8 bytes, never cutting
+// a character.
+QString cutUtf8(const QString& s, int bytes) {
+    int used = 0;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const qsizetype len = (s.at(i).isHighSurrogate() && i + 1 < s.size()) ? 2 : 1;
+        const int n = static_cast<int>(QStringView(s).mid(i, len).toUtf8().size());
+        if (used + n > bytes) break;
+        used += n;
+        i += len;
+    }
+    return s.left(i);
+}
+
+QStringList fileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (!line.isEmpty()) out << line;
+    }
+    return out;
+}
+
+[[noreturn]] void fail(const QString& what) { throw Error(err::PrinterError, what); }
+
+}  // namespace
+
+FolderSpooler::FolderSpooler(QString root) : root_(std::move(root)) {}
+
+QStringList FolderSpooler::printers() const {
+    QStringList names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // Plain code-unit order: stable on every machine, whatever the locale.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    return names;
+}
+
+QString FolderSpooler::folderOf(const QString& printer) const {
+    return isInstalled(printer) ? os::joinPath(root_, printer) : QString();
+}
+
+QString FolderSpooler::jobFileName(int number, const QString& title, const QString& extension) {
+    QString name = QStringLiteral("%1").arg(number, kNumberDigits, 10, QLatin1Char('0'));
+    if (!title.isEmpty()) name += u'_' + cutUtf8(os::safeFileName(title), kTitleBytes);
+    return name + u'.' + extension;
+}
+
+std::optional<PrinterInfo> FolderSpooler::printerInfo(const QString& printer) const {
+    const QString folder = folderOf(printer);
+    if (folder.isEmpty()) return std::nullopt;
+    PrinterInfo info;
+    info.name = printer;
+    info.deviceUri = QStringLiteral("file://") + QFileInfo(folder).absoluteFilePath();
+    info.stateReasons = fileLines(os::joinPath(folder, QStringLiteral("status")));
+    if (info.stateReasons.contains(QStringLiteral("paused"))) info.state = PrinterState::Stopped;
+    else if (!jobs(printer).isEmpty()) info.state = PrinterState::Processing;
+    return info;
+}
+
+QList<JobInfo> FolderSpooler::jobs(const QString& printer, WhichJobs which) const {
+    const QString folder = folderOf(printer);
+    if (folder.isEmpty()) return {};
+    const QStringList queueLines = fileLines(os::joinPath(folder, QStringLiteral("queue")));
+    const QSet<QString> queued(queueLines.begin(), queueLines.end());
+    QList<JobInfo> out;
+    for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const auto m = jobNamePattern().match(file);
+        if (!m.hasMatch()) continue;
+        JobInfo job;
+        job.id = m.captured(1).toInt();
+        job.title = m.captured(2);
+        const bool waiting = queued.contains(file) || queued.contains(QString::number(job.id)) || queued.contains(m.captured(1));
+        job.state = waiting ? JobState::Pending : JobState::Completed;
+        if (which == WhichJobs::All || isActive(job.state)) out << job;
+    }
+    std::sort(out.begin(), out.end(), [](const JobInfo& a, const JobInfo& b) { return a.id < b.id; });
+    return out;
+}
+
+int FolderSpooler::submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) {
+    return submit(printer, title, pdf, QStringLiteral("pdf"));
+}
+
+int FolderSpooler::submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) {
+    return submit(printer, title, bytes, QStringLiteral("prn"));
+}
+
+int FolderSpooler::submit(const QString& printer, const QString& title, const QByteArray& bytes, const QString& extension) {
+    const QString folder = folderOf(printer);
+    if (folder.isEmpty()) fail(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
+
+    // One lock per printer folder, so two writers never draw the same number.
+    QLockFile lock(os::joinPath(folder, QStringLiteral(".jobs.lock")));
+    if (!lock.lock()) fail(QStringLiteral("Cannot lock the folder of printer \"%1\"").arg(printer));
+    int last = 0;
+    for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+        const auto m = jobNamePattern().match(file);
+        if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
+    }
+    const int number = last + 1;
+
+    QSaveFile out(os::joinPath(folder, jobFileName(number, title, extension)));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        fail(QStringLiteral("Cannot write job %1 to printer \"%2\": %3").arg(number).arg(printer, out.errorString()));
+    return number;
+}
+
+QString FolderSpooler::profileText(const QString& printer) const {
+    const QString folder = folderOf(printer);
+    if (folder.isEmpty()) return {};
+    QFile f(os::joinPath(folder, QStringLiteral("profile")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace kp::spool

@@ -1,0 +1,40 @@
+#pragma once
+// The spooler: the installed printers, and the door through which documents
+// and raw printer bytes reach them.
+
+#include "platform/spool/spooltypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kp::spool {
+
+class Spooler {
+public:
+    virtual ~Spooler() = default;
+
+    // Installed printers in a stable order; names are exact and case-sensitive.
+    virtual QStringList printers() const = 0;
+    bool isInstalled(const QString& printer) const { return !printer.isEmpty() && printers().contains(printer); }
+
+    // nullopt when no such printer exists.
+    virtual std::optional<PrinterInfo> printerInfo(const QString& printer) const = 0;
+    // The printer's jobs, oldest first; empty for an unknown printer.
+    virtual QList<JobInfo> jobs(const QString& printer, WhichJobs which = WhichJobs::Active) const = 0;
+
+    // Submit a print document (PDF) or raw printer bytes; both return the job
+    // id and throw kp::Error when the job could not be submitted.
+    virtual int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) = 0;
+    virtual int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) = 0;
+
+    // The printer's own profile text, when the spooler keeps one ("" if none).
+    virtual QString profileText(const QString& printer) const {
+        Q_UNUSED(printer);
+        return {};
+    }
+};
+
+}  // namespace kp::spool

@@ -1,0 +1,42 @@
+#pragma once
+// What a spooler tells about a printer and its jobs, in the terms of a CUPS
+// server: printer state and state reasons, job states. The printer-status
+// texts of the service are built from these.
+
+#include <QString>
+#include <QStringList>
+
+namespace kp::spool {
+
+// The values of IPP printer-state.
+enum class PrinterState { Idle = 3, Processing = 4, Stopped = 5 };
+
+// The values of IPP job-state.
+enum class JobState { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9 };
+
+struct PrinterInfo {
+    QString name;
+    QString makeAndModel;  // the driver; "" for a queue without one
+    QString deviceUri;     // where the queue sends its output
+    QString location;
+    QString info;          // the comment
+    PrinterState state = PrinterState::Idle;
+    QStringList stateReasons;  // e.g. "media-empty", "offline-report", "paused"
+    QString stateMessage;
+    bool rawQueue = false;  // no driver: the queue takes printer bytes, not documents
+};
+
+struct JobInfo {
+    int id = 0;
+    QString title;
+    JobState state = JobState::Pending;
+    int pages = 0;  // 0 when unknown
+    QString message;
+};
+
+enum class WhichJobs { Active, All };
+
+// Active jobs are those not yet finished one way or the other.
+inline bool isActive(JobState s) { return s == JobState::Pending || s == JobState::Held || s == JobState::Processing || s == JobState::Stopped; }
+
+}  // namespace kp::spool

@@ -1,0 +1,110 @@
+#include "platform/core/error.h"
+#include "platform/spool/folderspooler.h"
+#include "platform/spool/processspooler.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace kp::spool;
+
+namespace {
+
+class FolderPrinters : public ::testing::Test {
+protected:
+    FolderPrinters() {
+        for (const char* p : {"K1", "k2", "Bar 2", ".hidden"}) QDir().mkpath(env.path("printers/") + p);
+        kp::test::writeBytes(env.path("printers/not-a-printer.txt"), "x");
+    }
+    QString folder(const QString& printer) const { return env.path("printers/") + printer; }
+    QStringList files(const QString& printer) const {
+        return QDir(folder(printer)).entryList({"0*"}, QDir::Files, QDir::Name);
+    }
+
+    kp::test::TestEnv env;
+    FolderSpooler spooler{env.path("printers")};
+};
+
+TEST_F(FolderPrinters, EverySubFolderIsAPrinterInAStableOrder) {
+    EXPECT_EQ(spooler.printers(), QStringList({"Bar 2", "K1", "k2"}));
+    EXPECT_TRUE(spooler.isInstalled("K1"));
+    EXPECT_FALSE(spooler.isInstalled("k1"));
+    EXPECT_FALSE(spooler.isInstalled(".hidden"));
+    EXPECT_FALSE(spooler.isInstalled(""));
+}
+
+TEST_F(FolderPrinters, JobsLandAsNumberedFilesNamedAfterTheirTitle) {
+    EXPECT_EQ(spooler.submitDocument("K1", QStringLiteral("[出單機_K1] 總單號:0001"), "%PDF-a"), 1);
+    EXPECT_EQ(spooler.submitRaw("K1", "a/b", QByteArray("\x1b@\x00z", 4)), 2);
+    EXPECT_EQ(spooler.submitDocument("K1", "", "%PDF-b"), 3);
+    EXPECT_EQ(files("K1"), QStringList({QStringLiteral("000001_[出單機_K1] 總單號_0001.pdf"), "000002_a_b.prn", "000003.pdf"}));
+    EXPECT_EQ(kp::test::readBytes(folder("K1") + "/000002_a_b.prn"), QByteArray("\x1b@\x00z", 4));
+    EXPECT_EQ(kp::test::readBytes(folder("K1") + "/000001_[出單機_K1] 總單號_0001.pdf"), "%PDF-a");
+
+    kp::test::writeBytes(folder("k2") + "/000041_old.pdf", "x");
+    EXPECT_EQ(spooler.submitDocument("k2", "next", "y"), 42) << "numbers go on from the highest job there";
+}
+
+TEST_F(FolderPrinters, LongTitlesAreCutTo200BytesOnACharacterBoundary) {
+    const QString title = QString(120, QChar(0x83DC));  // 菜: three bytes in UTF-8
+    spooler.submitDocument("K1", title, "x");
+    const QString name = files("K1").value(0);
+    EXPECT_EQ(name, "000001_" + QString(66, QChar(0x83DC)) + ".pdf");
+    EXPECT_LE(name.toUtf8().size(), 7 + 200 + 4);
+}
+
+TEST_F(FolderPrinters, ANameThatIsNotAPrinterNeverBecomesAPath) {
+    for (const char* name : {"../printers/K1", "K1/../K1", "k1", "", "/tmp"}) {
+        EXPECT_THROW(spooler.submitDocument(name, "t", "x"), kp::Error) << name;
+        EXPECT_FALSE(spooler.printerInfo(name).has_value()) << name;
+        EXPECT_TRUE(spooler.jobs(name).isEmpty()) << name;
+    }
+    EXPECT_TRUE(files("K1").isEmpty());
+    EXPECT_TRUE(QDir(env.path("printers")).entryList({"0*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(FolderPrinters, StatusAndQueueFilesGiveTheStateAndTheWaitingJobs) {
+    spooler.submitDocument("K1", "one", "x");
+    spooler.submitDocument("K1", "two", "x");
+    spooler.submitRaw("K1", "three", "x");
+    EXPECT_EQ(spooler.printerInfo("K1")->state, PrinterState::Idle);
+    EXPECT_TRUE(spooler.jobs("K1").isEmpty()) << "a folder job is complete at once";
+    ASSERT_EQ(spooler.jobs("K1", WhichJobs::All).size(), 3);
+    EXPECT_EQ(spooler.jobs("K1", WhichJobs::All).at(1).title, "two");
+    EXPECT_EQ(spooler.jobs("K1", WhichJobs::All).at(1).state, JobState::Completed);
+
+    kp::test::writeBytes(folder("K1") + "/status", "media-empty\r\n\noffline-report\n");
+    kp::test::writeBytes(folder("K1") + "/queue", "2\n000003_three.prn\n");
+    auto info = spooler.printerInfo("K1");
+    EXPECT_EQ(info->stateReasons, QStringList({"media-empty", "offline-report"}));
+    EXPECT_EQ(info->state, PrinterState::Processing);
+    const auto waiting = spooler.jobs("K1");
+    ASSERT_EQ(waiting.size(), 2);
+    EXPECT_EQ(waiting[0].id, 2);
+    EXPECT_EQ(waiting[0].state, JobState::Pending);
+    EXPECT_EQ(waiting[1].id, 3);
+
+    kp::test::writeBytes(folder("K1") + "/status", "paused\n");
+    EXPECT_EQ(spooler.printerInfo("K1")->state, PrinterState::Stopped);
+}
+
+TEST_F(FolderPrinters, APrinterMayCarryItsOwnProfile) {
+    kp::test::writeBytes(folder("K1") + "/profile", "kind=label\n");
+    EXPECT_EQ(spooler.profileText("K1"), "kind=label\n");
+    EXPECT_EQ(spooler.profileText("k2"), "");
+}
+
+TEST(ProcessSpooler, FolderPrintersWhenTheirRootIsGivenElseNoPrinter) {
+    kp::test::TestEnv env;
+    QDir().mkpath(env.path("printers/K1"));
+    const QByteArray old = qgetenv("KITCHENPRINT_PRINTERS_DIR");
+    qputenv("KITCHENPRINT_PRINTERS_DIR", env.path("printers").toLocal8Bit());
+    EXPECT_EQ(createSpooler()->printers(), QStringList({"K1"}));
+    qunsetenv("KITCHENPRINT_PRINTERS_DIR");
+    const auto none = createSpooler();
+    EXPECT_TRUE(none->printers().isEmpty());
+    EXPECT_THROW(none->submitDocument("K1", "t", "x"), kp::Error);
+    if (!old.isNull()) qputenv("KITCHENPRINT_PRINTERS_DIR", old);
+}
+
+}  // namespace
