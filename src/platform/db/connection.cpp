@@ -45,7 +45,8 @@ QVariant bindable(Kind kind, const QVariant& v) {
     }
 }
 
-QSqlQuery run(const QSqlDatabase& db, Kind kind, const QString& sql, const QVariantList& params) {
+QSqlQuery run(const QSqlDatabase& db, Kind kind, const QString& text, const QVariantList& params) {
+    const QString sql = kind == Kind::SQLite ? sqlite::adaptSql(text) : text;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlResult>
 #include <sqlite3.h>
@@ -55,6 +56,27 @@ void registerFunctions(const QSqlDatabase& db) {
     if (sqlite3_create_function_v2(h, "Left", 2, flags, nullptr, leftFn, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(h, "len", 1, flags, nullptr, lenFn, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw Error(err::ProviderFailure, QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+QString adaptSql(const QString& sql) {
+    static const QRegularExpression leftCall(QStringLiteral("\\bLeft(?=\\s*\\()"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!sql.contains(QStringLiteral("left"), Qt::CaseInsensitive)) return sql;
+    QString out;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        // Code up to the next quoted part, then the quoted part unchanged.
+        qsizetype q = i;
+        while (q < sql.size() && sql[q] != u'\'' && sql[q] != u'"') ++q;
+        out += sql.mid(i, q - i).replace(leftCall, QStringLiteral("\"Left\""));
+        if (q >= sql.size()) break;
+        const QChar quote = sql[q];
+        qsizetype end = q + 1;
+        while (end < sql.size() && sql[end] != quote) ++end;
+        out += sql.mid(q, end + 1 - q);
+        i = end + 1;
+    }
+    return out;
 }
 
 QStringList declaredTypes(const QSqlQuery& q) {

@@ -12,6 +12,11 @@ namespace kp::db::sqlite {
 // written into the database file.
 void registerFunctions(const QSqlDatabase& db);
 
+// The statement as SQLite's parser takes it: LEFT is a keyword there, so a
+// call "Left(" outside quotes becomes a call of the registered function by
+// its quoted name. Nothing else changes.
+QString adaptSql(const QString& sql);
+
 // The declared type of each result column of an executed query ("" for an
 // expression).
 QStringList declaredTypes(const QSqlQuery& q);
