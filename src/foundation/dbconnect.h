@@ -1,0 +1,23 @@
+#pragma once
+// Opening the POS database connection.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace kp {
+
+// Opens a new connection into `pCN` (replacing what it held) with a 9-second
+// connection time-out and `pvCmdTimeout` seconds for commands (none when
+// absent). False, with an error record "ConnectADO:" + the connection string
+// (passwords masked), when it cannot be opened; `pCN` then holds the
+// unopened connection.
+bool ConnectADO(const QString& pvConnStr, std::unique_ptr<db::Connection>& pCN,
+                std::optional<int> pvCmdTimeout = std::nullopt);
+
+// gCN, or the "Object required" error when start-up never opened it.
+db::Connection& requireCN();
+
+}  // namespace kp
