@@ -1,0 +1,259 @@
+#include "foundation/frmmsg.h"
+
+#include "foundation/globals.h"
+#include "foundation/texthelpers.h"
+#include "foundation/textlog.h"
+#include "foundation/windowplace.h"
+#include "platform/core/error.h"
+#include "platform/os/program.h"
+#include "platform/text/numbers.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/twips.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace kp {
+namespace {
+
+const QColor kDarkBlue(0, 0, 192);
+const QColor kLightCyan(128, 255, 255);
+const QColor kDarkRed(192, 0, 0);
+const QColor kLightYellow(255, 255, 192);
+
+// The number of seconds as the classic 16-bit conversion read it: numbers
+// and numeric texts rounded half to even, anything else refused.
+qint16 toInt16(const QVariant& v) {
+    if (!v.isValid()) return 0;
+    if (v.isNull()) throw Error(94, QStringLiteral("Invalid use of Null"));
+    double d = 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (!text::isNumeric(s)) throw Error(err::TypeMismatch, QStringLiteral("Type mismatch"));
+        d = text::toNumber(s);
+    } else if (v.typeId() == QMetaType::Bool) {
+        d = v.toBool() ? -1 : 0;
+    } else {
+        bool ok = false;
+        d = v.toDouble(&ok);
+        if (!ok) throw Error(err::TypeMismatch, QStringLiteral("Type mismatch"));
+    }
+    d = std::nearbyint(d);
+    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
+        throw Error(err::Overflow, QStringLiteral("Overflow"));
+    return static_cast<qint16>(d);
+}
+
+QFont fontOf(const QString& family, double points, bool bold = false) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void paint(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    w->setPalette(p);
+}
+
+// The frame reports a click on its free area only: the labels and the
+// picture on it take no part.
+class ClickFrame final : public QFrame {
+public:
+    using QFrame::QFrame;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QFrame::mouseReleaseEvent(e);
+        const QPoint at = e->position().toPoint();
+        if (e->button() == Qt::LeftButton && rect().contains(at) && !childAt(at) && onClick) onClick();
+    }
+};
+
+}  // namespace
+
+class FrmMsg::Window final : public QWidget {
+public:
+    Window() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+        setObjectName(QStringLiteral("frmMsg"));
+        setAutoFillBackground(true);
+        paint(this, QPalette::Window, kDarkBlue);
+        ui::setClientSize(this, 7155, 5205);
+        setFixedSize(size());
+
+        frame1 = new ClickFrame(this);
+        frame1->setObjectName(QStringLiteral("Frame1"));
+        frame1->setAutoFillBackground(true);
+        ui::setTwipsGeometry(frame1, 60, 60, 6960, 5070);
+
+        lblCustName = label(QStringLiteral("lblCustName"), fontOf(QStringLiteral("Arial"), 14.25));
+        ui::setTwipsGeometry(lblCustName, 150, 210, 2625, 375);
+        lblMsg = label(QStringLiteral("lblMsg"), fontOf(QStringLiteral("Times New Roman"), 18, true));
+        lblMsg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+        imgLogo = new QLabel(frame1);
+        imgLogo->setObjectName(QStringLiteral("imgLogo"));
+        imgLogo->setScaledContents(true);
+        imgLogo->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+        ui::setTwipsGeometry(imgLogo, 180, 750, 615, 585);
+
+        txtMsg = new QPlainTextEdit(frame1);
+        txtMsg->setObjectName(QStringLiteral("txtMsg"));
+        txtMsg->setReadOnly(true);
+        txtMsg->setFont(fontOf(QStringLiteral("Times New Roman"), 15.75, true));
+        paint(txtMsg, QPalette::Base, kLightYellow);
+        paint(txtMsg, QPalette::Text, kDarkRed);
+        ui::setTwipsGeometry(txtMsg, 780, 600, 5445, 3375);
+        txtMsg->viewport()->installEventFilter(this);
+
+        cmdExit = new QPushButton(QStringLiteral("離開"), frame1);
+        cmdExit->setObjectName(QStringLiteral("cmdExit"));
+        cmdExit->setFont(fontOf(QStringLiteral("新細明體"), 12));
+        ui::setTwipsGeometry(cmdExit, 2760, 4230, 1380, 615);
+    }
+
+    // The program's title, right-aligned: the label grows to the left from
+    // the frame's right margin, so a long title stays inside the frame.
+    void setTitle(const QString& title) {
+        lblMsg->setText(title);
+        lblMsg->adjustSize();
+        const int right = ui::toPixelsX(6960 - 150);
+        const int left = std::min(ui::toPixelsX(5670), right - lblMsg->width());
+        lblMsg->move(std::max(0, left), ui::toPixelsY(150));
+    }
+
+    ClickFrame* frame1;
+    QLabel* lblCustName;
+    QLabel* lblMsg;
+    QLabel* imgLogo;
+    QPlainTextEdit* txtMsg;
+    QPushButton* cmdExit;
+    std::function<void()> onTextClick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == txtMsg->viewport() && e->type() == QEvent::MouseButtonRelease && onTextClick) onTextClick();
+        return false;
+    }
+
+private:
+    QLabel* label(const QString& name, const QFont& font) {
+        auto* l = new QLabel(frame1);
+        l->setObjectName(name);
+        l->setFont(font);
+        paint(l, QPalette::WindowText, kLightCyan);
+        return l;
+    }
+};
+
+FrmMsg::FrmMsg() = default;
+
+FrmMsg::~FrmMsg() { delete win_.data(); }
+
+QWidget* FrmMsg::window() const { return win_.data(); }
+
+FrmMsg::Window& FrmMsg::load() {
+    if (win_) return *win_;
+    win_ = new Window;
+    Window& w = *win_;
+    timer1_ = os::clock().createTimer();
+    timer1_->setInterval(0);
+    timer1_->onTimeout = [this] { Timer1_Timer(); };
+    QObject::connect(w.cmdExit, &QPushButton::clicked, w.cmdExit, [this] { unload(); });
+    w.frame1->onClick = [this] { unload(); };
+    w.onTextClick = [this] { unload(); };
+    ui::installKeyPreview(&w, [this](QKeyEvent* e) { return Form_KeyPress(e->text()); });
+    // Form_Load: each step on its own.
+    CenterForm(&w);
+    w.lblCustName->setText(CustName);
+    w.setTitle(os::programTitle());
+    w.txtMsg->clear();
+    return w;
+}
+
+void FrmMsg::unload() {
+    if (timer1_) timer1_->setInterval(0);
+    if (!win_) return;
+    Window* w = win_;
+    win_ = nullptr;
+    w->hide();
+    w->deleteLater();
+}
+
+void FrmMsg::SHOWMSG(const QVariant& pvMsg, const std::optional<QVariant>& pvSeconds) {
+    try {
+        Window& w = load();
+        if (w.isVisible()) w.hide();
+        seconds_ = pvSeconds ? toInt16(*pvSeconds) : qint16(3);
+        ticks_ = 0;
+        timer1_->setInterval(1000);
+        timer1_->setEnabled(true);
+        w.txtMsg->setPlainText(variantText(pvMsg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        w.setEnabled(true);
+        ui::runModal(&w);
+    } catch (...) {
+        ShowErrMsg(QStringLiteral("frmMsg_ShowMsg"));
+    }
+}
+
+void FrmMsg::ShowGo(const QVariant& pvMsg, const std::optional<QVariant>& pvSeconds) {
+    try {
+        Window& w = load();
+        seconds_ = pvSeconds ? toInt16(*pvSeconds) : qint16(3);
+        ticks_ = 0;
+        timer1_->setInterval(1000);
+        timer1_->setEnabled(true);
+        w.txtMsg->setPlainText(variantText(pvMsg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (w.isVisible()) w.hide();  // flags and modality change only on a hidden window
+        w.setWindowModality(Qt::NonModal);
+        w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        w.setEnabled(false);
+        w.show();
+    } catch (...) {
+        ShowErrMsg(QStringLiteral("frmMsg_ShowGo"));
+    }
+}
+
+void FrmMsg::Timer1_Timer() {
+    try {
+        ++ticks_;
+        if (ticks_ < seconds_) {
+            if (win_) {
+                win_->setEnabled(true);
+                win_->activateWindow();
+            }
+            return;
+        }
+        unload();
+    } catch (...) {
+        ShowErrMsg(QStringLiteral("frmMsg_Timer1_Timer"));
+    }
+}
+
+// Every key that produces a character closes the window, whichever control
+// has the focus; keys without one (arrows, function keys, Shift) do not.
+bool FrmMsg::Form_KeyPress(const QString& text) {
+    if (text.isEmpty() || !win_ || !win_->isEnabled() || !win_->isActiveWindow()) return false;
+    unload();
+    return true;
+}
+
+FrmMsg& frmMsg() {
+    // Never destroyed: its window must not outlive the application object.
+    static FrmMsg* instance = new FrmMsg;
+    return *instance;
+}
+
+}  // namespace kp
