@@ -1,7 +1,6 @@
 #include "platform/printdoc/fontspec.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kp::printdoc {
 
@@ -14,12 +13,13 @@ Ink inkFor(const QString& fontName, int textColor) {
     return textColor == 255 ? Ink::Red : Ink::Black;
 }
 
-QFont qtFont(const FontSpec& spec) {
+ScaledFont qtFont(const FontSpec& spec) {
+    constexpr int kPixels = 48;  // below the size above which Qt stops caching glyphs
     QFont f(spec.name);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 20))));
+    f.setPixelSize(kPixels);
     f.setBold(spec.bold);
     f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    return {f, std::max(spec.size, 0.05) * 20 / kPixels};
 }
 
 }  // namespace kp::printdoc

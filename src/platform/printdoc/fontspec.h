@@ -30,8 +30,13 @@ bool isDeviceFont(const QString& name);
 // otherwise text colour 255 (pure red) prints red and any other colour black.
 Ink inkFor(const QString& fontName, int textColor);
 
-// The Qt font drawing `spec` in a coordinate system of twips: the pixel size
-// is the point size times 20, unhinted, so metrics do not depend on a device.
-QFont qtFont(const FontSpec& spec);
+// The Qt font of `spec`, and the scale that takes its metrics to twips. The
+// font is made at one small pixel size, unhinted, and scaled: its metrics do
+// not depend on a device, and Qt caches the glyphs of small sizes only.
+struct ScaledFont {
+    QFont font;
+    double scale = 1;  // twips per pixel of `font`
+};
+ScaledFont qtFont(const FontSpec& spec);
 
 }  // namespace kp::printdoc

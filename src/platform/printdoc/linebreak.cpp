@@ -24,24 +24,24 @@ QString trimmedRight(const QString& s) {
     return s.left(n);
 }
 
+// Greedy filling. Each piece is measured once and a line's width is the sum
+// of its pieces, so wrapping stays linear in the length of the text.
 class Wrapper {
 public:
     Wrapper(int firstWidth, int width, const Measure& measure) : firstWidth_(firstWidth), width_(width), measure_(measure) {}
 
     void add(const QString& segment) {
-        if (fits(line_ + segment)) {
-            line_ += segment;
-            return;
-        }
-        if (!line_.isEmpty() || (lines_.isEmpty() && firstWidth_ < width_ && fitsWidth(segment, width_))) endLine();
-        if (fits(segment)) {
-            line_ = segment;
-            return;
-        }
+        const QString visible = trimmedRight(segment);
+        const int full = measure_(segment);
+        const int shown = visible.size() == segment.size() ? full : measure_(visible);
+        if (lineWidth_ + shown <= available()) return append(segment, full);
+        if (!line_.isEmpty() || (lines_.isEmpty() && firstWidth_ < width_ && shown <= width_)) endLine();
+        if (shown <= available()) return append(segment, full);
         // A word wider than the whole line: break it between characters.
         for (const QString& g : pieces(segment, QTextBoundaryFinder::Grapheme)) {
-            if (!line_.isEmpty() && !fits(line_ + g)) endLine();
-            line_ += g;
+            const int w = measure_(g);
+            if (!line_.isEmpty() && lineWidth_ + w > available()) endLine();
+            append(g, w);
         }
     }
 
@@ -52,17 +52,21 @@ public:
 
 private:
     int available() const { return lines_.isEmpty() ? firstWidth_ : width_; }
-    bool fitsWidth(const QString& s, int w) const { return measure_(trimmedRight(s)) <= w; }
-    bool fits(const QString& s) const { return fitsWidth(s, available()); }
+    void append(const QString& s, int w) {
+        line_ += s;
+        lineWidth_ += w;
+    }
     void endLine() {
         lines_ << trimmedRight(line_);
         line_.clear();
+        lineWidth_ = 0;
     }
 
     int firstWidth_;
     int width_;
     const Measure& measure_;
     QString line_;
+    int lineWidth_ = 0;
     QStringList lines_;
 };
 

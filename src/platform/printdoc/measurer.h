@@ -22,8 +22,18 @@ public:
     int lineHeight(const FontSpec& font, double lineSpacing);
 
 private:
-    QFontMetricsF& metrics(const FontSpec& font);
-    QHash<QString, std::shared_ptr<QFontMetricsF>> cache_;
+    struct Metrics {
+        QFontMetricsF metrics;
+        double scale;
+        // Shaping is the expensive part and wrapping measures the same
+        // words and characters again and again.
+        QHash<QString, int> widths;
+    };
+    Metrics& metrics(const FontSpec& font);
+    QHash<QString, std::shared_ptr<Metrics>> cache_;
+    // Most calls in a row measure one font.
+    FontSpec lastFont_;
+    Metrics* last_ = nullptr;
 };
 
 }  // namespace kp::printdoc

@@ -11,15 +11,16 @@ public:
 
     void operator()(const TextRun& t) {
         if (t.ink == Ink::None || t.text.isEmpty() || !wanted(t.ink)) return;
-        const QFont font = qtFont(t.font);
-        const QFontMetricsF fm(font);
+        const ScaledFont f = qtFont(t.font);
+        const QFontMetricsF fm(f.font);
         p_.save();
-        p_.setFont(font);
+        p_.setFont(f.font);
         p_.setPen(colour(t.ink));
         p_.translate(t.x, t.y);
         // Device fonts print at the printer's fixed pitch, whatever the face.
-        const qreal natural = fm.horizontalAdvance(t.text);
-        if (isDeviceFont(t.font.name) && natural > 0) p_.scale(t.width / natural, 1);
+        const qreal natural = fm.horizontalAdvance(t.text) * f.scale;
+        const qreal stretch = isDeviceFont(t.font.name) && natural > 0 ? t.width / natural : 1;
+        p_.scale(f.scale * stretch, f.scale);
         p_.drawText(QPointF(0, fm.ascent()), t.text);
         p_.restore();
     }

@@ -71,7 +71,7 @@ TEST_F(Pdf, LabelPagesKeepTheirProfileSize) {
 // The fontconfig file maps the fonts the documents name onto packaged ones;
 // the PDF embeds those.
 TEST_F(Pdf, TheDocumentFontsComeFromTheProjectFontFile) {
-    EXPECT_EQ(QFontInfo(qtFont({"Arial", 10, false})).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(qtFont({"Arial", 10, false}).font).family(), "Liberation Sans");
     start();
     const struct {
         QString font;
