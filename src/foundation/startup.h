@@ -1,0 +1,40 @@
+#pragma once
+// Start-up: from a bare process to the operator's window. One instance per
+// machine, the settings file and logs, the POS database connection (asking
+// for its password when the connection string needs one), the log folder,
+// the product parameters, then the main window.
+
+#include <QString>
+#include <functional>
+
+namespace kp {
+
+struct StartupSteps {
+    // Opens the POS database with the connection string; true when open.
+    // Default: ConnectADO into gCN.
+    std::function<bool(const QString& connStr)> connect;
+    // Loads the product parameters. Default: InitDO3.
+    std::function<void()> loadProductParams;
+    // Creates the main window, keeps it in gMainForm and shows it. Start-up
+    // cannot know the window (it lives in a layer above), so the program
+    // passes it in.
+    std::function<void()> showMainWindow;
+};
+
+// The whole start-up. True when the main window was shown and the program
+// goes on in the event loop; false when it ends here (another instance runs,
+// no connection, or a failure reported as "sub_Main").
+bool Main(const StartupSteps& steps);
+
+// A connection string of the SQL Server provider ("SQLOLE" after its first
+// character, any case) without "Password=" (any case) needs the password
+// prompt.
+bool needsPasswordPrompt(const QString& connStr);
+
+// The connection string with the typed password appended.
+QString withPassword(const QString& connStr, const QString& password);
+
+// The box text when no connection try succeeded: password values masked.
+QString connectFailureText(const QString& connStr, const QString& iniFile);
+
+}  // namespace kp
