@@ -40,27 +40,22 @@ void drawTicket(PrintControl& vsp) {
     vsp.DrawLine(0, vsp.CurrentY(), 3680, vsp.CurrentY());
     vsp.setCurrentY(vsp.CurrentY() + 50);
     vsp.setFontSize(14);
+    // The receipt driver's colour switch: a primer line in a device font,
+    // then back up and on in Arial.
+    auto colourSwitch = [&](int colour, const QString& deviceFont, int up) {
+        vsp.setTextColor(colour);
+        vsp.setFontName(deviceFont);
+        vsp.setFontSize(12);
+        vsp.Text(QStringLiteral("          \r\n"));
+        vsp.setCurrentY(vsp.CurrentY() - up);
+        vsp.setFontName("Arial");
+        vsp.setFontSize(14);
+    };
     for (int i = 0; i < 20; ++i) {
         const bool red = i == 7;
-        if (red) {
-            vsp.setTextColor(255);
-            vsp.setFontName(kFont8cpiRed);
-            vsp.setFontSize(12);
-            vsp.Text(QStringLiteral("          \r\n"));
-            vsp.setCurrentY(vsp.CurrentY() - 250);
-            vsp.setFontName("Arial");
-            vsp.setFontSize(14);
-        }
+        if (red) colourSwitch(255, kFont8cpiRed, 250);
         vsp.AddTableRows("<3000|<650", {}, {{QStringLiteral("宮保雞丁%1 -[加辣 不要花生]").arg(i), QString::number(i % 3 + 1)}});
-        if (red) {
-            vsp.setTextColor(0);
-            vsp.setFontName(kFont8cpi);
-            vsp.setFontSize(12);
-            vsp.Text(QStringLiteral("          \r\n"));
-            vsp.setCurrentY(vsp.CurrentY() - 300);
-            vsp.setFontName("Arial");
-            vsp.setFontSize(14);
-        }
+        if (red) colourSwitch(0, kFont8cpi, 300);
     }
     vsp.DrawLine(0, vsp.CurrentY(), 3680, vsp.CurrentY());
     vsp.setCurrentY(vsp.CurrentY() + 100);
