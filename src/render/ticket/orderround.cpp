@@ -1,5 +1,6 @@
 #include "render/ticket/orderround.h"
 
+#include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
 #include "platform/text/numbers.h"
 
@@ -24,7 +25,7 @@ std::optional<OrderHeader> OrderRoundReader::header(const QString& orderPID) {
                                                 " From ORDERH"
                                                 " Where OPDate Is Null"
                                                 "   AND OrderPID = ?"),
-                                 {orderPID.trimmed()});
+                                 {SQLParam(orderPID)});
     if (rs.eof()) return std::nullopt;
     OrderHeader h;
     h.AreaNo = number(rs, "AreaNo");
@@ -49,7 +50,7 @@ QStringList OrderRoundReader::partnerTables(const QString& tblName) {
                                                 "   AND Remark = ? "
                                                 " order by areano , tblno ")
                                      .arg(len_),
-                                 {(QStringLiteral("主:") + tblName).trimmed()});
+                                 {SQLParam(QStringLiteral("主:") + tblName)});
     QStringList tables;
     const int n = rs.recordCount();
     for (int i = 0; i < n && !rs.eof(); ++i, rs.moveNext()) tables << text(rs, "TblName");
@@ -106,12 +107,12 @@ std::optional<MenuItemInfo> DbMenuLookup::first(const QString& sql, const QVaria
 }
 
 std::optional<MenuItemInfo> DbMenuLookup::byName(const QString& itemName) {
-    return first(QStringLiteral("SELECT * FROM MENUITEM WHERE ItemName = ? ORDER BY TypeNo"), {itemName.trimmed()});
+    return first(QStringLiteral("SELECT * FROM MENUITEM WHERE ItemName = ? ORDER BY TypeNo"), {SQLParam(itemName)});
 }
 
 std::optional<MenuItemInfo> DbMenuLookup::byType(double typeNo, const QString& itemName) {
     return first(QStringLiteral("SELECT * FROM MENUITEM WHERE TypeNo = ? AND ItemName = ?"),
-                 {typeNo, itemName.trimmed()});
+                 {typeNo, SQLParam(itemName)});
 }
 
 }  // namespace kp::render

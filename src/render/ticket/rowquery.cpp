@@ -1,11 +1,12 @@
 #include "render/ticket/rowquery.h"
 
+#include "foundation/sqlbind.h"
+
 namespace kp::render {
 namespace {
 
 QVariantList bound(const RoundKeys& k) {
-    // Trimmed as the SQL literal helper trimmed them.
-    return {k.orderPID.trimmed(), k.orderTime.trimmed(), k.kPort.trimmed()};
+    return {SQLParam(k.orderPID), SQLParam(k.orderTime), SQLParam(k.kPort)};
 }
 
 const QString kRoundOf = QStringLiteral(
@@ -59,10 +60,9 @@ std::optional<BoundQuery> sortModeQuery(const QString& mode, const RoundKeys& ke
               QStringLiteral(", '' as StoreID, Sum(i.Qty) as Qty, sum(i.Amt) as Amt") + plainFrom + kRoundOf +
               QStringLiteral(" GROUP BY ") + keysName + QStringLiteral(" ORDER BY ") + keysName;
     } else if (mode == QStringLiteral("G")) {
-        sql = groupedBy(
-            QStringLiteral("i.StoreID, i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark"),
-            plainFrom,
-            QStringLiteral("i.StoreID, i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark"));
+        const QString keysG =
+            QStringLiteral("i.StoreID, i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark");
+        sql = groupedBy(keysG, plainFrom, keysG);
     } else if (mode == QStringLiteral("S")) {
         sql = QStringLiteral("SELECT ") + kByMenuOrder + QStringLiteral(", i.Qty, i.Amt") + kMenuJoin + kRoundOf +
               QStringLiteral(" ORDER BY ") + kByMenuOrder;

@@ -1,0 +1,104 @@
+#include "render/frmtmslip.h"
+
+#include "foundation/globals.h"
+#include "foundation/params.h"
+#include "foundation/textlog.h"
+#include "platform/core/error.h"
+#include "platform/settings/registry.h"
+#include "render/ticket/orderticket.h"
+
+namespace kp::render {
+
+frmTMSlip::frmTMSlip() = default;
+
+frmTMSlip::frmTMSlip(spool::Spooler& spooler, printdoc::PrinterProfiles profiles)
+    : vsp_(spooler, std::move(profiles)) {}
+
+frmTMSlip::~frmTMSlip() = default;
+
+void frmTMSlip::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    SettingSources src;
+    src.param = [](const QString& id) -> std::optional<QString> {
+        QString v;
+        if (getParamValue(id, v)) return v;
+        return std::nullopt;
+    };
+    src.registry = [](const QString& section, const QString& key) {
+        return settings::GetSetting(QStringLiteral("DO3"), section, key);
+    };
+    src.CustApp = CustApp;
+    src.CustName = CustName;
+    src.applyPrintDefaults = [this] { applyPrintDefaults(); };
+    LoadedSettings loaded = loadTMSlipSettings(src);
+    settings_ = std::move(loaded.settings);
+    if (!loaded.KPortFORM.isEmpty()) form_ = loaded.KPortFORM;
+}
+
+void frmTMSlip::applyPrintDefaults() {
+    vsp_.setOrientation(0);
+    vsp_.setTableBorder(10);
+    vsp_.setMarginLeft(0);
+    vsp_.setMarginRight(0);
+    vsp_.setMarginTop(0);
+    vsp_.setMarginBottom(0);
+    vsp_.setFontName(QStringLiteral("Arial"));
+    vsp_.setPreview(false);
+}
+
+QString frmTMSlip::KPortFORM() {
+    Load();
+    return form_;
+}
+
+void frmTMSlip::setKPortFORM(const QString& form) {
+    Load();
+    form_ = form;
+}
+
+bool frmTMSlip::IsPrinterInstalled(const QString& pvPrinter) {
+    Load();
+    try {
+        const int n = vsp_.NDevices();
+        for (int i = 0; i < n; ++i)
+            if (vsp_.Devices(i) == pvPrinter) return true;
+    } catch (...) {
+        ShowErrMsg(QStringLiteral("IsPrinterInstalled"));
+    }
+    return false;
+}
+
+bool frmTMSlip::PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                           const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem,
+                           bool pvPreview, const std::optional<QString>& pvNoSort) {
+    // One print control and one set of job values: a call that arrives
+    // through event pumping while a job runs must not touch either.
+    if (busy_) {
+        WriteErrLog(QStringLiteral("PrintKPort"),
+                    ErrorValue{err::InvalidCall, QStringLiteral("A ticket job is already running; the nested job for "
+                                                                "order %1 port %2 was refused")
+                                                     .arg(pvOrderPID, pvKPort)});
+        return false;
+    }
+    busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy_};
+
+    Load();
+    maxRNo_ = 0;
+    job_ = TMSlipJob{};
+    OrderTicket ticket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPrintList, pvPrintItem, pvPreview, pvNoSort});
+    return ticket.print();
+}
+
+bool frmTMSlip::ESCKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                         const QString& pvPrinter, const QString&, const QString&, bool) {
+    WriteLog(QStringLiteral("ESC/POS出菜單尚未提供, 無法列印:") + pvPrinter + QStringLiteral(" KPort:") + pvKPort +
+             QStringLiteral(" 點單:") + pvOrderPID + u'-' + pvOrderTime);
+    return false;
+}
+
+}  // namespace kp::render

@@ -1,0 +1,67 @@
+#pragma once
+// The renderer window of the kitchen tickets: never shown, created once for
+// the process. It owns the print control every ticket and strip is drawn on,
+// the settings it reads once when it loads, and the state of the job being
+// printed.
+
+#include "platform/printdoc/printcontrol.h"
+#include "render/kportrenderer.h"
+#include "render/tmslipjob.h"
+#include "render/tmslipsettings.h"
+
+#include <optional>
+
+namespace kp::spool {
+class Spooler;
+}
+
+namespace kp::render {
+
+class frmTMSlip final : public KPortRenderer {
+public:
+    // On the process spooler.
+    frmTMSlip();
+    // On the given spooler and printer profiles (tests, benchmarks).
+    frmTMSlip(spool::Spooler& spooler, printdoc::PrinterProfiles profiles);
+    ~frmTMSlip() override;
+
+    // Reads the settings and prepares the print control, once; a second call
+    // does nothing.
+    void Load();
+
+    bool PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                    const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool pvPreview,
+                    const std::optional<QString>& pvNoSort = std::nullopt) override;
+    bool IsPrinterInstalled(const QString& pvPrinter) override;
+
+    // The ESC/POS ticket the order ticket hands its jobs to when KPPrintESC
+    // is "Y". Not available yet: it refuses the job with a text-log line.
+    bool ESCKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                  const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool pvPreview);
+
+    QString KPortFORM() override;
+    void setKPortFORM(const QString& form) override;
+    qint64 KPortSlipNo() const override { return slipNo_; }
+    void setKPortSlipNo(qint64 no) override { slipNo_ = no; }
+    qint64 KPortMaxRNo() const override { return maxRNo_; }
+    void setKPortMaxRNo(qint64 rno) override { maxRNo_ = rno; }
+
+    // The print control `vsp`, the settings and the running job.
+    printdoc::PrintControl& vsp() { return vsp_; }
+    const TMSlipSettings& settings() const { return settings_; }
+    TMSlipJob& job() { return job_; }
+
+private:
+    void applyPrintDefaults();
+
+    printdoc::PrintControl vsp_;
+    TMSlipSettings settings_;
+    TMSlipJob job_;
+    bool loaded_ = false;
+    bool busy_ = false;
+    QString form_;
+    qint64 slipNo_ = 0;
+    qint64 maxRNo_ = 0;
+};
+
+}  // namespace kp::render

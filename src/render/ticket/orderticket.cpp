@@ -1,0 +1,164 @@
+#include "render/ticket/orderticket.h"
+
+#include "foundation/dbconnect.h"
+#include "foundation/globals.h"
+#include "foundation/numberseries.h"
+#include "foundation/params.h"
+#include "foundation/textlog.h"
+#include "platform/os/clock.h"
+#include "platform/settings/registry.h"
+#include "platform/text/numbers.h"
+#include "render/frmtmslip.h"
+#include "render/printconventions.h"
+#include "render/printstep.h"
+#include "render/ticket/orderround.h"
+#include "render/ticket/portslipseries.h"
+#include "render/ticket/tickettitle.h"
+
+#include <cmath>
+
+namespace kp::render {
+namespace {
+
+const QString kProc = QStringLiteral("PrintKPort");
+const QString kY = QStringLiteral("Y");
+
+bool isTakeOut(const OrderHeader& h, const QString& orderPID) {
+    if (h.AreaNo >= 90) return true;
+    const QString head = orderPID.left(2);
+    return head == QStringLiteral("外賣") || head == QStringLiteral("外帶") || head == QStringLiteral("外送") ||
+           head == QStringLiteral("(外");
+}
+
+}  // namespace
+
+OrderTicket::OrderTicket(frmTMSlip& window, PrintKPortArgs args)
+    : w_(window), vsp_(window.vsp()), s_(window.settings()), job_(window.job()), a_(std::move(args)) {}
+
+bool OrderTicket::print() {
+    const Outcome o = setUp();
+    if (o != Outcome::Print) return o == Outcome::Done;
+
+    if (a_.pvPrintList == kY) {
+        if (!startDocument()) return false;
+        heading();
+        if (!rows()) return false;
+        if (!footer()) return false;
+    }
+    if (a_.pvPrintItem == kY)
+        WriteLog(QStringLiteral("菜條尚未提供, 只印出菜單, 未印菜條:") + a_.pvKPort + QStringLiteral("/印表機:") +
+                 a_.pvPrinter + QStringLiteral("/點單:") + a_.pvOrderPID + u'-' + a_.pvOrderTime);
+    return true;
+}
+
+OrderTicket::Outcome OrderTicket::setUp() {
+    job_.KPortOrderNote.clear();
+    printStep(kProc, [&] { vsp_.setPreview(a_.pvPreview); });
+    if (a_.pvPrinter.isEmpty()) {
+        WriteLog(QStringLiteral("廚房印表機設定錯誤(pvPrinter), 無法列印:") + a_.pvPrinter);
+        return Outcome::Refused;
+    }
+    if (!w_.IsPrinterInstalled(a_.pvPrinter)) {
+        WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + a_.pvPrinter);
+        return Outcome::Refused;
+    }
+    if (s_.KPPrintESC == kY) {
+        const bool ok = w_.ESCKPort(a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort, a_.pvPrinter, a_.pvPrintList,
+                                    a_.pvPrintItem, false);
+        return ok ? Outcome::Done : Outcome::Refused;
+    }
+    printStep(kProc, [&] {
+        vsp_.setDevice(a_.pvPrinter);
+        os::clock().doEvents();
+    });
+    printStep(kProc, [&] {
+        job_.KPortBellDone = settings::GetSetting(QStringLiteral("DO3"), QStringLiteral("KP"),
+                                                  QStringLiteral("chkNoBell")) == kY ||
+                             a_.pvPrinter == QStringLiteral("CPrinter");
+    });
+    return readRound();
+}
+
+OrderTicket::Outcome OrderTicket::readRound() {
+    std::optional<OrderRoundReader> round;
+    std::optional<OrderHeader> header;
+    printStep(kProc, [&] {
+        round.emplace(requireCN(), gSQLLen);
+        header = round->header(a_.pvOrderPID);
+    });
+    if (!header) {
+        WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
+        return Outcome::Refused;
+    }
+    OrderRoundReader& reader = *round;
+    job_.header = *header;
+    job_.KPortOrderNote = header->Remark;
+    if (job_.KPortOrderNote.left(3) == QStringLiteral("桌數:")) {
+        printStep(kProc, [&] {
+            for (const QString& t : reader.partnerTables(header->TblName)) job_.KPortOrderNote += u'/' + t;
+        });
+    }
+    job_.takeOut = isTakeOut(*header, a_.pvOrderPID);
+    if (s_.KPNoTakeOut == kY && job_.takeOut) {
+        w_.setKPortSlipNo(0);
+        return Outcome::Done;
+    }
+    printStep(kProc, [&] { job_.areaRemark = reader.areaRemark(header->AreaNo); });
+
+    // A round that cannot be read is not an empty round: it fails, so the
+    // caller marks it for a reprint instead of losing it.
+    if (!printStep(kProc, [&] { job_.items = reader.query(itemRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort})); }))
+        return Outcome::Refused;
+    printStep(kProc, [&] { w_.setKPortMaxRNo(maxRNo(job_.items)); });
+    if (job_.items.recordCount() == 0) {
+        w_.setKPortSlipNo(0);
+        return Outcome::Done;
+    }
+    printStep(kProc, [&] {
+        job_.orderUser = job_.items.field(QStringLiteral("OrderUserID")).text();
+        job_.deptCode = job_.items.field(QStringLiteral("RefKPType")).text();
+        job_.storedMark = job_.items.field(QStringLiteral("KPMark")).text();
+    });
+    printStep(kProc, [&] {
+        if (!getCodeDscp(QStringLiteral("KPTYPE"), job_.deptCode, job_.deptName, &job_.deptRemark))
+            job_.deptName = job_.deptCode;
+    });
+    job_.rowCount = job_.items.recordCount();
+
+    if (a_.pvPrintList != kY && a_.pvPrintItem == kY) {
+        WriteLog(QStringLiteral("菜條尚未提供, 無法列印:") + a_.pvKPort + QStringLiteral("/印表機:") + a_.pvPrinter +
+                 QStringLiteral("/點單:") + a_.pvOrderPID + u'-' + a_.pvOrderTime);
+        return Outcome::Refused;
+    }
+    numberAndTitle();
+    return Outcome::Print;
+}
+
+void OrderTicket::numberAndTitle() {
+    printStep(kProc, [&] {
+        if (job_.storedMark.isEmpty()) {
+            const NumberSeries series = PortSlipSeries(a_.pvKPort, gOPDateYMD);
+            qint64 no = 0;
+            if (getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
+                w_.setKPortSlipNo(no);
+            } else {
+                WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
+                w_.setKPortSlipNo(0);
+            }
+            job_.KPortTitle =
+                firstPrintTitle(job_.deptName, w_.KPortSlipNo(), job_.header.FileDate, job_.header.UpdDate, HideTimeMark);
+        } else {
+            w_.setKPortSlipNo(std::llround(text::toNumber(job_.storedMark)));
+            job_.KPortTitle = reprintTitle(job_.deptName, job_.deptCode, job_.storedMark, HideTimeMark);
+        }
+    });
+}
+
+bool OrderTicket::startDocument() {
+    return printStep(kProc, [&] {
+        vsp_.setDocName(ticketDocName(a_.pvPrinter, job_.deptName, job_.header.OrderPID, w_.KPortSlipNo()));
+        vsp_.StartDoc();
+    });
+}
+
+}  // namespace kp::render

@@ -1,0 +1,155 @@
+// The ticket's heading: title line (red or black), the large order line,
+// guests and order note, the staff line and the head of the item table.
+
+#include "foundation/globals.h"
+#include "foundation/orderaddno.h"
+#include "platform/os/clock.h"
+#include "platform/settings/registry.h"
+#include "platform/text/numbers.h"
+#include "render/frmtmslip.h"
+#include "render/printconventions.h"
+#include "render/printstep.h"
+#include "render/ticket/orderticket.h"
+#include "render/ticket/ticketrows.h"
+#include "render/ticket/tickettexts.h"
+
+namespace kp::render {
+namespace {
+
+const QString kProc = QStringLiteral("PrintKPort");
+const QString kArial = QStringLiteral("Arial");
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct TableHead {
+    double fontSize;
+    QString format;
+    QStringList cells;
+};
+
+TableHead tableHeadFor(const QString& layout) {
+    if (layout == QStringLiteral("ORDER"))
+        return {11, QStringLiteral("<2150|^650|>850"), {QStringLiteral("      品名"), QStringLiteral("數量"), QStringLiteral("金額")}};
+    if (layout == QStringLiteral("KPAlertQty"))
+        return {8, QStringLiteral("<650|<3000"), {QStringLiteral("數量"), QStringLiteral("        品名")}};
+    return {8, QStringLiteral("<3000|<650"), {QStringLiteral("        品名"), QStringLiteral("數量")}};
+}
+
+}  // namespace
+
+void OrderTicket::heading() {
+    printStep(kProc, [&] {
+        vsp_.setLineSpacing(110);
+        setIntegerSetting(vsp_, 50);
+    });
+    printStep(kProc, [&] {
+        if (s_.lblKPortTopMargin > 0) vsp_.setCurrentY(static_cast<int>(s_.lblKPortTopMargin));
+        vsp_.setTextAlign(0);
+    });
+    titleLine();
+    orderLines();
+    tableHead();
+}
+
+void OrderTicket::titleLine() {
+    const QString line = a_.pvPrinter + QStringLiteral("     ") + job_.KPortTitle + kCrLf;
+    bool redOption = false;
+    printStep(kProc, [&] {
+        redOption = settings::GetSetting(QStringLiteral("DO3"), QStringLiteral("KP"), QStringLiteral("chkPrintKPortRED")) ==
+                    QStringLiteral("Y");
+    });
+    if (redOption || job_.deptRemark == QStringLiteral("RED")) {
+        // Only the title line is red; the printer is switched back at once.
+        printStep(kProc, [&] { colorSwitch(vsp_, redSwitch(8, 250)); });
+        printStep(kProc, [&] {
+            vsp_.setFontName(kArial);
+            vsp_.setFontSize(13);
+            vsp_.Text(line);
+        });
+        printStep(kProc, [&] {
+            colorSwitch(vsp_, blackSwitch(8, 300));
+            vsp_.setFontName(kArial);
+        });
+        return;
+    }
+    // A red area, or a red take-out order: the whole heading stays red.
+    if (job_.areaRemark == QStringLiteral("RED") || (s_.KPTakeOutRED == QStringLiteral("Y") && job_.takeOut))
+        printStep(kProc, [&] { redMarker(vsp_, 8); });
+    printStep(kProc, [&] {
+        vsp_.setFontName(kArial);
+        vsp_.setFontSize(13);
+        vsp_.setFontBold(false);
+        vsp_.Text(line);
+    });
+    printStep(kProc, [&] {
+        vsp_.DrawLine(0, vsp_.CurrentY(), 2800, vsp_.CurrentY());
+        vsp_.setCurrentY(vsp_.CurrentY() + 90);
+    });
+}
+
+void OrderTicket::orderLines() {
+    const OrderHeader& h = job_.header;
+    const QString guests = guestText(s_.chkPrintKPortCust, h.CustTotal);
+    printStep(kProc, [&] {
+        vsp_.setFontName(kArial);
+        vsp_.setFontSize(20);
+        vsp_.setFontBold(true);
+    });
+    printStep(kProc, [&] {
+        OrderLineInput in{s_.PrintOrderAddNo, {}, s_.chkNoSeqNo, a_.pvOrderPID, h.TblName,
+                          text::toNumber(h.CustTotal), guests};
+        if (in.PrintOrderAddNo == QStringLiteral("Y")) in.addNo = getOrderAddNo(a_.pvOrderPID, a_.pvOrderTime);
+        vsp_.Text(orderLine(in) + kCrLf);
+    });
+    os::clock().doEvents();
+    printStep(kProc, [&] { vsp_.setLineSpacing(s_.KPortLP); });
+    if (CustApp == QStringLiteral("FALMO")) {
+        printStep(kProc, [&] {
+            vsp_.setFontSize(14);
+            vsp_.Paragraph(adultsChildrenLine(h.CustCount01, h.CustCount02));
+        });
+    }
+    if (s_.chkPrintKPremark == QStringLiteral("Y") && !job_.KPortOrderNote.isEmpty()) {
+        printStep(kProc, [&] {
+            vsp_.setFontSize(14);
+            vsp_.setCurrentY(vsp_.CurrentY() + 30);
+            vsp_.Paragraph(QStringLiteral("   [") + job_.KPortOrderNote + u']');
+        });
+    }
+    printStep(kProc, [&] {
+        vsp_.setFontSize(10);
+        vsp_.setFontBold(false);
+        vsp_.setCurrentY(vsp_.CurrentY() + 30);
+        vsp_.Paragraph(staffLine(job_.orderUser, gOPDate, a_.pvOrderTime));
+    });
+    printStep(kProc, [&] { ruleLine(vsp_, s_.KPortLineWidth); });
+}
+
+void OrderTicket::tableHead() {
+    printStep(kProc, [&] {
+        vsp_.setFontName(kArial);
+        vsp_.setTableBorder(0);
+    });
+    printStep(kProc, [&] {
+        const TableHead head = tableHeadFor(w_.KPortFORM());
+        vsp_.setFontSize(head.fontSize);
+        vsp_.AddTableRows(head.format, {}, {head.cells});
+    });
+    printStep(kProc, [&] {
+        ruleLine(vsp_, s_.KPortLineWidth);
+        vsp_.setCurrentY(vsp_.CurrentY() + 50);
+    });
+    printStep(kProc, [&] {
+        const QString layout = w_.KPortFORM();
+        vsp_.setTableBorder(0);
+        vsp_.setTextAlign(0);
+        if (layout == QStringLiteral("ORDER")) {
+            vsp_.setFontSize(13);
+            vsp_.setFontBold(false);
+        } else {
+            vsp_.setFontSize(KPFontSize);
+            vsp_.setFontBold(layout == QStringLiteral("KPAlertQty"));
+        }
+    });
+}
+
+}  // namespace kp::render
