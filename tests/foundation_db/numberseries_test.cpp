@@ -73,6 +73,8 @@ struct FailureCase {
     const char* logMsg;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class NumberFailureTest : public ::testing::TestWithParam<FailureCase> {
 protected:
     void SetUp() override { KP_REQUIRE_DB_KIND(GetParam().kind); }

@@ -94,12 +94,14 @@ int Recordset::currentRow() const {
     return pos_;
 }
 
-Field Recordset::field(int index) const {
+int Recordset::checkedIndex(int index) const {
     if (index < 0 || index >= fieldCount())
         throw Error(ado::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the "
                                                       "requested name or ordinal."));
-    return Field(data_, currentRow(), index);
+    return index;
 }
+
+Field Recordset::field(int index) const { return Field(data_, currentRow(), checkedIndex(index)); }
 
 Field Recordset::field(const QString& name) const {
     const auto& cols = data().columns;
@@ -109,8 +111,8 @@ Field Recordset::field(const QString& name) const {
                                                   "requested name or ordinal: ") + name);
 }
 
-QString Recordset::fieldName(int index) const { return data().columns.at(index).name; }
+QString Recordset::fieldName(int index) const { return data().columns[checkedIndex(index)].name; }
 
-int Recordset::fieldType(int index) const { return data().columns.at(index).type; }
+int Recordset::fieldType(int index) const { return data().columns[checkedIndex(index)].type; }
 
 }  // namespace kp::db

@@ -92,6 +92,7 @@ public:
 private:
     const RecordsetData& data() const;
     int currentRow() const;
+    int checkedIndex(int index) const;
     std::shared_ptr<const RecordsetData> data_;
     int pos_ = 0;
 };

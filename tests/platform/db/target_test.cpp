@@ -19,6 +19,8 @@ struct TargetCase {
     const char* dataSource;  // relative to the drive root when it starts with "/"
 };
 
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.connString; }
+
 class TargetTest : public ::testing::TestWithParam<TargetCase> {
 protected:
     test::TestEnv env;

@@ -45,6 +45,8 @@ void adminExecute(const QString& sql) {
 
 std::vector<DbKind> allDbKinds() { return {DbKind::SQLite, DbKind::PostgreSQL}; }
 
+void PrintTo(DbKind kind, std::ostream* os) { *os << (kind == DbKind::SQLite ? "SQLite" : "PostgreSQL"); }
+
 std::string dbKindName(const ::testing::TestParamInfo<DbKind>& info) {
     return info.param == DbKind::SQLite ? "SQLite" : "PostgreSQL";
 }

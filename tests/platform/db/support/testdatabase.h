@@ -7,6 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace kp::test {
 enum class DbKind { SQLite, PostgreSQL };
 
 std::vector<DbKind> allDbKinds();
+void PrintTo(DbKind kind, std::ostream* os);
 std::string dbKindName(const ::testing::TestParamInfo<DbKind>& info);
 
 // Why the kind cannot be tested here (no server configured), or nothing.
