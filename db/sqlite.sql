@@ -100,7 +100,7 @@ CREATE TABLE xxPARAM (
   ParamValue   VARCHAR(255),
   Remark       VARCHAR(100),
   FileDate     DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
-  UpdDate      DATETIME
+  UpdDate      DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
 );
 
 CREATE TABLE xxNO (

@@ -40,7 +40,6 @@ TEST_P(ParamsTest, SetParamValueUpdatesOrInserts) {
     db::Recordset rs = rows(QStringLiteral("Select * From xxPARAM Where ParamID = 'NEWP'"));
     EXPECT_EQ(rs.field(QStringLiteral("ParamValue")).text(), QStringLiteral("it's"));
     EXPECT_FALSE(rs.field(QStringLiteral("FileDate")).isNull());
-    EXPECT_TRUE(rs.field(QStringLiteral("UpdDate")).isNull());
 
     ASSERT_TRUE(SetParamValue(QStringLiteral("NEWP"), QStringLiteral("2")));
     rs = rows(QStringLiteral("Select * From xxPARAM Where ParamID = 'NEWP'"));

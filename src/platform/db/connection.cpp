@@ -185,22 +185,18 @@ void Connection::begin() {
     }
 }
 
-void Connection::commit() {
-    if (!isOpen()) notOpen();
-    if (kind() == Kind::SQLite || kind() == Kind::PostgreSQL) {
-        execute(QStringLiteral("COMMIT"));
-        return;
-    }
-    if (QSqlDatabase db = d_->db(); !db.commit()) throw toError(db.lastError());
-}
+void Connection::commit() { endTransaction(true); }
 
-void Connection::rollback() {
+void Connection::rollback() { endTransaction(false); }
+
+void Connection::endTransaction(bool keep) {
     if (!isOpen()) notOpen();
     if (kind() == Kind::SQLite || kind() == Kind::PostgreSQL) {
-        execute(QStringLiteral("ROLLBACK"));
+        execute(keep ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         return;
     }
-    if (QSqlDatabase db = d_->db(); !db.rollback()) throw toError(db.lastError());
+    QSqlDatabase db = d_->db();
+    if (!(keep ? db.commit() : db.rollback())) throw toError(db.lastError());
 }
 
 Connection::Transaction::~Transaction() {

@@ -77,6 +77,7 @@ public:
     struct Impl;
 
 private:
+    void endTransaction(bool keep);
     std::unique_ptr<Impl> d_;
 };
 
