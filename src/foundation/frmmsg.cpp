@@ -122,6 +122,8 @@ public:
         cmdExit->setObjectName(QStringLiteral("cmdExit"));
         cmdExit->setFont(fontOf(QStringLiteral("新細明體"), 12));
         ui::setTwipsGeometry(cmdExit, 2760, 4230, 1380, 615);
+
+        winId();  // a loaded form has its window, so its frame can be measured
     }
 
     // The program's title, right-aligned: the label grows to the left from

@@ -47,6 +47,8 @@ public:
         grey.setColor(QPalette::Button, QColor(192, 192, 192));
         cmdCancel->setPalette(grey);
         ui::setTwipsGeometry(cmdCancel, 3630, 5820, 1020, 600);
+
+        winId();  // a loaded form has its window, so its frame can be measured
     }
 
     ui::FlexGrid* fgCode;

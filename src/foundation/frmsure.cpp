@@ -25,7 +25,7 @@ constexpr int kClientWidth = 6195;
 constexpr int kClientHeight = 5400;
 constexpr int kButtonBarHeight = 795;
 constexpr int kListHeight = 1590;
-constexpr int kListBelowLift = 4605 - 2850;  // list top, measured up from the panel's bottom
+constexpr int kListBottomMargin = 40;
 constexpr int kShortHeight = 4200;
 constexpr int kFullHeight = 5910;
 
@@ -91,15 +91,18 @@ public:
         cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("取消"), elaSure);
         ui::setTwipsGeometry(cmdCancel, 4140, 90, 1380, 615);
         arrange();
+
+        winId();  // a loaded form has its window, so its frame can be measured
     }
 
     // The button bar keeps the bottom; the list area keeps the bottom of the
-    // upper panel, which takes the rest of the window.
+    // upper panel, which takes the rest of the window, so it lies right
+    // below a message area made short enough for it.
     void arrange() {
         const int bar = ui::toPixelsY(kButtonBarHeight);
         elaSure->setGeometry(0, height() - bar, width(), bar);
         vsElastic2->setGeometry(0, 0, width(), height() - bar);
-        const int listTop = vsElastic2->height() - ui::toPixelsY(kListBelowLift);
+        const int listTop = vsElastic2->height() - ui::toPixelsY(kListBottomMargin + kListHeight);
         elaList->setGeometry(ui::toPixelsX(75), listTop, ui::toPixelsX(6015), ui::toPixelsY(kListHeight));
     }
 

@@ -26,32 +26,21 @@ private:
 class KeyPreview final : public QObject {
 public:
     KeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler)
-        : QObject(window), handler_(std::move(handler)) {}
+        : QObject(window), window_(window), handler_(std::move(handler)) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(e);
-        // A key a control leaves unhandled travels on to its parents as the
-        // same event: handle it only where it was first delivered.
-        if (isPropagation(watched, key)) return false;
-        last_ = {key, key->key(), key->timestamp(), watched};
-        return handler_(key);
+        // A key goes to the control with the focus, or to the window when no
+        // control of it has the focus; a key left unhandled travels on to the
+        // parents, where it must not be handled again.
+        const QWidget* focus = QApplication::focusWidget();
+        const bool focusInside = focus && focus->window() == window_;
+        const bool first = focusInside ? watched == focus : watched == window_;
+        return first && handler_(static_cast<QKeyEvent*>(e));
     }
 
 private:
-    struct Seen {
-        const QKeyEvent* event = nullptr;
-        int key = 0;
-        quint64 timestamp = 0;
-        QPointer<QObject> receiver;
-    };
-    bool isPropagation(QObject* watched, const QKeyEvent* key) const {
-        if (key != last_.event || key->key() != last_.key || key->timestamp() != last_.timestamp) return false;
-        auto* parent = qobject_cast<QWidget*>(watched);
-        auto* child = qobject_cast<QWidget*>(last_.receiver.data());
-        return parent && child && parent != child && parent->isAncestorOf(child);
-    }
+    QWidget* window_;
     std::function<bool(QKeyEvent*)> handler_;
-    Seen last_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/statuspanel.h"
 #include "platform/ui/twips.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -84,7 +85,9 @@ TEST(KeyPreview, SeesEachKeyOnceBeforeTheControl) {
     });
     w.show();
     w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_A);
     QTest::keyClick(edit, Qt::Key_Escape);
     QTest::keyClick(edit, Qt::Key_F5);  // not handled by the line edit: travels to the window, seen once
