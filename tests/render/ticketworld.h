@@ -1,0 +1,59 @@
+#pragma once
+// One renderer window over a fresh POS database and folder printers, with
+// the recording back end, for the order-ticket tests.
+
+#include "platform/db/support/testdatabase.h"
+#include "platform/spool/folderspooler.h"
+#include "render/frmtmslip.h"
+#include "support/testenv.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+namespace kp::test {
+
+class TicketWorld {
+public:
+    explicit TicketWorld(DbKind kind = DbKind::SQLite);
+    ~TicketWorld();
+
+    TestEnv env;
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<spool::FolderSpooler> spooler;
+    std::unique_ptr<render::frmTMSlip> w;
+
+    // Fixture rows (column name -> value).
+    void insert(const QString& table, const QVariantMap& values);
+    void exec(const QString& sql, const QVariantList& params = {});
+    QString value(const QString& sql, const QVariantList& params = {});
+    void param(const QString& id, const QString& value);
+    void registry(const QString& key, const QString& value);
+    // An open order header, and an item row of its round (defaults: order
+    // A5-0031 at 12:00:00 on port K1, department HOT).
+    void header(const QVariantMap& overrides = {});
+    void item(const QString& name, double qty, double amt, const QVariantMap& overrides = {});
+
+    // PrintKPort of the default round on printer K1, ticket only.
+    bool print(const QString& printer = QStringLiteral("K1"), const QString& printList = QStringLiteral("Y"),
+               const QString& printItem = QStringLiteral("N"), std::optional<QString> noSort = std::nullopt);
+
+    // The recording of the last document, and the lines of it that carry a
+    // text: "<ink> <text>" for text lines, "cell <text>|<text>|..." for each
+    // table row, "buzzer", "line", "page".
+    QString dump() const;
+    QStringList lines() const;
+    // Jobs that reached printer `printer`.
+    int jobCount(const QString& printer = QStringLiteral("K1")) const;
+    QString textLog() const;
+    QString errorLog() const;
+
+    QString orderPID = QStringLiteral("A5-0031");
+    QString orderTime = QStringLiteral("12:00:00");
+    QString kPort = QStringLiteral("K1");
+
+private:
+    int listNo_ = 0;
+};
+
+}  // namespace kp::test
