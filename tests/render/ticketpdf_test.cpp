@@ -1,0 +1,53 @@
+// The typical ticket as the PDF a driver queue or folder printer receives,
+// against its golden text (pdftotext -layout of a PDF whose page image was
+// checked by eye). KP_KEEP_TICKET_PDF=<file> keeps the PDF for a look.
+
+#include "ticketworld.h"
+
+#include "platform/printdoc/pdfbackend.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using kp::test::TicketWorld;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(TicketPdf, TypicalTicketMatchesItsGoldenText) {
+    TicketWorld t;
+    t.w->vsp().setBackend(kp::printdoc::OutputKind::Pdf, std::make_shared<kp::printdoc::PdfBackend>());
+    t.registry("chkPrintKPortCust", "Y");
+    t.param("KPItemRed2", "Y");
+    t.header({{"Remark", "不要太辣"}});
+    t.registry("chkPrintKPremark", "Y");
+    t.item("牛肉麵", 2, 240, {{"Remark", "小辣"}});
+    t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
+    t.item("滷肉飯", 1, 50, {{"PriceCap", "大"}});
+    t.item("排骨", -1, -120, {{"Remark", "不要洋蔥"}});
+    ASSERT_TRUE(t.print());
+
+    const QString folder = t.env.path("printers/K1");
+    const QStringList files = QDir(folder).entryList({"*.pdf"});
+    ASSERT_EQ(files.size(), 1);
+    const QString pdf = folder + u'/' + files.first();
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))));
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    QFile golden(QStringLiteral(KP_FIXTURES_DIR "/render/typical_ticket.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text, QString::fromUtf8(golden.readAll())) << text.toStdString();
+    if (qEnvironmentVariableIsSet("KP_KEEP_TICKET_PDF")) QFile::copy(pdf, qEnvironmentVariable("KP_KEEP_TICKET_PDF"));
+}
