@@ -1,0 +1,97 @@
+// One typical order ticket (20 item rows) printed by PrintKPort from an
+// SQLite database: the round read, a number drawn, the ticket laid out and
+// handed to a folder printer, through each back end. Time per ticket.
+
+#include "foundation/dbconnect.h"
+#include "foundation/dialect.h"
+#include "foundation/globals.h"
+#include "platform/printdoc/fonts.h"
+#include "platform/printdoc/pdfbackend.h"
+#include "platform/printdoc/recording.h"
+#include "platform/spool/folderspooler.h"
+#include "render/frmtmslip.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+using namespace kp;
+
+namespace {
+
+class TicketBench {
+public:
+    TicketBench() {
+        qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toLocal8Bit());
+        gLogFile = dir_.filePath("kitchenprint.LOG");
+        gErrFile = dir_.filePath("kitchenprint.ERR");
+        gOPDate = "2024/03/15";
+        gOPDateYMD = "20240315";
+        KPFontSize = 14;
+        HideTimeMark = "N";
+        makeDatabase();
+        QDir().mkpath(dir_.filePath("printers/K1"));
+        spooler_ = std::make_unique<spool::FolderSpooler>(dir_.filePath("printers"));
+        w_ = std::make_unique<render::frmTMSlip>(*spooler_, printdoc::PrinterProfiles(dir_.filePath("none.ini")));
+    }
+    ~TicketBench() {
+        w_.reset();
+        gCN.reset();
+    }
+    render::frmTMSlip& window() { return *w_; }
+    bool print() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "N", false); }
+
+private:
+    void makeDatabase() {
+        const QString file = dir_.filePath("pos.db");
+        QProcess p;
+        p.setStandardInputFile(QStringLiteral(KP_DB_SCHEMA_DIR "/sqlite.sql"));
+        p.start("sqlite3", {"-bail", file});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) throw std::runtime_error("sqlite3 failed");
+        if (!ConnectADO("Driver={SQLite3 ODBC Driver};Database=" + file, gCN)) throw std::runtime_error("no database");
+        SetDBType();
+        db::Connection& cn = requireCN();
+        cn.execute("INSERT INTO ORDERH (OrderPID, TblName, AreaNo, CustTotal, Remark) VALUES ('A01', 'A01', 1, 4, '')");
+        cn.execute("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('KPTYPE', 'HOT', '熱炒', '')");
+        for (int i = 0; i < 20; ++i) {
+            cn.execute("INSERT INTO ORDERI (OrderPID, OrderTime, KPort, ItemName, ItemType, Qty, Price, Amt, PriceCap, "
+                       "Remark, TypeNo, ListNo, RefKPType, OrderUserID) "
+                       "VALUES ('A01', '12:00:00', 'K1', ?, 'IT', ?, 120, ?, '', ?, 3, ?, 'HOT', 'S01')",
+                       {QStringLiteral("宮保雞丁%1").arg(i), i % 3 + 1, 120 * (i % 3 + 1),
+                        i % 4 == 0 ? QStringLiteral("加辣 不要花生") : QString(), i});
+        }
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<spool::FolderSpooler> spooler_;
+    std::unique_ptr<render::frmTMSlip> w_;
+};
+
+void run(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {
+    TicketBench b;
+    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
+    for (auto _ : state)
+        if (!b.print()) state.SkipWithError("PrintKPort failed");
+}
+
+void BM_PrintKPortToRecording(benchmark::State& state) { run(state, std::make_shared<printdoc::RecordingBackend>()); }
+BENCHMARK(BM_PrintKPortToRecording)->Unit(benchmark::kMillisecond);
+
+void BM_PrintKPortToPdf(benchmark::State& state) { run(state, std::make_shared<printdoc::PdfBackend>()); }
+BENCHMARK(BM_PrintKPortToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    printdoc::useProjectFonts();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
