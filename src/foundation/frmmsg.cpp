@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
 
@@ -54,19 +55,6 @@ qint16 toInt16(const QVariant& v) {
     return static_cast<qint16>(d);
 }
 
-QFont fontOf(const QString& family, double points, bool bold = false) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-void paint(QWidget* w, QPalette::ColorRole role, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(role, c);
-    w->setPalette(p);
-}
-
 // The frame reports a click on its free area only: the labels and the
 // picture on it take no part.
 class ClickFrame final : public QFrame {
@@ -89,7 +77,7 @@ public:
     Window() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
         setObjectName(QStringLiteral("frmMsg"));
         setAutoFillBackground(true);
-        paint(this, QPalette::Window, kDarkBlue);
+        ui::setColor(this, QPalette::Window, kDarkBlue);
         ui::setClientSize(this, 7155, 5205);
         setFixedSize(size());
 
@@ -98,9 +86,9 @@ public:
         frame1->setAutoFillBackground(true);
         ui::setTwipsGeometry(frame1, 60, 60, 6960, 5070);
 
-        lblCustName = label(QStringLiteral("lblCustName"), fontOf(QStringLiteral("Arial"), 14.25));
+        lblCustName = label(QStringLiteral("lblCustName"), ui::fontOf(QStringLiteral("Arial"), 14.25));
         ui::setTwipsGeometry(lblCustName, 150, 210, 2625, 375);
-        lblMsg = label(QStringLiteral("lblMsg"), fontOf(QStringLiteral("Times New Roman"), 18, true));
+        lblMsg = label(QStringLiteral("lblMsg"), ui::fontOf(QStringLiteral("Times New Roman"), 18, true));
         lblMsg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
         imgLogo = new QLabel(frame1);
@@ -112,15 +100,15 @@ public:
         txtMsg = new QPlainTextEdit(frame1);
         txtMsg->setObjectName(QStringLiteral("txtMsg"));
         txtMsg->setReadOnly(true);
-        txtMsg->setFont(fontOf(QStringLiteral("Times New Roman"), 15.75, true));
-        paint(txtMsg, QPalette::Base, kLightYellow);
-        paint(txtMsg, QPalette::Text, kDarkRed);
+        txtMsg->setFont(ui::fontOf(QStringLiteral("Times New Roman"), 15.75, true));
+        ui::setColor(txtMsg, QPalette::Base, kLightYellow);
+        ui::setColor(txtMsg, QPalette::Text, kDarkRed);
         ui::setTwipsGeometry(txtMsg, 780, 600, 5445, 3375);
         txtMsg->viewport()->installEventFilter(this);
 
         cmdExit = new QPushButton(QStringLiteral("離開"), frame1);
         cmdExit->setObjectName(QStringLiteral("cmdExit"));
-        cmdExit->setFont(fontOf(QStringLiteral("新細明體"), 12));
+        cmdExit->setFont(ui::fontOf(QStringLiteral("新細明體"), 12));
         ui::setTwipsGeometry(cmdExit, 2760, 4230, 1380, 615);
 
         winId();  // a loaded form has its window, so its frame can be measured
@@ -155,21 +143,20 @@ private:
         auto* l = new QLabel(frame1);
         l->setObjectName(name);
         l->setFont(font);
-        paint(l, QPalette::WindowText, kLightCyan);
+        ui::setColor(l, QPalette::WindowText, kLightCyan);
         return l;
     }
 };
 
 FrmMsg::FrmMsg() = default;
 
-FrmMsg::~FrmMsg() { delete win_.data(); }
+FrmMsg::~FrmMsg() = default;
 
-QWidget* FrmMsg::window() const { return win_.data(); }
+QWidget* FrmMsg::window() const { return win_.get(); }
 
 FrmMsg::Window& FrmMsg::load() {
     if (win_) return *win_;
-    win_ = new Window;
-    Window& w = *win_;
+    Window& w = win_.create();
     timer1_ = os::clock().createTimer();
     timer1_->setInterval(0);
     timer1_->onTimeout = [this] { Timer1_Timer(); };
@@ -187,11 +174,7 @@ FrmMsg::Window& FrmMsg::load() {
 
 void FrmMsg::unload() {
     if (timer1_) timer1_->setInterval(0);
-    if (!win_) return;
-    Window* w = win_;
-    win_ = nullptr;
-    w->hide();
-    w->deleteLater();
+    win_.unload();
 }
 
 void FrmMsg::SHOWMSG(const QVariant& pvMsg, const std::optional<QVariant>& pvSeconds) {

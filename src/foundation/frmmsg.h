@@ -4,8 +4,8 @@
 // its button "離開".
 
 #include "platform/os/clock.h"
+#include "platform/ui/forminstance.h"
 
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <memory>
@@ -40,7 +40,7 @@ private:
     void Timer1_Timer();
     bool Form_KeyPress(const QString& text);
 
-    QPointer<Window> win_;
+    ui::FormInstance<Window> win_;
     std::unique_ptr<os::Timer> timer1_;
     qint16 seconds_ = 3;
     qint16 ticks_ = 0;

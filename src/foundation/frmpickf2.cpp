@@ -5,6 +5,7 @@
 #include "foundation/textlog.h"
 #include "foundation/windowplace.h"
 #include "platform/os/clock.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
 
@@ -17,22 +18,12 @@
 #include <functional>
 
 namespace kp {
-namespace {
-
-QFont fontOf(const QString& family, double points) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    return f;
-}
-
-}  // namespace
-
 class FrmPickF2::Window final : public QWidget {
 public:
     Window()
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
         setObjectName(QStringLiteral("frmPickF2"));
-        setFont(fontOf(QStringLiteral("新細明體"), 12));
+        setFont(ui::fontOf(QStringLiteral("新細明體"), 12));
         ui::setClientSize(this, 4725, 6450);
 
         fgCode = new ui::FlexGrid(this);
@@ -41,11 +32,9 @@ public:
 
         cmdCancel = new QPushButton(QStringLiteral("取消"), this);
         cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-        cmdCancel->setFont(fontOf(QStringLiteral("細明體"), 12));
+        cmdCancel->setFont(ui::fontOf(QStringLiteral("細明體"), 12));
         cmdCancel->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
-        QPalette grey = cmdCancel->palette();
-        grey.setColor(QPalette::Button, QColor(192, 192, 192));
-        cmdCancel->setPalette(grey);
+        ui::setColor(cmdCancel, QPalette::Button, QColor(192, 192, 192));
         ui::setTwipsGeometry(cmdCancel, 3630, 5820, 1020, 600);
 
         winId();  // a loaded form has its window, so its frame can be measured
@@ -64,14 +53,13 @@ protected:
 
 FrmPickF2::FrmPickF2() = default;
 
-FrmPickF2::~FrmPickF2() { delete win_.data(); }
+FrmPickF2::~FrmPickF2() = default;
 
-QWidget* FrmPickF2::window() const { return win_.data(); }
+QWidget* FrmPickF2::window() const { return win_.get(); }
 
 FrmPickF2::Window& FrmPickF2::loaded() {
     if (win_) return *win_;
-    win_ = new Window;
-    Window& w = *win_;
+    Window& w = win_.create();
     QObject::connect(w.cmdCancel, &QPushButton::clicked, &w, [&w] { w.hide(); });
     QObject::connect(w.fgCode, &ui::FlexGrid::Click, &w, [this] { pickCurrent(QStringLiteral("fgCode_Click")); });
     QObject::connect(w.fgCode, &ui::FlexGrid::KeyDown, &w, [this](int key, Qt::KeyboardModifiers) {
@@ -99,14 +87,6 @@ void FrmPickF2::load() { loaded(); }
 
 ui::FlexGrid& FrmPickF2::fgCode() { return *loaded().fgCode; }
 
-void FrmPickF2::unload() {
-    if (!win_) return;
-    Window* w = win_;
-    win_ = nullptr;
-    w->hide();
-    w->deleteLater();
-}
-
 // A click, Enter or Space picks the current row when it is a data row; on
 // the heading or with no current row nothing is picked.
 void FrmPickF2::pickCurrent(const QString& errorName) {
@@ -128,8 +108,16 @@ void FrmPickF2::setHeadings(const std::optional<QString>& head1, const std::opti
 bool FrmPickF2::waitForPick() {
     closedByBox_ = false;
     ui::runModal(&loaded());
-    if (closedByBox_) unload();
+    if (closedByBox_) win_.unload();
     return !cancelled_;
+}
+
+bool FrmPickF2::takePick() {
+    if (!waitForPick()) return false;
+    const ui::FlexGrid& g = *win_->fgCode;
+    PickCode = g.TextMatrix(g.Row(), 0);
+    PickDscp = g.TextMatrix(g.Row(), 1);
+    return true;
 }
 
 bool FrmPickF2::PickList(const std::optional<QString>& pvColHead1, const std::optional<QString>& pvColHead2) {
@@ -141,11 +129,7 @@ bool FrmPickF2::PickList(const std::optional<QString>& pvColHead1, const std::op
         cancelled_ = true;
         w.fgCode->AutoSize(0, 1);
         setHeadings(pvColHead1, pvColHead2);
-        if (!waitForPick()) return false;
-        const ui::FlexGrid& g = *win_->fgCode;
-        PickCode = g.TextMatrix(g.Row(), 0);
-        PickDscp = g.TextMatrix(g.Row(), 1);
-        return true;
+        return takePick();
     } catch (...) {
         ShowErrMsg(QStringLiteral("frmPickF2_PickList"));
         return false;
@@ -164,11 +148,7 @@ bool FrmPickF2::PickRST(db::Recordset& pRST, const std::optional<QString>& pvCol
         setHeadings(pvColHead1, pvColHead2);
         w.fgCode->AutoSize(0, 1);
         os::clock().doEvents();
-        if (!waitForPick()) return false;
-        const ui::FlexGrid& g = *win_->fgCode;
-        PickCode = g.TextMatrix(g.Row(), 0);
-        PickDscp = g.TextMatrix(g.Row(), 1);
-        return true;
+        return takePick();
     } catch (...) {
         ShowErrMsg(QStringLiteral("PickRST"));
         return false;

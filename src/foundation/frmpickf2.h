@@ -4,8 +4,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/forminstance.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -58,13 +58,14 @@ public:
 private:
     class Window;
     Window& loaded();
-    void unload();
     // Shows the window modally; true when a data row was picked.
     bool waitForPick();
+    // waitForPick, then PickCode and PickDscp from the picked row.
+    bool takePick();
     void pickCurrent(const QString& errorName);
     void setHeadings(const std::optional<QString>& head1, const std::optional<QString>& head2);
 
-    QPointer<Window> win_;
+    ui::FormInstance<Window> win_;
     bool cancelled_ = true;
     bool closedByBox_ = false;
 };

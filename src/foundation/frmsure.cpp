@@ -4,6 +4,7 @@
 #include "foundation/textlog.h"
 #include "foundation/windowplace.h"
 #include "platform/os/clock.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/statuspanel.h"
@@ -29,13 +30,6 @@ constexpr int kListBottomMargin = 40;
 constexpr int kShortHeight = 4200;
 constexpr int kFullHeight = 5910;
 
-QFont fontOf(const QString& family, double points, bool bold = false) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 template <class W>
 W* named(W* w, const QString& name) {
     w->setObjectName(name);
@@ -44,7 +38,7 @@ W* named(W* w, const QString& name) {
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = named(new QPushButton(caption, parent), name);
-    b->setFont(fontOf(QStringLiteral("新細明體"), 14.25, true));
+    b->setFont(ui::fontOf(QStringLiteral("新細明體"), 14.25, true));
     return b;
 }
 
@@ -63,13 +57,11 @@ public:
         ela1->setFrameStyle(QFrame::Panel | QFrame::Raised);
         ui::setTwipsGeometry(ela1, 60, 60, 6060, 4485);
         lblCustName = named(new QLabel(QStringLiteral("CustName"), ela1), QStringLiteral("lblCustName"));
-        lblCustName->setFont(fontOf(QStringLiteral("Arial"), 14.25));
-        QPalette cyan = lblCustName->palette();
-        cyan.setColor(QPalette::WindowText, QColor(128, 255, 255));
-        lblCustName->setPalette(cyan);
+        lblCustName->setFont(ui::fontOf(QStringLiteral("Arial"), 14.25));
+        ui::setColor(lblCustName, QPalette::WindowText, QColor(128, 255, 255));
         ui::setTwipsGeometry(lblCustName, 105, 240, 2415, 615);
         elaMsg = named(new ui::StatusPanel(ela1), QStringLiteral("elaMsg"));  // lies over the label
-        elaMsg->setFont(fontOf(QStringLiteral("Times New Roman"), 15.75, true));
+        elaMsg->setFont(ui::fontOf(QStringLiteral("Times New Roman"), 15.75, true));
         elaMsg->setCaptionAlignment(Qt::AlignCenter);
         elaMsg->setWordWrap(true);
         ui::setTwipsGeometry(elaMsg, 75, 75, 5910, 4335);
@@ -78,7 +70,7 @@ public:
         elaList->setFrameStyle(QFrame::Panel | QFrame::Raised);
         elaList->hide();
         fgList = named(new ui::FlexGrid(elaList), QStringLiteral("fgList"));
-        fgList->setFont(fontOf(QStringLiteral("新細明體"), 12));
+        fgList->setFont(ui::fontOf(QStringLiteral("新細明體"), 12));
         ui::setTwipsGeometry(fgList, 75, 90, 5835, 1410);
 
         elaSure = named(new QFrame(this), QStringLiteral("elaSure"));
@@ -141,14 +133,13 @@ protected:
 
 FrmSure::FrmSure() = default;
 
-FrmSure::~FrmSure() { delete win_.data(); }
+FrmSure::~FrmSure() = default;
 
-QWidget* FrmSure::window() const { return win_.data(); }
+QWidget* FrmSure::window() const { return win_.get(); }
 
 FrmSure::Window& FrmSure::load() {
     if (win_) return *win_;
-    win_ = new Window;
-    Window& w = *win_;
+    Window& w = win_.create();
     QObject::connect(w.cmdOK, &QPushButton::clicked, &w, [this, &w] {
         answer_ = true;
         w.hide();
@@ -173,14 +164,6 @@ FrmSure::Window& FrmSure::load() {
         ShowErrMsg(QStringLiteral("frmSure_Form_Load"));
     }
     return w;
-}
-
-void FrmSure::unload() {
-    if (!win_) return;
-    Window* w = win_;
-    win_ = nullptr;
-    w->hide();
-    w->deleteLater();
 }
 
 bool FrmSure::SHOWMSG(const QVariant& pvMsg, const QString& pvTitle, const QString& pvReturn, db::Recordset* pRST,
@@ -220,7 +203,7 @@ bool FrmSure::SHOWMSG(const QVariant& pvMsg, const QString& pvTitle, const QStri
             // The close box answers No, whatever an earlier call answered.
             answer_ = false;
             BUTTONOPTION = false;
-            unload();
+            win_.unload();
         }
         return answer_;
     } catch (...) {

@@ -4,8 +4,8 @@
 // caller chooses.
 
 #include "platform/db/recordset.h"
+#include "platform/ui/forminstance.h"
 
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -50,10 +50,9 @@ public:
 private:
     class Window;
     Window& load();
-    void unload();
     void layOutButtons(Window& w, bool okOnly, bool withOption);
 
-    QPointer<Window> win_;
+    ui::FormInstance<Window> win_;
     bool answer_ = false;
     bool closedByBox_ = false;
 };

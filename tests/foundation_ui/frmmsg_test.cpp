@@ -29,9 +29,19 @@ protected:
     void tickUntilClosed() {
         for (int i = 0; i < 30 && f_.window(); ++i) env_.clock.advance(1000);
     }
-    template <class W>
+    template <class W = QWidget>
     W* control(const char* name) {
         return f_.window()->findChild<W*>(QString::fromLatin1(name));
+    }
+    // An operator's key on the active window, or a click on one of its controls.
+    static std::function<void(QWidget*)> key(Qt::Key k) {
+        return [k](QWidget* w) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w, 1000));
+            QTest::keyClick(test::keyTarget(w), k);
+        };
+    }
+    std::function<void(QWidget*)> click(const char* name, QPoint at = QPoint(2, 2)) {
+        return [this, name, at](QWidget*) { QTest::mouseClick(control(name), Qt::LeftButton, {}, at); };
     }
 
     test::TestEnv env_;
@@ -57,15 +67,6 @@ TEST_F(FrmMsgTest, CharacterKeysAndClicksOnFrameMessageOrButtonCloseAtOnce) {
         const char* what;
         std::function<void(QWidget*)> act;
     };
-    auto key = [](Qt::Key k) {
-        return [k](QWidget* w) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w, 1000));
-            QTest::keyClick(test::keyTarget(w), k);
-        };
-    };
-    auto click = [this](const char* name, QPoint at) {
-        return [this, name, at](QWidget*) { QTest::mouseClick(control<QWidget>(name), Qt::LeftButton, {}, at); };
-    };
     const Case cases[] = {
         {"letter", key(Qt::Key_A)},
         {"digit", key(Qt::Key_5)},
@@ -90,15 +91,6 @@ TEST_F(FrmMsgTest, KeysWithoutACharacterAndClicksOnLabelsOrLogoDoNotClose) {
     struct Case {
         const char* what;
         std::function<void(QWidget*)> act;
-    };
-    auto key = [](Qt::Key k) {
-        return [k](QWidget* w) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w, 1000));
-            QTest::keyClick(test::keyTarget(w), k);
-        };
-    };
-    auto click = [this](const char* name) {
-        return [this, name](QWidget*) { QTest::mouseClick(control<QWidget>(name), Qt::LeftButton, {}, QPoint(2, 2)); };
     };
     const Case cases[] = {{"F5", key(Qt::Key_F5)},         {"arrow", key(Qt::Key_Left)},
                           {"shift", key(Qt::Key_Shift)},   {"shop name", click("lblCustName")},
