@@ -1,6 +1,6 @@
 #pragma once
 // The spooler of the process: folder printers when KITCHENPRINT_PRINTERS_DIR
-// names their root, otherwise the machine's print server.
+// names their root, otherwise the machine's print server (CUPS).
 
 #include "platform/spool/spooler.h"
 

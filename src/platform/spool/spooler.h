@@ -35,6 +35,11 @@ public:
         Q_UNUSED(printer);
         return {};
     }
+
+    // The IPP status of the last request that failed (a printer that could
+    // not be found, a server that did not answer). A spooler whose only
+    // failure is an unknown printer keeps the default, IPP's not-found.
+    virtual int lastErrorCode() const { return kIppNotFound; }
 };
 
 }  // namespace kp::spool

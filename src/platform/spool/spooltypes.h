@@ -16,7 +16,7 @@ enum class JobState { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Cancel
 
 struct PrinterInfo {
     QString name;
-    QString makeAndModel;  // the driver; "" for a queue without one
+    QString makeAndModel;  // the driver ("Local Raw Printer" on a CUPS queue without one)
     QString deviceUri;     // where the queue sends its output
     QString location;
     QString info;          // the comment
@@ -35,6 +35,9 @@ struct JobInfo {
 };
 
 enum class WhichJobs { Active, All };
+
+// IPP status client-error-not-found: the printer does not exist.
+inline constexpr int kIppNotFound = 0x0406;
 
 // Active jobs are those not yet finished one way or the other.
 inline bool isActive(JobState s) { return s == JobState::Pending || s == JobState::Held || s == JobState::Processing || s == JobState::Stopped; }

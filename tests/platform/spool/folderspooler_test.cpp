@@ -1,4 +1,5 @@
 #include "platform/core/error.h"
+#include "platform/spool/cupsspooler.h"
 #include "platform/spool/folderspooler.h"
 #include "platform/spool/processspooler.h"
 #include "support/testenv.h"
@@ -94,16 +95,17 @@ TEST_F(FolderPrinters, APrinterMayCarryItsOwnProfile) {
     EXPECT_EQ(spooler.profileText("k2"), "");
 }
 
-TEST(ProcessSpooler, FolderPrintersWhenTheirRootIsGivenElseNoPrinter) {
+TEST(ProcessSpooler, FolderPrintersWhenTheirRootIsGivenElseThePrintServer) {
     kp::test::TestEnv env;
     QDir().mkpath(env.path("printers/K1"));
     const QByteArray old = qgetenv("KITCHENPRINT_PRINTERS_DIR");
     qputenv("KITCHENPRINT_PRINTERS_DIR", env.path("printers").toLocal8Bit());
     EXPECT_EQ(createSpooler()->printers(), QStringList({"K1"}));
     qunsetenv("KITCHENPRINT_PRINTERS_DIR");
-    const auto none = createSpooler();
-    EXPECT_TRUE(none->printers().isEmpty());
-    EXPECT_THROW(none->submitDocument("K1", "t", "x"), kp::Error);
+    const auto server = createSpooler();
+    EXPECT_NE(dynamic_cast<CupsSpooler*>(server.get()), nullptr);
+    EXPECT_FALSE(server->isInstalled("K1"));
+    EXPECT_THROW(server->submitDocument("K1", "t", "x"), kp::Error);
     if (!old.isNull()) qputenv("KITCHENPRINT_PRINTERS_DIR", old);
 }
 
