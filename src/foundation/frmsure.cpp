@@ -3,8 +3,10 @@
 #include "foundation/texthelpers.h"
 #include "foundation/textlog.h"
 #include "foundation/windowplace.h"
+#include "platform/core/notifier.h"
 #include "platform/os/clock.h"
 #include "platform/ui/appearance.h"
+#include "platform/ui/display.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/statuspanel.h"
@@ -170,6 +172,14 @@ bool FrmSure::SHOWMSG(const QVariant& pvMsg, const QString& pvTitle, const QStri
                       const QString& pvButtonOKTitle, const QString& pvButtonCancelTitle, bool pbShortSize,
                       const QString& pvButtonOptionTitle) {
     try {
+        const bool okOnly = pvReturn.toUpper() == QStringLiteral("N");
+        if (!ui::displayAvailable()) {
+            // Nobody could press a button: like every message box, the text
+            // goes to the notifier, which answers with the default button.
+            BUTTONOPTION = false;
+            answer_ = MsgBox(variantText(pvMsg), okOnly ? mb::OKOnly : mb::OKCancel, pvTitle) == mb::OK;
+            return answer_;
+        }
         Window& w = load();
         os::clock().doEvents();
         const QString message = variantText(pvMsg);
@@ -195,7 +205,7 @@ bool FrmSure::SHOWMSG(const QVariant& pvMsg, const QString& pvTitle, const QStri
         w.cmdOption->setVisible(withOption);
         BUTTONOPTION = false;
         w.setWindowTitle(pvTitle);
-        layOutButtons(w, pvReturn.toUpper() == QStringLiteral("N"), withOption);
+        layOutButtons(w, okOnly, withOption);
         CenterForm(&w);
         closedByBox_ = false;
         ui::runModal(&w);

@@ -23,7 +23,8 @@ public:
     // box or a failure ("frmSure_ShowMsg"). `pvReturn` "N" (any case) shows
     // OK alone; `pRST` lists its records below the message; `pbShortSize`
     // makes the window short when the list is empty; `pvButtonOptionTitle`
-    // "" hides the third button.
+    // "" hides the third button. Without a display the message goes to the
+    // notifier as a box (OK, or OK and Cancel) and its answer is returned.
     bool SHOWMSG(const QVariant& pvMsg, const QString& pvTitle = {}, const QString& pvReturn = {},
                  db::Recordset* pRST = nullptr, const QString& pvButtonOKTitle = QStringLiteral("確定"),
                  const QString& pvButtonCancelTitle = QStringLiteral("取消"), bool pbShortSize = false,

@@ -2,6 +2,8 @@
 #include "modaldriver.h"
 #include "platform/db/connection.h"
 #include "platform/db/support/testdatabase.h"
+#include "platform/core/notifier.h"
+#include "platform/ui/display.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/statuspanel.h"
 #include "platform/ui/twips.h"
@@ -152,6 +154,22 @@ TEST_F(FrmSureListTest, AnEmptyRecordsetLeavesTheListHiddenAndTheShortWindowShor
             QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
         },
         {}, {}, QStringLiteral("沒有資料"), &rs, true);
+}
+
+TEST_F(FrmSureTest, WithoutADisplayTheNotifierAnswers) {
+    ui::setDisplayAvailableForTesting(false);
+    env_.notifier.answers = {mb::OK, mb::Cancel};
+    EXPECT_TRUE(f_.SHOWMSG(QStringLiteral("參數載入完成"), QStringLiteral("訊息視窗"), QStringLiteral("N")));
+    EXPECT_FALSE(f_.SHOWMSG(QStringLiteral("確定嗎?"), QString(), QString(), nullptr, QStringLiteral("確定"),
+                            QStringLiteral("取消"), false, QStringLiteral("列印")));
+    ui::setDisplayAvailableForTesting(true);
+    ASSERT_EQ(env_.notifier.boxes.size(), 2u);
+    EXPECT_EQ(env_.notifier.boxes[0].prompt, QStringLiteral("參數載入完成"));
+    EXPECT_EQ(env_.notifier.boxes[0].buttons, mb::OKOnly);
+    EXPECT_EQ(env_.notifier.boxes[0].title, QStringLiteral("訊息視窗"));
+    EXPECT_EQ(env_.notifier.boxes[1].buttons, mb::OKCancel);
+    EXPECT_FALSE(f_.BUTTONOPTION);
+    EXPECT_EQ(f_.window(), nullptr);  // no window was made
 }
 
 TEST_F(FrmSureTest, ListLinesAndSettings) {

@@ -1,9 +1,8 @@
 #include "platform/ui/inputbox.h"
 
 #include "platform/os/program.h"
+#include "platform/ui/display.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QInputDialog>
 
 namespace kp::ui {
@@ -12,12 +11,6 @@ namespace {
 InputBoxHandler& handler() {
     static InputBoxHandler h;
     return h;
-}
-
-bool displayAvailable() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
 }
 
 QString qtInputBox(const InputBoxRequest& r) {
