@@ -110,6 +110,31 @@ TEST_P(OrderTicketOnEachKind, SortAndGroupingModes) {
     }
 }
 
+// The kitchen name and the item code come from the menu, by type number and
+// name, or by name alone for a set part.
+TEST_P(OrderTicketOnEachKind, MenuLookups) {
+    TicketWorld t(GetParam());
+    t.param("KPPrintMenuRemark", "Y");
+    t.header();
+    t.item("牛肉麵", 1, 120, {{"TypeNo", 3}});
+    t.item("紅茶", 1, 0, {{"TypeNo", 9}, {"ItemType", "S2"}, {"Price", 0}});
+    t.item("滷蛋", 1, 15, {{"TypeNo", 1}});
+    t.insert("MENUITEM", {{"TypeNo", 3}, {"ItemName", "牛肉麵"}, {"Remark", "紅燒牛麵"}, {"ItemCode", ""}});
+    t.insert("MENUITEM", {{"TypeNo", 2}, {"ItemName", "紅茶"}, {"Remark", "冰紅"}, {"ItemCode", ""}});
+    t.insert("MENUITEM", {{"TypeNo", 1}, {"ItemName", "滷蛋"}, {"Remark", ""}, {"ItemCode", "E01"}});
+    ASSERT_TRUE(t.print());
+    EXPECT_EQ(itemCells(t), (QStringList{"紅燒牛麵|1", " -冰紅|1", "滷蛋|1"}));
+
+    TicketWorld c(GetParam());
+    KPPrintItemCode = QStringLiteral("Y");
+    c.header();
+    c.item("滷蛋", 1, 15, {{"TypeNo", 1}});
+    c.insert("MENUITEM", {{"TypeNo", 1}, {"ItemName", "滷蛋"}, {"Remark", ""}, {"ItemCode", "E01"}});
+    ASSERT_TRUE(c.print());
+    EXPECT_EQ(itemCells(c), QStringList{"E01|1"});
+    EXPECT_EQ(c.errorLog(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, OrderTicketOnEachKind, ::testing::ValuesIn(kp::test::allDbKinds()),
                          kp::test::dbKindName);
 
