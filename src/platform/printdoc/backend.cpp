@@ -1,5 +1,6 @@
 #include "platform/printdoc/backend.h"
 
+#include "platform/printdoc/escposbackend.h"
 #include "platform/printdoc/pdfbackend.h"
 
 namespace kp::printdoc {
@@ -11,6 +12,7 @@ OutputKind outputFor(const spool::PrinterInfo& printer, const PrinterProfile& pr
 BackendSet defaultBackends() {
     BackendSet set;
     set[OutputKind::Pdf] = std::make_shared<PdfBackend>();
+    set[OutputKind::EscPos] = std::make_shared<EscPosBackend>();
     return set;
 }
 

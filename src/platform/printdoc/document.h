@@ -81,6 +81,9 @@ struct Document {
     // Raw bytes handed to the printer as they are (the device context's
     // passthrough escape); a document holding them draws nothing.
     QByteArray passthrough;
+    // The document took the passthrough, even if only empty chunks: it is
+    // sent as exactly those bytes.
+    bool raw = false;
 };
 
 }  // namespace kp::printdoc

@@ -90,7 +90,7 @@ void PrintControl::EndDoc() {
 
 void PrintControl::submit(const Document& doc) {
     spool::Spooler& sp = spooler();
-    if (!doc.passthrough.isEmpty()) {
+    if (doc.raw) {
         lastJobId_ = sp.submitRaw(doc.printer, doc.title, doc.passthrough);
         return;
     }
@@ -127,7 +127,7 @@ Document& PrintControl::requireOpen(const char* operation) {
 }
 
 Layout PrintControl::layout(const char* operation) {
-    if (!requireOpen(operation).passthrough.isEmpty())
+    if (requireOpen(operation).raw)
         invalidCall(QStringLiteral("%1: the document holds printer bytes and cannot be drawn into").arg(QLatin1String(operation)));
     return Layout(attr_, cursor_, page(), measurer_);
 }
@@ -172,6 +172,7 @@ void PrintControl::PassThrough(const QByteArray& bytes) {
     for (const Page& p : doc.pages)
         if (!p.elements.empty()) invalidCall(QStringLiteral("PassThrough: the document has been drawn into"));
     doc.passthrough += bytes;
+    doc.raw = true;
 }
 
 }  // namespace kp::printdoc

@@ -76,6 +76,8 @@ PrinterProfile parseProfile(QStringView text) {
     if (kind == u"paper") p.kind = PageKind::Paper;
     readInt(v, "dpi", p.dpi);
     readInt(v, "dots", p.dots);
+    readInt(v, "vdpi", p.vdpi);
+    readInt(v, "motion", p.motion);
     p.width = p.kind == PageKind::Paper ? kA4Width : static_cast<int>(std::lround(p.dots * 1440.0 / p.dpi));
     p.height = p.kind == PageKind::Paper ? kA4Height : p.kind == PageKind::Label ? kLabelHeight : 0;
     readInt(v, "width", p.width);

@@ -8,6 +8,10 @@
 //   width=<twips>             printable width (default: dots at dpi)
 //   height=<twips>            page height of label and paper pages
 //   dpi=203  dots=576         density and width in dots of a raw printer
+//   vdpi=<dots per inch>      vertical density when it differs from dpi
+//                             (impact printers' bit images)
+//   motion=<units per inch>   the printer's vertical motion unit (ESC 3),
+//                             when it is not one dot row
 //   red=Y|N                   the printer has red ink
 //   graphics=raster|bitimage  graphics commands: GS v 0, or ESC * bit images
 //   buzzer=<hex bytes>        bytes that sound the buzzer ("" none)
@@ -38,8 +42,12 @@ struct PrinterProfile {
     GraphicsFamily graphics = GraphicsFamily::Raster;
     QByteArray buzzer;
     bool cut = true;
+    int vdpi = 0;    // 0: as dpi
+    int motion = 0;  // 0: one unit per dot row
 
     bool contentLength() const { return kind == PageKind::Receipt; }
+    int verticalDpi() const { return vdpi > 0 ? vdpi : dpi; }
+    int motionUnits() const { return motion > 0 ? motion : verticalDpi(); }
 };
 
 // The profile `text` describes, over the defaults; unknown keys and values

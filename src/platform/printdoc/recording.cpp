@@ -70,7 +70,7 @@ QString dumpDocument(const Document& doc) {
         out += QStringLiteral("page %1 %2\n").arg(i + 1).arg(size(page.width, page.height));
         for (const Element& e : page.elements) out += dumpElement(e) + u'\n';
     }
-    if (!doc.passthrough.isEmpty()) out += QStringLiteral("passthrough %1 bytes\n").arg(doc.passthrough.size());
+    if (doc.raw) out += QStringLiteral("passthrough %1 bytes\n").arg(doc.passthrough.size());
     return out;
 }
 

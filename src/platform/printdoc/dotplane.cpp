@@ -1,0 +1,119 @@
+#include "platform/printdoc/dotplane.h"
+
+#include "platform/printdoc/pagepainter.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace kp::printdoc {
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+bool usesRed(const Page& page) {
+    auto red = [](const TextRun& t) { return t.ink == Ink::Red && !t.text.isEmpty(); };
+    for (const Element& e : page.elements) {
+        if (const auto* t = std::get_if<TextRun>(&e); t && red(*t)) return true;
+        if (const auto* c = std::get_if<TableCell>(&e))
+            if (std::any_of(c->lines.begin(), c->lines.end(), red)) return true;
+    }
+    return false;
+}
+
+DotPlane paint(const Page& page, const PrinterProfile& profile, int rows, const PaintOptions& options) {
+    QImage image(profile.dots, rows, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // Dots are on or off: smoothing would only blur the edges to grey.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.scale(profile.dpi / kTwipsPerInch, profile.verticalDpi() / kTwipsPerInch);
+    paintPage(painter, page, options);
+    painter.end();
+    return DotPlane::fromImage(image);
+}
+
+}  // namespace
+
+DotPlane::DotPlane(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), stride_((width_ + 7) / 8),
+      bits_(qsizetype(stride_) * height_, '\0') {}
+
+DotPlane DotPlane::fromImage(const QImage& source) {
+    const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    DotPlane plane(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        char* out = plane.bits_.data() + qsizetype(y) * plane.stride_;
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(line[x]) < 128) out[x >> 3] = static_cast<char>(out[x >> 3] | (0x80 >> (x & 7)));
+    }
+    return plane;
+}
+
+bool DotPlane::dot(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    return bits_.at(qsizetype(y) * stride_ + (x >> 3)) & (0x80 >> (x & 7));
+}
+
+void DotPlane::set(int x, int y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    char& b = bits_[qsizetype(y) * stride_ + (x >> 3)];
+    b = static_cast<char>(b | (0x80 >> (x & 7)));
+}
+
+int DotPlane::usedBytes(int y, int rows) const {
+    int used = 0;
+    for (int r = std::max(0, y); r < std::min(height_, y + rows); ++r) {
+        const char* row = bits_.constData() + qsizetype(r) * stride_;
+        for (int i = stride_; i > used; --i)
+            if (row[i - 1]) {
+                used = i;
+                break;
+            }
+    }
+    return used;
+}
+
+QByteArray DotPlane::band(int y, int rows, int bytes) const {
+    QByteArray out(qsizetype(rows) * bytes, '\0');
+    const int copy = std::min(bytes, stride_);
+    for (int r = 0; r < rows; ++r)
+        if (y + r >= 0 && y + r < height_)
+            std::copy_n(bits_.constData() + qsizetype(y + r) * stride_, copy, out.data() + qsizetype(r) * bytes);
+    return out;
+}
+
+QByteArray DotPlane::columns8(int y) const {
+    QByteArray out(width_, '\0');
+    int last = -1;
+    for (int x = 0; x < width_; ++x) {
+        int b = 0;
+        for (int r = 0; r < 8; ++r)
+            if (dot(x, y + r)) b |= 0x80 >> r;
+        if (b) {
+            out[x] = static_cast<char>(b);
+            last = x;
+        }
+    }
+    out.truncate(last + 1);
+    return out;
+}
+
+PagePlanes rasterisePage(const Page& page, const PrinterProfile& profile) {
+    const int rows = std::max(1, static_cast<int>(std::ceil(page.height * profile.verticalDpi() / kTwipsPerInch)));
+    const bool twoPlanes = profile.red && usesRed(page);
+    // Without a red plane every ink prints black.
+    PagePlanes planes{paint(page, profile, rows, twoPlanes ? PaintOptions{Ink::Black, false} : PaintOptions{std::nullopt, true}),
+                      std::nullopt,
+                      {}};
+    if (twoPlanes) planes.red = paint(page, profile, rows, PaintOptions{Ink::Red, true});
+    for (const Element& e : page.elements)
+        if (const auto* b = std::get_if<Buzzer>(&e))
+            planes.buzzerRows.push_back(static_cast<int>(b->y * profile.verticalDpi() / kTwipsPerInch));
+    std::stable_sort(planes.buzzerRows.begin(), planes.buzzerRows.end());
+    return planes;
+}
+
+}  // namespace kp::printdoc
