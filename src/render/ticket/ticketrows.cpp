@@ -45,81 +45,93 @@ private:
             push(PageBreakOp{opt_.title + QStringLiteral("  ") + opt_.orderPID + QStringLiteral(" (續)")});
             return false;
         }
-        QString remark = r.Remark;
-        if (!opt_.KPFire.isEmpty() && remark.startsWith(u'^')) return false;
+        if (!opt_.KPFire.isEmpty() && r.Remark.startsWith(u'^')) return false;
         if (name == QStringLiteral("------")) {
             push(RuleRowOp{});
             return false;
         }
         if (opt_.CustApp == QStringLiteral("FALMO")) name = text::zeroPad(++runningNo_, 2) + u'.' + name;
 
-        const double qty = r.Qty, amt = r.Amt, price = r.Price;
-        QString cap = r.PriceCap;
-        const std::optional<QString> typeNo = opt_.sortMode == QStringLiteral("G") ? QStringLiteral("0") : r.TypeNo;
-        if (name.endsWith(u')') && (cap == QStringLiteral("例") || cap == QStringLiteral("小"))) cap.clear();
+        NameCell cell = nameCell(r, name);
+        const QStringList cells = rowCells(r, name, cell);
+        push(TableRowOp{rowFormat(opt_.layout), cells});
+        if (cell.red) push(kBackToBlack);
+        return true;
+    }
 
-        QString cell = menuName(name, r.ItemType, typeNo);
-        if (isSetPart(r.ItemType)) cell = QStringLiteral(" -") + cell;
+    // The name cell with its marks (set part, add-on, caption, market price,
+    // free item), and what the rest of the row needs of them.
+    struct NameCell {
+        QString text;
+        QString cap;     // the price caption, "" once it is part of a size in the name
+        QString remark;  // cut for free items of one customer
+        bool red = false;
+    };
+    NameCell nameCell(const ItemRow& r, const QString& name) {
+        NameCell c{{}, r.PriceCap, r.Remark};
+        const std::optional<QString> typeNo = opt_.sortMode == QStringLiteral("G") ? QStringLiteral("0") : r.TypeNo;
+        if (name.endsWith(u')') && (c.cap == QStringLiteral("例") || c.cap == QStringLiteral("小"))) c.cap.clear();
+
+        c.text = menuName(name, r.ItemType, typeNo);
+        if (isSetPart(r.ItemType)) c.text = QStringLiteral(" -") + c.text;
         if (isAddOn(r.ItemType)) {
-            cell = QStringLiteral(" -(") + cell + u')';
+            c.text = QStringLiteral(" -(") + c.text + u')';
         } else {
             ++body_.itemCount;
-            body_.qtyTotal += qty;
+            body_.qtyTotal += r.Qty;
         }
-
-        bool red = false;
-        if (!cap.isEmpty())
-            cell = opt_.layout == QStringLiteral("KPAlertQty") ? cap + u'*' + cell : cell + u'-' + cap;
-        if (cap == QStringLiteral("時價")) {
-            cell += u'(' + num(price) + u')';
-        } else if (cap == QStringLiteral("[換]") && opt_.KPChangeItemRed == QStringLiteral("Y")) {
+        if (!c.cap.isEmpty())
+            c.text = opt_.layout == QStringLiteral("KPAlertQty") ? c.cap + u'*' + c.text : c.text + u'-' + c.cap;
+        if (c.cap == QStringLiteral("時價")) {
+            c.text += u'(' + num(r.Price) + u')';
+        } else if (c.cap == QStringLiteral("[換]") && opt_.KPChangeItemRed == QStringLiteral("Y")) {
             push(kChangeNotice);
-            red = true;
+            c.red = true;
         }
         if (opt_.CustApp != QStringLiteral("ZR")) {
-            if (amt == 0 && price != 0) cell += QStringLiteral("[招]");
-        } else if (opt_.freeRemark == QStringLiteral("Y") && amt == 0 && price > 0 && remark.contains(u'*')) {
-            remark = remark.mid(remark.indexOf(u'*'));
+            if (r.Amt == 0 && r.Price != 0) c.text += QStringLiteral("[招]");
+        } else if (opt_.freeRemark == QStringLiteral("Y") && r.Amt == 0 && r.Price > 0 && c.remark.contains(u'*')) {
+            c.remark = c.remark.mid(c.remark.indexOf(u'*'));
         }
+        return c;
+    }
 
+    // The row's cells: an order, a return (red notice) or a rush call, in the
+    // column order of the layout; red rows get their primer first.
+    QStringList rowCells(const ItemRow& r, const QString& name, NameCell& c) {
+        const double qty = r.Qty;
         QStringList cells;
         if (qty <= 0) {
             --body_.itemCount;
             push(kReturnNotice);
-            red = true;
-            const QString note = remark.isEmpty() ? QString() : u'<' + remark + u'>';
-            cells = {cell + note + QStringLiteral(" 退") + negated(qty) + (cap.isEmpty() ? QStringLiteral("份") : cap),
+            c.red = true;
+            const QString note = c.remark.isEmpty() ? QString() : u'<' + c.remark + u'>';
+            cells = {c.text + note + QStringLiteral(" 退") + negated(qty) + (c.cap.isEmpty() ? QStringLiteral("份") : c.cap),
                      QStringLiteral("退")};
         } else {
             if (name.endsWith(QStringLiteral("!R"))) {
                 push(kBangRed);
-                red = true;
+                c.red = true;
             } else if (qty > 1 && opt_.KPItemRed2 == QStringLiteral("Y")) {
                 push(kQtyRed);
-                red = true;
+                c.red = true;
             }
-            cells = {cell + (remark.isEmpty() ? QString() : QStringLiteral(" -[") + remark + u']'), num(qty)};
+            cells = {c.text + (c.remark.isEmpty() ? QString() : QStringLiteral(" -[") + c.remark + u']'), num(qty)};
         }
-        const bool rush = qty == 0 && amt == 0;
-        if (rush) cells = {cell + u' ' + num(qty) + QStringLiteral("份"), QStringLiteral("快")};
+        const bool rush = qty == 0 && r.Amt == 0;
+        if (rush) cells = {c.text + u' ' + num(qty) + QStringLiteral("份"), QStringLiteral("快")};
 
-        if (opt_.layout == QStringLiteral("ORDER")) {
-            cells << num(amt);
-        } else if (opt_.layout == QStringLiteral("KPAlertQty")) {
-            cells = quantityFirst(name, cell, remark, cap, qty, rush);
-        }
-        push(TableRowOp{rowFormat(opt_.layout), cells});
-        if (red) push(kBackToBlack);
-        return true;
+        if (opt_.layout == QStringLiteral("ORDER")) cells << num(r.Amt);
+        else if (opt_.layout == QStringLiteral("KPAlertQty")) cells = quantityFirst(name, c, qty, rush);
+        return cells;
     }
 
-    static QStringList quantityFirst(const QString& name, const QString& cell, const QString& remark,
-                                     const QString& cap, double qty, bool rush) {
+    static QStringList quantityFirst(const QString& name, const NameCell& c, double qty, bool rush) {
         if (rush) return {QStringLiteral("快!"), name + u' ' + num(qty) + QStringLiteral("份")};
         if (qty > 0)
-            return {num(qty) + (cap == QStringLiteral("SET") ? QStringLiteral(" *") : QString()),
-                    cell + (remark.isEmpty() ? QString() : QStringLiteral(" <") + remark + u'>')};
-        return {QStringLiteral("退!"), cell + (remark.isEmpty() ? QString() : u'<' + remark + u'>') +
+            return {num(qty) + (c.cap == QStringLiteral("SET") ? QStringLiteral(" *") : QString()),
+                    c.text + (c.remark.isEmpty() ? QString() : QStringLiteral(" <") + c.remark + u'>')};
+        return {QStringLiteral("退!"), c.text + (c.remark.isEmpty() ? QString() : u'<' + c.remark + u'>') +
                                            QStringLiteral(" 退") + negated(qty) + QStringLiteral("份")};
     }
 
