@@ -1,13 +1,33 @@
 // kitchenprint: the kitchen print service.
 
-#include "foundation/inifile.h"
-#include "platform/os/program.h"
+#include "foundation/globals.h"
+#include "foundation/startup.h"
+#include "platform/printdoc/fonts.h"
+#include "service/fmgaldrum.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char* argv[]) {
+    // fontconfig reads its file once, when the first font is looked up.
+    kp::printdoc::useProjectFonts();
     QApplication app(argc, argv);
-    const QString name = kp::os::programName();
-    kp::InitGlobal(name + QStringLiteral(".ini"), kp::os::programFolder());
-    return 0;
+    // The window closes only through the exit steps, which end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<kp::service::fmGaldrum> window;
+    kp::StartupSteps steps;
+    steps.showMainWindow = [&window] {
+        window = std::make_unique<kp::service::fmGaldrum>();
+        kp::gMainForm = window.get();
+        window->Form_Load();
+        window->showLoaded();
+    };
+    if (!kp::Main(steps)) return 0;
+
+    const int code = QApplication::exec();
+    kp::gMainForm = nullptr;
+    window.reset();
+    kp::gCN.reset();  // before the application and its SQL drivers go
+    return code;
 }
