@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,15 +47,45 @@ TEST_F(MainWindowTest, LoadShowsPortsQueueHeadingsAndDataSource) {
     EXPECT_EQ(w->lblStatus->toolTip(), file);
     EXPECT_EQ(w->lblStatus->text(), QStringLiteral("op01"));
     EXPECT_EQ(w->lblHead[1]->toolTip(), versionText());
-    EXPECT_TRUE(w->lblHead[0]->toolTip().startsWith(QStringLiteral("檔案日期:")) || w->lblHead[0]->toolTip().isEmpty());
+    EXPECT_EQ(w->lblHead[0]->toolTip(), QString());  // no program file here
     EXPECT_EQ(w->lblHead[2]->text(), QStringLiteral("2024/03/07"));
-    EXPECT_EQ(w->elaMsg->Caption(), w->lblHead[0]->toolTip() + QStringLiteral(", 30秒後自動啟動.."));
+    EXPECT_EQ(w->elaMsg->Caption(), QStringLiteral(", 30秒後自動啟動.."));
     EXPECT_TRUE(w->isMinimized());
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_FALSE(w->TimerStart->isActive());
     EXPECT_TRUE(w->cmdStart->isVisibleTo(w.get()));
     EXPECT_FALSE(w->cmdStop->isVisibleTo(w.get()));
     EXPECT_FALSE(w->cmdSET->isVisibleTo(w.get()));
+}
+
+TEST_F(MainWindowTest, ProgramFileDateInTheHeadingAndTheStartNotice) {
+    const QString program = programFolder + QStringLiteral("/kitchenprint");
+    test::writeBytes(program, "program");
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+    f.close();
+    auto w = openWindow();
+    EXPECT_EQ(w->lblHead[0]->toolTip(), QStringLiteral("檔案日期:2024/01/02 03:04:05"));
+    EXPECT_EQ(w->elaMsg->Caption(), QStringLiteral("檔案日期:2024/01/02 03:04:05, 30秒後自動啟動.."));
+    EXPECT_EQ(env.notifier.beeps, 2);
+}
+
+TEST_F(MainWindowTest, MessagePanelClickLogsThePrinterReport) {
+    printerReport = [](const QString& printer, QString& info, QString& jobs) {
+        info = QStringLiteral("印表機: ") + printer;
+        jobs = QStringLiteral("No Print Jobs!");
+        return QStringLiteral("");
+    };
+    auto w = openWindow();
+    QFile::remove(gLogFile);
+    emit w->elaMsg->Click();
+    const QStringList lines = log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" => ")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" => 印表機: CPrinter")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" => No Print Jobs!")));
+    EXPECT_EQ(w->elaMsg->Caption(), QString());
 }
 
 TEST_F(MainWindowTest, StandByModeCaptionAndNoStartUpTest) {

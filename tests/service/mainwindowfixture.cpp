@@ -47,6 +47,7 @@ std::unique_ptr<fmGaldrum> MainWindowTest::openWindow(bool trayAvailable) {
         if (duringTimedMessage) duringTimedMessage();
     };
     hooks.quit = [this](int code) { quits.push_back(code); };
+    hooks.printerReport = printerReport;
     auto w = std::make_unique<fmGaldrum>(std::move(hooks));
     w->Form_Load();
     w->showLoaded();

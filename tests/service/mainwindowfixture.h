@@ -50,6 +50,7 @@ protected:
     std::vector<std::pair<QString, int>> timedMessages;
     std::function<void()> duringTimedMessage;
     std::vector<int> quits;
+    std::function<QString(const QString&, QString&, QString&)> printerReport;
 };
 
 }  // namespace kp::service
