@@ -1,0 +1,282 @@
+#include "service/dispatcher.h"
+
+#include "foundation/textlog.h"
+#include "platform/db/connection.h"
+#include "platform/os/clock.h"
+#include "service/kpmark.h"
+
+#include <algorithm>
+
+namespace kp::service {
+namespace {
+
+const QString kProc = QStringLiteral("ScanKPortOrder");
+const QString kY = QStringLiteral("Y");
+
+// A failure of one step is recorded and the scan goes on with the next
+// step of the same group; a renderer call that fails so counts as False.
+template <typename F>
+bool guarded(F&& call) {
+    try {
+        return call();
+    } catch (...) {
+        WriteErrLog(kProc);
+        return false;
+    }
+}
+
+QString sendType(const QString& port) { return port + QStringLiteral("送廚"); }
+
+// The smaller of two row bounds, a bound of 0 meaning "no bound".
+qint64 tighter(qint64 a, qint64 b) {
+    if (a <= 0) return b;
+    if (b <= 0) return a;
+    return std::min(a, b);
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck isInstalled, LogSink writeFGLog,
+                       os::Clock& clock)
+    : cn_(&cn),
+      renderers_(renderers),
+      isInstalled_(std::move(isInstalled)),
+      writeFGLog_(std::move(writeFGLog)),
+      clock_(&clock) {}
+
+bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort>& ports,
+                                const DispatchSettings& settings, const std::function<bool()>& stopBeforeNext) {
+    const int start = queue.firstPending();
+    if (start < 1) return false;
+    queue_ = &queue;
+    ports_ = &ports;
+    settings_ = &settings;
+    clock_->sleepMs(100);
+    clock_->doEvents();
+    for (int row = start; row <= queue.lastRow(); ++row) {
+        if (stopBeforeNext && stopBeforeNext()) break;
+        if (queue.result(row).isEmpty()) {
+            try {
+                dispatch(row);
+            } catch (...) {
+                WriteErrLog(kProc);
+            }
+        }
+        clock_->doEvents();
+    }
+    queue_ = nullptr;
+    ports_ = nullptr;
+    settings_ = nullptr;
+    return true;
+}
+
+void Dispatcher::dispatch(int row) {
+    const QueueGroup g = queue_->group(row);
+    if (g.KPort.isEmpty()) {
+        queue_->setResult(row, kNoPortMark);
+        return;
+    }
+    if (isBroadcastPort(g.KPort)) {
+        broadcast(row, g);
+        return;
+    }
+    const KitchenPort* p = findKitchenPort(*ports_, g.KPort);
+    if (!p) {
+        queue_->setResult(row, kUnknownPortMark);
+        return;
+    }
+    const KitchenPort port = *p;  // the grid may be reloaded while events are pumped
+    switch (const PortKind kind = portKindOf(port.KPortType)) {
+        case PortKind::Ticket:
+        case PortKind::TicketTwice:
+        case PortKind::PList:
+            ticketPort(row, g, port, kind);
+            break;
+        case PortKind::PList58:
+        case PortKind::PrintEsc:
+        case PortKind::PListItem:
+            variantPort(row, g, port, kind);
+            break;
+        case PortKind::Label:
+            labelPort(row, g, port);
+            break;
+        case PortKind::Other:
+            break;  // stays pending, looked at again at every scan
+    }
+}
+
+void Dispatcher::broadcast(int row, const QueueGroup& g) {
+    QString mark;
+    const std::vector<KitchenPort> targets = *ports_;
+    for (const KitchenPort& target : targets) {
+        if (!takesBroadcast(target)) continue;
+        resetTicketNumbers();
+        const bool ok = guarded([&] {
+            return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, target.KPortName, kY, QString(),
+                                                 false);
+        });
+        if (!ok || !mark.isEmpty()) continue;
+        // The first ticket's number is written at once, so the later targets
+        // print under the same number.
+        mark = formatMark(renderers_.tmSlip->KPortSlipNo());
+        markGroup(row, g, mark, renderers_.tmSlip->KPortMaxRNo());
+    }
+}
+
+void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind) {
+    const Route r = chooseTicketPrinter(p);
+    std::optional<QString> noSort;
+    if (kind == PortKind::Ticket) noSort = QString();
+    if (kind == PortKind::PList) noSort = kY;
+
+    resetTicketNumbers();
+    const bool ok = guarded([&] {
+        return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList, r.printItem,
+                                             false, noSort);
+    });
+    QString mark = kFailedMark;
+    qint64 bound = 0;
+    if (ok) {
+        mark = formatMark(renderers_.tmSlip->KPortSlipNo());
+        bound = renderers_.tmSlip->KPortMaxRNo();
+    } else {
+        log(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + r.printer);
+    }
+    markGroup(row, g, mark, bound);
+
+    if (kind != PortKind::TicketTwice) return;
+    // The second copy goes whatever the first call returned; when the mark
+    // is stored it prints under that number.
+    resetTicketNumbers();
+    guarded([&] {
+        return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
+                                             QStringLiteral("N"), false);
+    });
+}
+
+void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind) {
+    VariantTickets* v = renderers_.variants;
+    if (!v) {
+        noteUnserved(row, p);
+        return;
+    }
+    resetTicketNumbers();
+    const bool ok = guarded([&] {
+        switch (kind) {
+            case PortKind::PList58:
+                return v->PrintList58(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false);
+            case PortKind::PrintEsc:
+                return v->ESCKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false);
+            default:
+                return v->PrintListItem(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem,
+                                        false);
+        }
+    });
+    QString mark = kFailedMark;
+    qint64 bound = 0;
+    if (ok) {
+        mark = formatMark(renderers_.tmSlip->KPortSlipNo());
+        bound = renderers_.tmSlip->KPortMaxRNo();
+        if (kind == PortKind::PListItem)
+            log(sendType(g.KPort),
+                p.KPortName + QStringLiteral("列印OK:") + g.OrderPID + QStringLiteral("-") + g.OrderTime);
+    } else {
+        log(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + p.KPortName);
+    }
+    markGroup(row, g, mark, bound);
+}
+
+void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
+    LabelRun* labels = renderers_.labels;
+    if (!labels) {
+        noteUnserved(row, p);
+        return;
+    }
+    QString mark;
+    qint64 bound = 0;
+    if (p.PrintList == kY && !p.Remark.isEmpty()) {
+        resetTicketNumbers();
+        const bool ok = guarded([&] {
+            return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.Remark, p.PrintList,
+                                                 QStringLiteral("N"), false);
+        });
+        if (ok) {
+            mark = formatMark(renderers_.tmSlip->KPortSlipNo());
+            bound = renderers_.tmSlip->KPortMaxRNo();
+        } else {
+            log(sendType(g.KPort), QStringLiteral("送廚失敗, 出單機:") + p.Remark);
+            mark = kFailedMark;
+        }
+    }
+    labels->setKPortSlipNo(0);
+    labels->setKPortMaxRNo(0);
+    const bool ok = guarded([&] { return labels->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, mark, p.KPortType); });
+    if (ok) {
+        mark = formatMark(labels->KPortSlipNo());
+        // Marked are only rows that both the ticket and the labels saw.
+        bound = tighter(bound, labels->KPortMaxRNo());
+    } else {
+        log(sendType(g.KPort), QStringLiteral("送廚失敗, 標籤機:") + p.KPortName);
+        mark = kFailedMark;
+        bound = 0;
+    }
+    markGroup(row, g, mark, bound);
+}
+
+Dispatcher::Route Dispatcher::chooseTicketPrinter(const KitchenPort& p) {
+    Route r{p.KPortName, p.PrintList, p.PrintItem};
+    const QString& mode = settings_->StandByMode;
+    if (mode == QLatin1String("1") || mode == kY) {
+        r = {settings_->StandByPrinter, kY, QString()};  // ticket only, on the stand-by printer
+    } else if (mode == QLatin1String("2")) {
+        r.printer = settings_->StandByPrinter;
+    }
+    if (!p.Remark.isEmpty() && installed(p.Remark)) {
+        r.printer = p.Remark;
+        log(sendType(p.KPort), QStringLiteral("改用備援印表機:") + p.Remark);
+    }
+    return r;
+}
+
+// A check that fails counts as not installed: the port keeps its own
+// printer rather than moving its work to an unknown one.
+bool Dispatcher::installed(const QString& printer) {
+    return guarded([&] { return isInstalled_(printer); });
+}
+
+void Dispatcher::noteUnserved(int row, const KitchenPort& p) {
+    if (!notedUnserved_.insert(row).second) return;
+    log(sendType(p.KPort), QStringLiteral("此印表機型尚未提供列印, 保留待印:") + p.KPortType);
+}
+
+void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, qint64 maxRNo) {
+    guarded([&] {
+        queue_->setResult(row, mark);
+        return true;
+    });
+    bool written = false;
+    try {
+        written = writeKPMark(*cn_, g, mark, maxRNo) >= 1;
+    } catch (...) {
+        WriteErrLog(kProc);
+    }
+    if (!written)
+        log(QStringLiteral("UpdateKPMark"),
+            QStringLiteral("更新KPMark失敗:") + g.KPort + g.OrderPID + QStringLiteral("-") + g.OrderTime);
+}
+
+void Dispatcher::log(const QString& type, const QString& message) {
+    guarded([&] {
+        writeFGLog_(type, message);
+        return true;
+    });
+}
+
+// A call that returns True without printing leaves 0 behind ("0000"), never
+// the number of another round.
+void Dispatcher::resetTicketNumbers() {
+    renderers_.tmSlip->setKPortSlipNo(0);
+    renderers_.tmSlip->setKPortMaxRNo(0);
+}
+
+}  // namespace kp::service
