@@ -5,6 +5,7 @@
 #include "foundation/dbconnect.h"
 #include "foundation/dialect.h"
 #include "foundation/globals.h"
+#include "platform/printdoc/escposbackend.h"
 #include "platform/printdoc/fonts.h"
 #include "platform/printdoc/pdfbackend.h"
 #include "platform/printdoc/recording.h"
@@ -82,6 +83,9 @@ BENCHMARK(BM_PrintKPortToRecording)->Unit(benchmark::kMillisecond);
 
 void BM_PrintKPortToPdf(benchmark::State& state) { run(state, std::make_shared<printdoc::PdfBackend>()); }
 BENCHMARK(BM_PrintKPortToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PrintKPortToEscPos(benchmark::State& state) { run(state, std::make_shared<printdoc::EscPosBackend>()); }
+BENCHMARK(BM_PrintKPortToEscPos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
