@@ -263,19 +263,16 @@ void expectUpgrades(test::PosDb& db, bool vipTableExists) {
 TEST_F(ProductParams, SchemaUpgradesOnSQLite) { expectUpgrades(*db, true); }
 
 TEST(ProductParamsPostgres, SchemaUpgrades) {
-    if (!test::postgresMissingReason().isEmpty()) {
-        if (qEnvironmentVariable("CI") == QStringLiteral("true")) FAIL() << test::postgresMissingReason().toStdString();
-        GTEST_SKIP() << test::postgresMissingReason().toStdString();
-    }
+    KP_REQUIRE_DB_KIND(test::DbKind::PostgreSQL);
     test::TestEnv env;
     gLogFile = env.path(QStringLiteral("kitchenprint.LOG"));
     gErrFile = env.path(QStringLiteral("kitchenprint.ERR"));
     for (bool vip : {true, false}) {
-        auto db = test::PosDb::postgres();
+        test::PosDb db(test::DbKind::PostgreSQL, env.dir());
         ASSERT_EQ(gDBType, QStringLiteral("PG_SQL"));
-        db->exec(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('OPDATE', '2024-03-05')"));
-        db->exec(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('KPFontSize', '18')"));
-        expectUpgrades(*db, vip);
+        db.exec(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('OPDATE', '2024-03-05')"));
+        db.exec(QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue) VALUES ('KPFontSize', '18')"));
+        expectUpgrades(db, vip);
         EXPECT_EQ(gOPDate, QStringLiteral("2024/03/05"));
         EXPECT_EQ(KPFontSize, 18);
     }
