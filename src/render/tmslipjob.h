@@ -29,7 +29,6 @@ struct TMSlipJob {
     QString deptName;
     QString deptRemark;
     QString storedMark;
-    int rowCount = 0;
 };
 
 }  // namespace kp::render

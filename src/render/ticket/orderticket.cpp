@@ -123,7 +123,8 @@ OrderTicket::Outcome OrderTicket::readRound() {
         if (!getCodeDscp(QStringLiteral("KPTYPE"), job_.deptCode, job_.deptName, &job_.deptRemark))
             job_.deptName = job_.deptCode;
     });
-    job_.rowCount = job_.items.recordCount();
+    // The row count; the ticket's rows count afresh, a job without ticket keeps it.
+    job_.KPortItemCount = job_.items.recordCount();
 
     if (a_.pvPrintList != kY && a_.pvPrintItem == kY) {
         WriteLog(QStringLiteral("菜條尚未提供, 無法列印:") + a_.pvKPort + QStringLiteral("/印表機:") + a_.pvPrinter +
