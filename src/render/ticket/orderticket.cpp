@@ -104,7 +104,10 @@ OrderTicket::Outcome OrderTicket::readRound() {
         return Outcome::Done;
     }
     printStep(kProc, [&] { job_.areaRemark = reader.areaRemark(header->AreaNo); });
+    return readItems(reader);
+}
 
+OrderTicket::Outcome OrderTicket::readItems(OrderRoundReader& reader) {
     // A round that cannot be read is not an empty round: it fails, so the
     // caller marks it for a reprint instead of losing it.
     if (!printStep(kProc, [&] { job_.items = reader.query(itemRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort})); }))

@@ -13,6 +13,7 @@ class PrintControl;
 namespace kp::render {
 
 class frmTMSlip;
+class OrderRoundReader;
 struct TMSlipJob;
 struct TMSlipSettings;
 
@@ -37,6 +38,7 @@ private:
     enum class Outcome { Print, Done, Refused };
     Outcome setUp();
     Outcome readRound();
+    Outcome readItems(OrderRoundReader& reader);
     void numberAndTitle();
     bool startDocument();
     void heading();
