@@ -2,9 +2,11 @@
 
 #include "platform/core/error.h"
 #include "platform/spool/cupsrequest.h"
+#include "platform/text/mask.h"
 
 #include <cups/cups.h>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -39,6 +41,16 @@ JobState jobStateOf(int ipp) {
 
 bool CupsSpooler::isRawModel(const QString& makeAndModel) {
     return makeAndModel.isEmpty() || makeAndModel == u"Local Raw Printer";
+}
+
+QString CupsSpooler::maskedDeviceUri(const QString& uri) {
+    // scheme://user:password@host/...: the password ends at the last "@"
+    // before the path, so it may itself hold "@" or ":".
+    static const QRegularExpression userInfo(QStringLiteral(R"(^([A-Za-z][A-Za-z0-9+.-]*://[^/:@]*):[^/]*@)"));
+    QString out = uri;
+    if (const auto m = userInfo.match(uri); m.hasMatch())
+        out = m.captured(1) + QStringLiteral(":****@") + uri.mid(m.capturedEnd(0));
+    return text::maskPasswords(out);
 }
 
 QStringList CupsSpooler::printers() const {
@@ -80,7 +92,7 @@ std::optional<PrinterInfo> CupsSpooler::printerInfo(const QString& printer) cons
     PrinterInfo info;
     info.name = printer;
     info.makeAndModel = g.text("printer-make-and-model");
-    info.deviceUri = g.text("device-uri");
+    info.deviceUri = maskedDeviceUri(g.text("device-uri"));
     info.location = g.text("printer-location");
     info.info = g.text("printer-info");
     info.state = printerStateOf(g.integer("printer-state", IPP_PSTATE_IDLE));

@@ -21,6 +21,8 @@ public:
 
     // What CUPS names the driver of a queue that has none.
     static bool isRawModel(const QString& makeAndModel);
+    // A device URI with its password masked ("smb://user:****@host/q").
+    static QString maskedDeviceUri(const QString& uri);
 
 private:
     int submit(const QString& printer, const QString& title, const QByteArray& bytes, const char* format);

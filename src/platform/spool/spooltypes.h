@@ -17,7 +17,7 @@ enum class JobState { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Cancel
 struct PrinterInfo {
     QString name;
     QString makeAndModel;  // the driver ("Local Raw Printer" on a CUPS queue without one)
-    QString deviceUri;     // where the queue sends its output
+    QString deviceUri;     // where the queue sends its output, any password masked
     QString location;
     QString info;          // the comment
     PrinterState state = PrinterState::Idle;

@@ -82,4 +82,20 @@ TEST(CupsSpooler, AStoppedQueueIsPausedWithItsJobsWaitingInOrder) {
     EXPECT_EQ(jobs[0].state, JobState::Pending);
 }
 
+
+TEST(CupsSpooler, APasswordInADeviceUriIsMasked) {
+    const struct {
+        const char* uri;
+        const char* shown;
+    } cases[] = {
+        {"smb://kitchen:s3cret@server/TM88", "smb://kitchen:****@server/TM88"},
+        {"ipp://user:p@ss:w@10.0.0.5:631/printers/k1", "ipp://user:****@10.0.0.5:631/printers/k1"},
+        {"socket://10.0.0.5:9100", "socket://10.0.0.5:9100"},
+        {"ipp://10.0.0.5/printers/a@b", "ipp://10.0.0.5/printers/a@b"},
+        {"lpd://host/queue?password=abc", "lpd://host/queue?password=****"},
+        {"file:///tmp/out", "file:///tmp/out"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CupsSpooler::maskedDeviceUri(c.uri), c.shown) << c.uri;
+}
+
 }  // namespace

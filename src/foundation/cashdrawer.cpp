@@ -1,0 +1,35 @@
+#include "foundation/cashdrawer.h"
+
+#include "foundation/textlog.h"
+#include "platform/core/notifier.h"
+#include "platform/os/program.h"
+#include "platform/printdoc/escposcommands.h"
+#include "platform/spool/processspooler.h"
+#include "platform/spool/spooler.h"
+
+namespace kp {
+namespace {
+const QString kProcName = QStringLiteral("fdDO3_OPENCASHDRAWER_WINDRV");
+}
+
+void OPENCASHDRAWER_WINDRV(const QString& pvPrinter) { OPENCASHDRAWER_WINDRV(pvPrinter, spool::spooler()); }
+
+void OPENCASHDRAWER_WINDRV(const QString& pvPrinter, spool::Spooler& spooler) {
+    try {
+        if (!spooler.isInstalled(pvPrinter)) {
+            MsgBox(QStringLiteral("Open Printer Error:") + pvPrinter, mb::OKOnly, os::programTitle());
+            return;
+        }
+        try {
+            spooler.submitRaw(pvPrinter, QStringLiteral("BEEP"), printdoc::escpos::drawerPulse());
+        } catch (...) {
+            // The pulse's result is not the caller's business, but a pulse
+            // that never left is not lost without a trace.
+            WriteErrLog(kProcName);
+        }
+    } catch (...) {
+        ShowErrMsg(kProcName);
+    }
+}
+
+}  // namespace kp
