@@ -34,10 +34,7 @@ TEST(TicketPdf, TypicalTicketMatchesItsGoldenText) {
     t.param("KPItemRed2", "Y");
     t.header({{"Remark", "不要太辣"}});
     t.registry("chkPrintKPremark", "Y");
-    t.item("牛肉麵", 2, 240, {{"Remark", "小辣"}});
-    t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
-    t.item("滷肉飯", 1, 50, {{"PriceCap", "大"}});
-    t.item("排骨", -1, -120, {{"Remark", "不要洋蔥"}});
+    t.typicalItems();
     ASSERT_TRUE(t.print());
 
     const QString folder = t.env.path("printers/K1");

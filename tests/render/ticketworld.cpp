@@ -95,6 +95,13 @@ void TicketWorld::item(const QString& name, double qty, double amt, const QVaria
     insert(QStringLiteral("ORDERI"), v);
 }
 
+void TicketWorld::typicalItems() {
+    item(QStringLiteral("牛肉麵"), 2, 240, {{"Remark", "小辣"}});
+    item(QStringLiteral("加蛋"), 1, 10, {{"ItemType", "A1"}});
+    item(QStringLiteral("滷肉飯"), 1, 50, {{"PriceCap", "大"}});
+    item(QStringLiteral("排骨"), -1, -120, {{"Remark", "不要洋蔥"}});
+}
+
 bool TicketWorld::print(const QString& printer, const QString& printList, const QString& printItem,
                         std::optional<QString> noSort) {
     return w->PrintKPort(orderPID, orderTime, kPort, printer, printList, printItem, false, noSort);

@@ -33,6 +33,9 @@ public:
     // A5-0031 at 12:00:00 on port K1, department HOT).
     void header(const QVariantMap& overrides = {});
     void item(const QString& name, double qty, double amt, const QVariantMap& overrides = {});
+    // The rows of the golden tickets: an order of 2 with a remark and an
+    // add-on, one with a size caption, and a return.
+    void typicalItems();
 
     // PrintKPort of the default round on printer K1, ticket only.
     bool print(const QString& printer = QStringLiteral("K1"), const QString& printList = QStringLiteral("Y"),
