@@ -1,0 +1,47 @@
+// A 20-row kitchen ticket drawn on the print control and written as ESC/POS
+// bytes for a receipt printer on a raw queue: the raster commands of a
+// thermal printer (with its red plane) and the bit images of an impact
+// printer. Time and bytes per ticket.
+
+#include "platform/printdoc/escposbackend.h"
+#include "platform/printdoc/fonts.h"
+#include "sampleticket.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+using namespace kp::printdoc;
+
+namespace {
+
+void ticketToEscPos(benchmark::State& state, GraphicsFamily family) {
+    kp::bench::TicketBench b;
+    const EscPosBackend escpos;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        kp::bench::drawTicket(b.vsp());
+        Document doc = *b.vsp().document();
+        doc.profile.graphics = family;
+        bytes = escpos.render(doc).size();
+    }
+    state.counters["escpos_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_TicketToEscPosRaster(benchmark::State& state) { ticketToEscPos(state, GraphicsFamily::Raster); }
+BENCHMARK(BM_TicketToEscPosRaster)->Unit(benchmark::kMicrosecond);
+
+void BM_TicketToEscPosBitImage(benchmark::State& state) { ticketToEscPos(state, GraphicsFamily::BitImage); }
+BENCHMARK(BM_TicketToEscPosBitImage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    useProjectFonts();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
