@@ -73,6 +73,8 @@ CREATE TABLE MENUITEM (
   ItemNo       VARCHAR(20),
   ItemName     VARCHAR(50) NOT NULL,
   Price        NUMERIC(12,2),
+  Remark       VARCHAR(100),
+  ItemCode     VARCHAR(20),
   FileDate     TIMESTAMP(0) DEFAULT LOCALTIMESTAMP(0),
   UpdDate      TIMESTAMP(0) DEFAULT LOCALTIMESTAMP(0),
   PRIMARY KEY (TypeNo, ItemName)

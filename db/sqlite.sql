@@ -72,6 +72,8 @@ CREATE TABLE MENUITEM (
   ItemNo       VARCHAR(20),
   ItemName     VARCHAR(50) NOT NULL,
   Price        NUMERIC(12,2),
+  Remark       VARCHAR(100),
+  ItemCode     VARCHAR(20),
   FileDate     DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
   UpdDate      DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
   PRIMARY KEY (TypeNo, ItemName)

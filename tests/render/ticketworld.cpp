@@ -30,9 +30,6 @@ TicketWorld::TicketWorld(DbKind kind) {
     SetDBType();
     // Test rows need no durability; without a sync per row the suite is fast.
     if (kind == DbKind::SQLite) exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    // The menu's kitchen name and item code, which the ticket rows look up.
-    exec(QStringLiteral("ALTER TABLE MENUITEM ADD Remark VARCHAR(100)"));
-    exec(QStringLiteral("ALTER TABLE MENUITEM ADD ItemCode VARCHAR(20)"));
 
     const QString root = env.path(QStringLiteral("printers"));
     for (const char* p : {"K1", "K2", "CPrinter"}) QDir().mkpath(root + u'/' + QLatin1String(p));
