@@ -1,0 +1,393 @@
+// The dispatcher's routing and marks, case by case, with a recording ticket
+// renderer on an SQLite database.
+
+#include "loopworld.h"
+
+#include "foundation/dbconnect.h"
+#include "platform/core/error.h"
+#include "platform/ui/gridmodel.h"
+#include "render/recordingkportrenderer.h"
+#include "service/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+namespace kp::service {
+namespace {
+
+using render::RecordingKPortRenderer;
+using Answer = RecordingKPortRenderer::Answer;
+
+// A ticket call as "printer|list|item|sort", sort "-" when left out.
+QString callText(const RecordingKPortRenderer::Call& c) {
+    return QStringList{c.pvPrinter, c.pvPrintList, c.pvPrintItem, c.pvNoSort ? *c.pvNoSort : QStringLiteral("-")}.join(
+        u'|');
+}
+
+class DispatchFixture {
+public:
+    DispatchFixture() : queue(grid) {
+        grid.setCols(5);
+        grid.setRows(1);
+        grid.setFixedRows(1);
+    }
+
+    // Queues one group of one open row and returns the row's RNo.
+    qint64 group(const QString& port, const QString& pid = QStringLiteral("A1")) {
+        const qint64 rno = world.item(pid, QStringLiteral("12:00:00"), port);
+        queue.append({QStringLiteral("12:00:00"), pid, port, QString()});
+        return rno;
+    }
+
+    Dispatcher& dispatcher() {
+        if (!d)
+            d = std::make_unique<Dispatcher>(
+                requireCN(), Renderers{&tm, variants, labels},
+                [this](const QString& p) {
+                    if (p == QStringLiteral("BROKEN")) throw Error(err::PrinterError, QStringLiteral("spooler down"));
+                    return tm.IsPrinterInstalled(p);
+                },
+                [this](const QString& type, const QString& msg) { log << type + u'|' + msg; }, world.env.clock);
+        return *d;
+    }
+    bool scan() { return dispatcher().ScanKPortOrder(queue, ports, settings); }
+
+    test::LoopWorld world{test::DbKind::SQLite};
+    ui::GridModel grid;
+    OrderQueue queue;
+    RecordingKPortRenderer tm;
+    VariantTickets* variants = nullptr;
+    LabelRun* labels = nullptr;
+    std::vector<KitchenPort> ports;
+    DispatchSettings settings{QString(), QStringLiteral("CPrinter")};
+    QStringList log;
+    std::unique_ptr<Dispatcher> d;
+};
+
+struct DispatchCase {
+    const char* name;
+    std::vector<KitchenPort> ports;
+    QString groupPort;
+    QString standBy;
+    QStringList installed;
+    std::vector<Answer> answers;
+    QStringList calls;     // "printer|list|item|sort", in order
+    QString result;        // the queue's result cell
+    QString stored;        // KPMark of the group's row
+    QStringList log;       // "type|message"
+};
+
+KitchenPort port(const char* code, const char* type, const char* printer, const char* remark = "",
+                 const char* list = "Y", const char* item = "Y") {
+    return {code, type, printer, list, item, remark};
+}
+
+const std::vector<DispatchCase> kCases = {
+    {"TicketPort", {port("K1", "EPSONTM", "P1")}, "K1", "", {}, {{true, 7, 0}}, {"P1|Y|Y|"}, "0007", "0007", {}},
+    {"PlistSortsOff", {port("K1", "PLIST", "P1")}, "K1", "", {}, {{true, 7, 0}}, {"P1|Y|Y|Y"}, "0007", "0007", {}},
+    {"SecondCopyWithoutStrips",
+     {port("K1", "EPSON2C", "P1")}, "K1", "", {}, {{true, 7, 0}, {true, 7, 0}},
+     {"P1|Y|Y|-", "P1|Y|N|-"}, "0007", "0007", {}},
+    {"FailedFirstCopyIs9999AndSecondStillPrints",
+     {port("K1", "EPSONP2", "P1")}, "K1", "", {}, {{false, 0, 0}, {true, 0, 0}},
+     {"P1|Y|Y|-", "P1|Y|N|-"}, "9999", "9999", {"K1送廚|送廚失敗, 印表機:P1"}},
+    {"StandByYTicketOnlyOnStandByPrinter",
+     {port("K1", "EPSON2C", "P1")}, "K1", "Y", {}, {{true, 3, 0}, {true, 3, 0}},
+     {"CPrinter|Y||-", "CPrinter|Y|N|-"}, "0003", "0003", {}},
+    {"StandBy1TicketOnly", {port("K1", "EPSONTM", "P1")}, "K1", "1", {}, {{true, 3, 0}}, {"CPrinter|Y||"}, "0003",
+     "0003", {}},
+    {"StandBy2KeepsSwitches", {port("K1", "PLIST", "P1")}, "K1", "2", {}, {{true, 3, 0}}, {"CPrinter|Y|Y|Y"}, "0003",
+     "0003", {}},
+    {"InstalledBackupWinsOverStandBy",
+     {port("K1", "EPSONTM", "P1", "BK")}, "K1", "2", {"BK"}, {{true, 4, 0}}, {"BK|Y|Y|"}, "0004", "0004",
+     {"K1送廚|改用備援印表機:BK"}},
+    {"BackupNotInstalledKeepsPortPrinter",
+     {port("K1", "EPSONTM", "P1", "BK")}, "K1", "", {}, {{true, 4, 0}}, {"P1|Y|Y|"}, "0004", "0004", {}},
+    {"FailingInstalledCheckKeepsPortPrinter",
+     {port("K1", "EPSONTM", "P1", "BROKEN")}, "K1", "", {}, {{true, 4, 0}}, {"P1|Y|Y|"}, "0004", "0004", {}},
+    {"NoPort", {port("K1", "EPSONTM", "P1")}, "", "", {}, {}, {}, "-", "<NULL>", {}},
+    {"UnknownPort", {port("K1", "EPSONTM", "P1")}, "K9", "", {}, {}, {}, "--", "<NULL>", {}},
+    {"FirstOfTwoRowsOfOnePort",
+     {port("K1", "EPSONTM", "P1"), port("K1", "PLIST", "P2")}, "K1", "", {}, {{true, 5, 0}}, {"P1|Y|Y|"}, "0005",
+     "0005", {}},
+    {"OtherTypeStaysPendingSilently", {port("K1", "", "P1")}, "K1", "", {}, {}, {}, "", "<NULL>", {}},
+    {"UnservedTypeStaysPending",
+     {port("K1", "PLIST58", "P1")}, "K1", "", {}, {}, {}, "", "<NULL>",
+     {"K1送廚|此印表機型尚未提供列印, 保留待印:PLIST58"}},
+    {"UnservedLabelPortPrintsNoTicketEither",
+     {port("K1", "WINP35", "L1", "TP")}, "K1", "", {"TP"}, {}, {}, "", "<NULL>",
+     {"K1送廚|此印表機型尚未提供列印, 保留待印:WINP35"}},
+    {"BroadcastFirstPrintedNumberIsTheMark",
+     {port("K1", "EPSONTM", "P1"), port("K2", "EPSON2C", "P2"), port("PB", "EPSONTM", "P3"),
+      port("K3", "PLIST", "P4"), port("K4", "EPSONP2", "P5", "NAK"), port("K5", "EPSONTM", "P6")},
+     "XAK", "Y", {}, {{false, 0, 0}, {true, 12, 0}, {true, 12, 0}},
+     {"P1|Y||-", "P2|Y||-", "P6|Y||-"}, "0012", "0012", {}},
+    {"BroadcastPortWithAGridRowOfAnotherType",
+     {port("K1KA", "PLIST58", "P9"), port("K1", "EPSONTM", "P1")}, "K1KA", "", {}, {{true, 2, 0}}, {"P1|Y||-"},
+     "0002", "0002", {}},
+    {"BroadcastWithoutAnyPrintStaysPending",
+     {port("K1", "EPSONTM", "P1"), port("K2", "EPSONP2", "P2")}, "XKA", "", {}, {{false, 0, 0}, {false, 0, 0}},
+     {"P1|Y||-", "P2|Y||-"}, "", "<NULL>", {}},
+};
+
+class DispatchCaseTest : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(DispatchCaseTest, RoutesPrintsAndMarks) {
+    const DispatchCase& c = GetParam();
+    DispatchFixture f;
+    f.ports = c.ports;
+    f.settings.StandByMode = c.standBy;
+    f.tm.installed = c.installed;
+    f.tm.answers = c.answers;
+    const qint64 rno = f.group(c.groupPort);
+
+    EXPECT_TRUE(f.scan());
+
+    QStringList calls;
+    for (const auto& call : f.tm.calls) calls << callText(call);
+    EXPECT_EQ(calls, c.calls);
+    for (const auto& call : f.tm.calls) {
+        EXPECT_EQ(call.pvKPort, c.groupPort);
+        EXPECT_FALSE(call.pvPreview);
+    }
+    EXPECT_EQ(f.queue.result(1), c.result);
+    EXPECT_EQ(f.world.markOf(rno), c.stored);
+    EXPECT_EQ(f.log, c.log);
+
+    // A second scan leaves a decided group alone and logs nothing new.
+    f.tm.answers = c.answers;
+    const auto callsBefore = f.tm.calls.size();
+    f.scan();
+    if (!c.result.isEmpty()) {
+        EXPECT_EQ(f.tm.calls.size(), callsBefore);
+    }
+    if (c.result.isEmpty() && c.calls.isEmpty()) {
+        EXPECT_EQ(f.log, c.log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DispatchCaseTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dispatcher, EmptyQueueNeitherSleepsNorPumps) {
+    DispatchFixture f;
+    f.queue.append({QStringLiteral("12:00:00"), QStringLiteral("A1"), QStringLiteral("K1"), QStringLiteral("0003")});
+    EXPECT_FALSE(f.scan());
+    EXPECT_TRUE(f.world.env.clock.sleeps.empty());
+    EXPECT_EQ(f.world.env.clock.doEventsCalls, 0);
+}
+
+TEST(Dispatcher, SleepsOnceAndPumpsAfterEveryRowFromTheFirstPending) {
+    DispatchFixture f;
+    f.ports = {port("K1", "EPSONTM", "P1")};
+    f.queue.append({QStringLiteral("11:00:00"), QStringLiteral("A0"), QStringLiteral("K1"), QStringLiteral("0001")});
+    f.group(QStringLiteral("K1"), QStringLiteral("A1"));
+    f.queue.append({QStringLiteral("12:30:00"), QStringLiteral("A2"), QStringLiteral("K1"), QStringLiteral("0002")});
+    f.group(QStringLiteral("K1"), QStringLiteral("A3"));
+    f.tm.byDefault = {true, 9, 0};
+
+    EXPECT_TRUE(f.scan());
+    EXPECT_EQ(f.world.env.clock.sleeps, std::vector<qint64>{100});
+    EXPECT_EQ(f.world.env.clock.doEventsCalls, 1 + 3);  // after the sleep, then rows 2 to 4
+    ASSERT_EQ(f.tm.calls.size(), 2u);
+    EXPECT_EQ(f.tm.calls[0].pvOrderPID, QStringLiteral("A1"));
+    EXPECT_EQ(f.tm.calls[1].pvOrderPID, QStringLiteral("A3"));
+}
+
+// A renderer that numbers its first job and leaves its numbers alone after
+// that, as a ticket does for a take-out order it skips.
+class SkippingRenderer final : public render::KPortRenderer {
+public:
+    bool PrintKPort(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&,
+                    bool, const std::optional<QString>&) override {
+        if (jobs++ == 0) {
+            slip_ = 12;
+            max_ = 40;
+        }
+        return true;
+    }
+    bool IsPrinterInstalled(const QString&) override { return false; }
+    QString KPortFORM() override { return {}; }
+    void setKPortFORM(const QString&) override {}
+    qint64 KPortSlipNo() const override { return slip_; }
+    void setKPortSlipNo(qint64 no) override { slip_ = no; }
+    qint64 KPortMaxRNo() const override { return max_; }
+    void setKPortMaxRNo(qint64 rno) override { max_ = rno; }
+    int jobs = 0;
+
+private:
+    qint64 slip_ = 0;
+    qint64 max_ = 0;
+};
+
+TEST(Dispatcher, TrueWithoutPrintingMarksTheWholeRound0000NotTheLastNumber) {
+    DispatchFixture f;
+    SkippingRenderer skipping;
+    f.ports = {port("K1", "EPSONTM", "P1")};
+    f.d = std::make_unique<Dispatcher>(
+        requireCN(), Renderers{&skipping, nullptr, nullptr}, [](const QString&) { return false; },
+        [](const QString&, const QString&) {}, f.world.env.clock);
+    const qint64 first = f.group(QStringLiteral("K1"), QStringLiteral("A1"));
+    const qint64 second = f.group(QStringLiteral("K1"), QStringLiteral("A2"));
+    const qint64 secondLater = f.world.item(QStringLiteral("A2"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
+    f.scan();
+    EXPECT_EQ(f.world.markOf(first), QStringLiteral("0012"));
+    EXPECT_EQ(f.queue.result(2), QStringLiteral("0000"));
+    EXPECT_EQ(f.world.markOf(second), QStringLiteral("0000"));
+    EXPECT_EQ(f.world.markOf(secondLater), QStringLiteral("0000"));
+}
+
+TEST(Dispatcher, UpdateThatChangesNoRowIsLogged) {
+    DispatchFixture f;
+    f.ports = {port("K1", "EPSONTM", "P1")};
+    f.group(QStringLiteral("K1"), QStringLiteral("A1"));
+    // The order is closed while its ticket prints.
+    f.tm.decide = [&](const RecordingKPortRenderer::Call&) {
+        f.world.closeOrder(QStringLiteral("A1"));
+        return Answer{true, 8, 0};
+    };
+    f.scan();
+    EXPECT_EQ(f.queue.result(1), QStringLiteral("0008"));
+    EXPECT_EQ(f.log, QStringList{QStringLiteral("UpdateKPMark|更新KPMark失敗:K1A1-12:00:00")});
+}
+
+TEST(Dispatcher, RendererThatThrowsCountsAsFailedAndIsRecorded) {
+    DispatchFixture f;
+    f.ports = {port("K1", "EPSONTM", "P1")};
+    const qint64 rno = f.group(QStringLiteral("K1"));
+    f.tm.decide = [](const RecordingKPortRenderer::Call&) -> Answer {
+        throw Error(err::PrinterError, QStringLiteral("printer on fire"));
+    };
+    f.scan();
+    EXPECT_EQ(f.world.markOf(rno), QStringLiteral("9999"));
+    EXPECT_TRUE(f.world.errorLog().contains(QStringLiteral("處理程序: (ScanKPortOrder)")));
+    EXPECT_TRUE(f.world.errorLog().contains(QStringLiteral("printer on fire")));
+}
+
+TEST(Dispatcher, StopsBeforeTheNextGroupWhenAsked) {
+    DispatchFixture f;
+    f.ports = {port("K1", "EPSONTM", "P1")};
+    const qint64 first = f.group(QStringLiteral("K1"), QStringLiteral("A1"));
+    const qint64 second = f.group(QStringLiteral("K1"), QStringLiteral("A2"));
+    f.tm.byDefault = {true, 5, 0};
+    bool exitAsked = false;
+    f.tm.decide = [&](const RecordingKPortRenderer::Call&) {
+        exitAsked = true;  // the operator asks to leave while the first ticket prints
+        return Answer{true, 5, 0};
+    };
+    f.dispatcher().ScanKPortOrder(f.queue, f.ports, f.settings, [&] { return exitAsked; });
+    EXPECT_EQ(f.world.markOf(first), QStringLiteral("0005"));
+    EXPECT_EQ(f.world.markOf(second), QStringLiteral("<NULL>"));
+    EXPECT_EQ(f.queue.result(2), QString());
+}
+
+// The ticket variants and the label run, once their windows exist.
+class FakeVariants final : public VariantTickets {
+public:
+    explicit FakeVariants(RecordingKPortRenderer& tm) : tm_(tm) {}
+    bool PrintList58(const QString&, const QString&, const QString&, const QString& printer, const QString& list,
+                     const QString& item, bool) override {
+        return record(QStringLiteral("PrintList58"), printer, list, item);
+    }
+    bool ESCKPort(const QString&, const QString&, const QString&, const QString& printer, const QString& list,
+                  const QString& item, bool) override {
+        return record(QStringLiteral("ESCKPort"), printer, list, item);
+    }
+    bool PrintListItem(const QString&, const QString&, const QString&, const QString& printer, const QString& list,
+                       const QString& item, bool) override {
+        return record(QStringLiteral("PrintListItem"), printer, list, item);
+    }
+    QStringList calls;
+    bool result = true;
+
+private:
+    bool record(const QString& what, const QString& printer, const QString& list, const QString& item) {
+        calls << QStringList{what, printer, list, item}.join(u'|');
+        if (result) tm_.setKPortSlipNo(21);
+        return result;
+    }
+    RecordingKPortRenderer& tm_;
+};
+
+class FakeLabels final : public LabelRun {
+public:
+    bool PrintKPort(const QString&, const QString&, const QString&, const QString& printer, QString& mark,
+                    const QString& type) override {
+        calls << QStringList{printer, mark, type}.join(u'|');
+        if (result) slip_ = mark.isEmpty() ? 31 : mark.toLongLong();
+        return result;
+    }
+    qint64 KPortSlipNo() const override { return slip_; }
+    void setKPortSlipNo(qint64 no) override { slip_ = no; }
+    qint64 KPortMaxRNo() const override { return 0; }
+    void setKPortMaxRNo(qint64) override {}
+    QStringList calls;
+    bool result = true;
+
+private:
+    qint64 slip_ = 0;
+};
+
+TEST(Dispatcher, VariantsPrintOnThePortPrinterIgnoringStandByAndBackup) {
+    DispatchFixture f;
+    FakeVariants v(f.tm);
+    f.variants = &v;
+    f.settings.StandByMode = QStringLiteral("Y");
+    f.tm.installed = {QStringLiteral("BK")};
+    f.ports = {port("K1", "PLIST58", "P1", "BK", "Y", "N"), port("K2", "PRINTESC", "P2", "BK"),
+               port("K3", "PLISTITEM", "P3", "BK", "Y", "N")};
+    const qint64 a = f.group(QStringLiteral("K1"), QStringLiteral("A1"));
+    f.group(QStringLiteral("K2"), QStringLiteral("A2"));
+    f.group(QStringLiteral("K3"), QStringLiteral("A3"));
+
+    f.scan();
+    EXPECT_EQ(v.calls, (QStringList{QStringLiteral("PrintList58|P1|Y|N"), QStringLiteral("ESCKPort|P2|Y|Y"),
+                                    QStringLiteral("PrintListItem|P3|Y|N")}));
+    EXPECT_TRUE(f.tm.installedChecks.isEmpty());
+    EXPECT_EQ(f.world.markOf(a), QStringLiteral("0021"));
+    EXPECT_EQ(f.log, QStringList{QStringLiteral("K3送廚|P3列印OK:A3-12:00:00")});
+}
+
+TEST(Dispatcher, LabelPortPrintsTicketOnRemarkThenLabelsUnderItsNumber) {
+    DispatchFixture f;
+    FakeLabels l;
+    f.labels = &l;
+    f.ports = {port("PO", "WINP40", "L1", "TP", "Y", "Y")};
+    const qint64 rno = f.group(QStringLiteral("PO"));
+    f.tm.answers = {{true, 17, 0}};
+    f.scan();
+    ASSERT_EQ(f.tm.calls.size(), 1u);
+    EXPECT_EQ(callText(f.tm.calls[0]), QStringLiteral("TP|Y|N|-"));
+    EXPECT_EQ(l.calls, QStringList{QStringLiteral("L1|0017|WINP40")});
+    EXPECT_EQ(f.world.markOf(rno), QStringLiteral("0017"));
+}
+
+TEST(Dispatcher, LabelPortFailures) {
+    struct Case {
+        const char* name;
+        bool ticketOk;
+        bool labelsOk;
+        QString labelMark;  // the mark the label run received
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"ticket fails", false, true, "9999", {"PO送廚|送廚失敗, 出單機:TP"}},
+        {"labels fail", true, false, "0017", {"PO送廚|送廚失敗, 標籤機:L1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchFixture f;
+        FakeLabels l;
+        l.result = c.labelsOk;
+        f.labels = &l;
+        f.ports = {port("PO", "L90P35", "L1", "TP", "Y", "Y")};
+        const qint64 rno = f.group(QStringLiteral("PO"));
+        f.tm.answers = {{c.ticketOk, 17, 0}};
+        f.scan();
+        EXPECT_EQ(l.calls, QStringList{QStringLiteral("L1|") + c.labelMark + QStringLiteral("|L90P35")});
+        EXPECT_EQ(f.world.markOf(rno), QStringLiteral("9999"));
+        EXPECT_EQ(f.log, c.log);
+    }
+}
+
+}  // namespace
+}  // namespace kp::service
