@@ -1,6 +1,7 @@
 #include "service/fmgaldrum.h"
 
 #include "foundation/frmmsg.h"
+#include "foundation/printerstatus.h"
 #include "foundation/textlog.h"
 #include "platform/os/program.h"
 #include "platform/settings/registry.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/indextab.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/statuspanel.h"
+#include "render/frmtmslip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +44,7 @@ MainWindowHooks withDefaults(MainWindowHooks h) {
         h.timedMessage = [](const QString& message, int seconds) { frmMsg().SHOWMSG(message, QVariant(seconds)); };
     if (!h.installedPrinters) h.installedPrinters = [] { return spool::spooler().printers(); };
     if (!h.quit) h.quit = [](int code) { QCoreApplication::exit(code); };
+    if (!h.service.printerState) h.service.printerState = [](const QString& p) { return QueryPrinterState(p); };
     return h;
 }
 
@@ -63,9 +66,16 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
     TimerStart->setInterval(0);
     buildControls();
     connectEvents();
+    if (!hooks_.service.tmSlip) hooks_.service.tmSlip = [this]() -> render::KPortRenderer& { return frmTMSlip(); };
+    service = std::make_unique<ServiceControl>(*this, std::move(hooks_.service));
 }
 
 fmGaldrum::~fmGaldrum() = default;
+
+render::KPortRenderer& fmGaldrum::frmTMSlip() {
+    if (!frmTMSlip_) frmTMSlip_ = std::make_unique<render::frmTMSlip>();
+    return *frmTMSlip_;
+}
 
 void fmGaldrum::buildControls() {
     setWindowTitle(QStringLiteral("送廚服務"));

@@ -7,6 +7,7 @@
 
 #include "platform/os/clock.h"
 #include "service/busyguard.h"
+#include "service/servicecontrol.h"
 #include "service/trayicon.h"
 #include "service/windowsettings.h"
 
@@ -45,6 +46,9 @@ struct MainWindowHooks {
     std::function<QString(const QString& printer, QString& info, QString& jobs)> printerReport;
     // Ends the program (QCoreApplication::exit).
     std::function<void(int code)> quit;
+    // The service loop's renderers, printer states and parameters; the
+    // ticket renderer defaults to the window's own frmTMSlip.
+    ServiceDeps service;
 };
 
 class fmGaldrum : public QMainWindow {
@@ -110,6 +114,11 @@ public:
 
     TrayIcon& tray() { return *tray_; }
 
+    // Start, Stop, the delayed start, the service tick and the dispatcher.
+    std::unique_ptr<ServiceControl> service;
+    // The kitchen-ticket renderer window, created on its first use.
+    render::KPortRenderer& frmTMSlip();
+
 protected:
     // Every close request leads to the exit steps and is itself refused: the
     // window closes only by the operator's Yes, which ends the program.
@@ -139,6 +148,7 @@ private:
 
     MainWindowHooks hooks_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<render::KPortRenderer> frmTMSlip_;
     bool exiting_ = false;
 };
 

@@ -43,6 +43,9 @@ void fmGaldrum::exitSteps() {
     if (exiting_) return;  // one exit question at a time
     exiting_ = true;
     const auto done = qScopeGuard([this] { exiting_ = false; });
+    // Nothing stops the service before the operator confirms: ticks held back
+    // while this request waited for the work in flight go on meanwhile.
+    ignoringErrors([&] { service->resumeTicks(); });
 
     ExitFiles files;
     ignoringErrors([&] {

@@ -84,11 +84,13 @@ void fmGaldrum::InitForm() {
         fg1->setRows(1);
         const int widths[] = {1400, 2100, 1200, 1200};
         for (int c = 1; c <= 4; ++c) fg1->setColWidth(c, widths[c - 1]);
+        service->firstPoll();
 
         fgLog->setFormatString(QStringLiteral("記錄時間|  作業別|            作業訊息"));
         fgLog->setRows(1);
 
         armStartNotice();
+        service->armDelayedStart();
         addTrayIcon();
 
         fgKPType->setFormatString(QStringLiteral("代號|部門|備註"));
@@ -110,7 +112,7 @@ void fmGaldrum::showLoaded() {
     show();
 }
 
-// Until the service loop arms it, the delayed start is only announced here.
+// The delayed start's notice and caption; ServiceControl arms its timer.
 void fmGaldrum::armStartNotice() {
     if (settings.standBy()) {
         chkHello->setChecked(false);

@@ -61,6 +61,7 @@ TEST_F(ExitTest, ConfirmedExitSavesQueueAndLogThenEnds) {
     auto w = openWindow(true);
     w->fg1->AddItem(QStringLiteral("1\t12:00:01\tT01\tK1A\t0001"));
     w->WriteFGLog(QStringLiteral("參數設定"), QStringLiteral("HideTimeMark=N"));
+    w->TimerStart->setInterval(0);  // the service is not started in this test
     w->Timer1->setInterval(1000);
     // The names are fixed before the warning: a date change while it shows
     // does not move them.

@@ -52,7 +52,9 @@ TEST_F(MainWindowTest, LoadShowsPortsQueueHeadingsAndDataSource) {
     EXPECT_EQ(w->elaMsg->Caption(), QStringLiteral(", 30秒後自動啟動.."));
     EXPECT_TRUE(w->isMinimized());
     EXPECT_FALSE(w->Timer1->isActive());
-    EXPECT_FALSE(w->TimerStart->isActive());
+    // The delayed start presses Start 30 seconds after the set-up.
+    EXPECT_TRUE(w->TimerStart->isActive());
+    EXPECT_EQ(w->TimerStart->interval(), 30000);
     EXPECT_TRUE(w->cmdStart->isVisibleTo(w.get()));
     EXPECT_FALSE(w->cmdStop->isVisibleTo(w.get()));
     EXPECT_FALSE(w->cmdSET->isVisibleTo(w.get()));
