@@ -4,10 +4,9 @@
 // printer. Time and bytes per ticket.
 
 #include "platform/printdoc/escposbackend.h"
-#include "platform/printdoc/fonts.h"
+#include "printbenchmain.h"
 #include "sampleticket.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 using namespace kp::printdoc;
@@ -35,13 +34,4 @@ BENCHMARK(BM_TicketToEscPosBitImage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    useProjectFonts();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kp::bench::runPrintBenchmarks(argc, argv); }

@@ -2,13 +2,12 @@
 // the layout with each back end (the recording dump, the PDF a folder or
 // driver printer gets). Time per ticket.
 
-#include "platform/printdoc/fonts.h"
 #include "platform/printdoc/pdfbackend.h"
 #include "platform/printdoc/printcontrol.h"
 #include "platform/printdoc/recording.h"
+#include "printbenchmain.h"
 #include "sampleticket.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 using namespace kp::printdoc;
@@ -47,13 +46,4 @@ BENCHMARK(BM_TicketToPdf)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    useProjectFonts();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kp::bench::runPrintBenchmarks(argc, argv); }
