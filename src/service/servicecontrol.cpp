@@ -178,6 +178,7 @@ void ServiceControl::rotatePrinterLogsIfDue() {
     QStringList printers;
     for (int r = 1; r < w_.fgKPort->Rows(); ++r) printers << w_.fgKPort->TextMatrix(r, 3);
     const QStringList rotated = rotatePrinterLogs(os::programFolder(), printers, gOPDate, [] { clk().doEvents(); });
+    w_.fgPrinterList->setCols(1);  // one column below its heading row
     w_.fgPrinterList->setRows(1);
     for (const QString& p : rotated) w_.fgPrinterList->addRow({p});
 }
