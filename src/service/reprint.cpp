@@ -1,0 +1,99 @@
+#include "service/reprint.h"
+
+#include "service/kpmark.h"
+
+#include <algorithm>
+
+namespace kp::service {
+namespace {
+
+QString sendType(const QString& port) { return port + QStringLiteral("送廚"); }
+
+// Rows both the ticket and the label run read; a bound of 0 means none.
+qint64 commonBound(qint64 ticket, qint64 labels) {
+    if (ticket <= 0) return labels;
+    if (labels <= 0) return ticket;
+    return std::min(ticket, labels);
+}
+
+}  // namespace
+
+Reprint::Reprint(db::Connection& cn, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog)
+    : cn_(cn), tmSlip_(tmSlip), labels_(labels), writeFGLog_(std::move(writeFGLog)) {}
+
+void Reprint::cmdPrintRow(OrderQueue& queue, int row, const std::vector<KitchenPort>& ports) {
+    if (row < 1) return;
+    const QueueGroup g = queue.group(row);
+    if (g.KPort.isEmpty()) {
+        queue.setResult(row, kNoPortMark);
+        return;
+    }
+    const KitchenPort* found = findKitchenPort(ports, g.KPort);
+    if (!found) {
+        queue.setResult(row, kUnknownPortMark);
+        return;
+    }
+    const KitchenPort port = *found;
+    switch (portKindOf(port.KPortType)) {
+        case PortKind::Ticket:
+            writeMark(queue, row, g, ticketPort(g, port));
+            return;
+        case PortKind::Label:
+            if (labels_) writeMark(queue, row, g, labelPort(g, port));
+            return;
+        default:
+            return;  // the other types are not reprinted
+    }
+}
+
+Reprint::Outcome Reprint::ticketPort(const QueueGroup& g, const KitchenPort& p) {
+    if (!printTicket(g, p.KPortName, p.PrintList, p.PrintItem)) {
+        writeFGLog_(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + p.KPortName);
+        return {kFailedMark, 0};
+    }
+    logPrinted(g, p.KPortName);
+    return {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortMaxRNo()};
+}
+
+Reprint::Outcome Reprint::labelPort(const QueueGroup& g, const KitchenPort& p) {
+    Outcome o;
+    if (p.PrintList == QLatin1String("Y") && !p.Remark.isEmpty()) {
+        if (printTicket(g, p.Remark, p.PrintList, QStringLiteral("N"))) {
+            logPrinted(g, p.Remark);
+            o = {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortMaxRNo()};
+        } else {
+            writeFGLog_(sendType(g.KPort), QStringLiteral("標籤出菜單無法失敗, 印表機:") + p.Remark);
+            o = {kFailedMark, 0};
+        }
+    }
+    labels_->setKPortSlipNo(0);
+    labels_->setKPortMaxRNo(0);
+    if (!labels_->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, o.mark, p.KPortType)) {
+        writeFGLog_(sendType(g.KPort), QStringLiteral("送廚失敗, 標籤機:") + p.KPortName);
+        return {kFailedMark, 0};
+    }
+    logPrinted(g, p.KPortName);
+    return {formatMark(labels_->KPortSlipNo()), commonBound(o.maxRNo, labels_->KPortMaxRNo())};
+}
+
+// A call that returns True without printing leaves 0 behind ("0000"), never
+// the number of another round.
+bool Reprint::printTicket(const QueueGroup& g, const QString& printer, const QString& printList,
+                          const QString& printItem) {
+    tmSlip_.setKPortSlipNo(0);
+    tmSlip_.setKPortMaxRNo(0);
+    return tmSlip_.PrintKPort(g.OrderPID, g.OrderTime, g.KPort, printer, printList, printItem, false);
+}
+
+void Reprint::writeMark(OrderQueue& queue, int row, const QueueGroup& g, const Outcome& o) {
+    queue.setResult(row, o.mark);
+    if (writeKPMark(cn_, g, o.mark, o.maxRNo) < 1)
+        writeFGLog_(QStringLiteral("UpdateKPMark"),
+                    QStringLiteral("更新KPMark失敗:") + g.KPort + g.OrderPID + QStringLiteral("-") + g.OrderTime);
+}
+
+void Reprint::logPrinted(const QueueGroup& g, const QString& printer) {
+    writeFGLog_(sendType(g.KPort), printer + QStringLiteral("列印OK:") + g.OrderPID + QStringLiteral("-") + g.OrderTime);
+}
+
+}  // namespace kp::service

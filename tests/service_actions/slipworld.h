@@ -1,0 +1,37 @@
+#pragma once
+// Folder printers and a print control that records its documents, for the
+// test slip and the printer tests.
+
+#include "platform/printdoc/printcontrol.h"
+#include "platform/spool/folderspooler.h"
+#include "service/testslip.h"
+#include "support/testenv.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace kp::test {
+
+class SlipWorld {
+public:
+    explicit SlipWorld(const QStringList& printers = {QStringLiteral("K1"), QStringLiteral("K2"),
+                                                      QStringLiteral("CPrinter")});
+    ~SlipWorld();
+
+    TestEnv env;
+    std::unique_ptr<spool::FolderSpooler> spooler;
+    std::unique_ptr<printdoc::PrintControl> vsp;
+    QStringList log;  // operation-log lines "type|message"
+    std::unique_ptr<service::TestSlip> slip;
+
+    // The last document's drawn content, one entry per element, positions
+    // left out: "<ink> <font> <size>[ bold] <text>", "buzzer", "cell a|b".
+    QStringList content() const;
+    // Jobs that reached `printer`.
+    int jobCount(const QString& printer) const;
+    // The recording of the first job that reached `printer`.
+    QString jobText(const QString& printer) const;
+    QString errorLog() const;
+};
+
+}  // namespace kp::test
