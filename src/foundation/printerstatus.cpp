@@ -149,10 +149,15 @@ QString PrinterReport(const QString& psPrinter, QString& psInfo, QString& psJobs
 
 QString PrinterReport(const QString& psPrinter, QString& psInfo, QString& psJobs, const spool::Spooler& spooler) {
     const auto printer = spooler.printerInfo(psPrinter);
-    if (!printer)
-        return QStringLiteral("無法開啟印表機 ") + psPrinter + QStringLiteral(", 錯誤代碼: ") + QString::number(spooler.lastErrorCode());
+    if (!printer) {
+        // A spooler that keeps no status failed by not finding the printer.
+        const int code = spooler.lastErrorCode() ? spooler.lastErrorCode() : spool::kIppNotFound;
+        return QStringLiteral("無法開啟印表機 ") + psPrinter + QStringLiteral(", 錯誤代碼: ") + QString::number(code);
+    }
     psInfo = printerPart(*printer);
     const QList<spool::JobInfo> queued = spooler.jobs(psPrinter);
+    if (spooler.lastErrorCode() >= spool::kIppFirstError)
+        return QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") + QString::number(spooler.lastErrorCode());
     if (queued.isEmpty()) {
         psJobs = QStringLiteral("No Print Jobs!");
         return {};

@@ -162,6 +162,15 @@ TEST_F(StatusQueries, PrinterReportOfAPrinterThatCannotBeOpened) {
     EXPECT_EQ(jobs, "j");
 }
 
+TEST_F(StatusQueries, AJobListThatFailsIsReportedAndLeavesTheJobPart) {
+    sp.jobsError = 0x0500;  // server-error-internal-error
+    QString info, jobs = "j";
+    EXPECT_EQ(PrinterReport("K1", info, jobs, sp), QStringLiteral(" > EnumJobs Failed on second call! <  Error = 1280"));
+    EXPECT_TRUE(info.startsWith(QStringLiteral("印表機狀態 = 備妥\r\n"))) << "the printer part is already there";
+    EXPECT_EQ(jobs, "j");
+    EXPECT_EQ(QueryPrinterState("K1", sp), "");
+}
+
 TEST(PrinterStatusOnCups, AStoppedQueueWithTwoJobsIsPausedWithTwoJobBlocks) {
     KP_REQUIRE_CUPS();
     test::SpoolEnv env;

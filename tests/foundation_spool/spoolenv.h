@@ -36,12 +36,18 @@ public:
     std::optional<spool::PrinterInfo> printerInfo(const QString& printer) const override {
         return info.contains(printer) ? std::optional(info.value(printer)) : std::nullopt;
     }
-    QList<spool::JobInfo> jobs(const QString& printer, spool::WhichJobs) const override { return queued.value(printer); }
+    QList<spool::JobInfo> jobs(const QString& printer, spool::WhichJobs) const override {
+        lastError = jobsError;
+        return jobsError ? QList<spool::JobInfo>() : queued.value(printer);
+    }
+    int lastErrorCode() const override { return lastError; }
     int submitDocument(const QString&, const QString&, const QByteArray&) override { refuse(); }
     int submitRaw(const QString&, const QString&, const QByteArray&) override { refuse(); }
 
     QHash<QString, spool::PrinterInfo> info;
     QHash<QString, QList<spool::JobInfo>> queued;
+    int jobsError = 0;  // the status a job list fails with; 0: it succeeds
+    mutable int lastError = 0;
 
 private:
     [[noreturn]] static void refuse() { throw Error(err::PrinterError, QStringLiteral("The printer refused the job")); }

@@ -104,7 +104,10 @@ std::optional<PrinterInfo> CupsSpooler::printerInfo(const QString& printer) cons
 }
 
 QList<JobInfo> CupsSpooler::jobs(const QString& printer, WhichJobs which) const {
-    if (printer.isEmpty()) return {};
+    if (printer.isEmpty()) {
+        lastError_ = kIppNotFound;
+        return {};
+    }
     auto answer = Request(IPP_OP_GET_JOBS)
                       .uri("printer-uri", cups::printerUri(printer))
                       .keyword("which-jobs", which == WhichJobs::All ? "all" : "not-completed")

@@ -36,10 +36,10 @@ public:
         return {};
     }
 
-    // The IPP status of the last request that failed (a printer that could
-    // not be found, a server that did not answer). A spooler whose only
-    // failure is an unknown printer keeps the default, IPP's not-found.
-    virtual int lastErrorCode() const { return kIppNotFound; }
+    // The IPP status of the last query: 0 when it succeeded (or the spooler
+    // keeps no status), an error status (kIppFirstError and up) when it failed
+    // or the printer could not be found.
+    virtual int lastErrorCode() const { return 0; }
 };
 
 }  // namespace kp::spool

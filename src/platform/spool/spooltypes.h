@@ -38,6 +38,8 @@ enum class WhichJobs { Active, All };
 
 // IPP status client-error-not-found: the printer does not exist.
 inline constexpr int kIppNotFound = 0x0406;
+// IPP statuses from here up are errors.
+inline constexpr int kIppFirstError = 0x0400;
 
 // Active jobs are those not yet finished one way or the other.
 inline bool isActive(JobState s) { return s == JobState::Pending || s == JobState::Held || s == JobState::Processing || s == JobState::Stopped; }
