@@ -1,6 +1,7 @@
 // kitchenprint: the kitchen print service.
 
 #include "foundation/globals.h"
+#include "foundation/printerstatus.h"
 #include "foundation/startup.h"
 #include "platform/printdoc/fonts.h"
 #include "service/fmgaldrum.h"
@@ -18,7 +19,12 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<kp::service::fmGaldrum> window;
     kp::StartupSteps steps;
     steps.showMainWindow = [&window] {
-        window = std::make_unique<kp::service::fmGaldrum>();
+        kp::service::MainWindowHooks hooks;
+        // The message-panel click writes the spooler's report of a printer.
+        hooks.printerReport = [](const QString& printer, QString& info, QString& jobs) {
+            return kp::PrinterReport(printer, info, jobs);
+        };
+        window = std::make_unique<kp::service::fmGaldrum>(std::move(hooks));
         kp::gMainForm = window.get();
         window->Form_Load();
         window->showLoaded();
