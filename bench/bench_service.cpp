@@ -10,14 +10,14 @@
 #include "foundation/globals.h"
 #include "platform/db/connstring.h"
 #include "platform/os/clock.h"
-#include "platform/printdoc/fonts.h"
 #include "platform/spool/folderspooler.h"
+#include "printbenchmain.h"
 #include "platform/ui/gridmodel.h"
 #include "render/frmtmslip.h"
 #include "service/dispatcher.h"
 #include "service/queuepoll.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -211,13 +211,4 @@ BENCHMARK(BM_Dispatch1000Groups)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    printdoc::useProjectFonts();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kp::bench::runPrintBenchmarks(argc, argv); }

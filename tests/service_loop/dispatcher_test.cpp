@@ -25,11 +25,7 @@ QString callText(const RecordingKPortRenderer::Call& c) {
 
 class DispatchFixture {
 public:
-    DispatchFixture() : queue(grid) {
-        grid.setCols(5);
-        grid.setRows(1);
-        grid.setFixedRows(1);
-    }
+    DispatchFixture() : queue(grid) { test::setUpQueueGrid(grid); }
 
     // Queues one group of one open row and returns the row's RNo.
     qint64 group(const QString& port, const QString& pid = QStringLiteral("A1")) {
@@ -195,28 +191,17 @@ TEST(Dispatcher, SleepsOnceAndPumpsAfterEveryRowFromTheFirstPending) {
 
 // A renderer that numbers its first job and leaves its numbers alone after
 // that, as a ticket does for a take-out order it skips.
-class SkippingRenderer final : public render::KPortRenderer {
+class SkippingRenderer final : public test::ScriptedTicket {
 public:
     bool PrintKPort(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&,
                     bool, const std::optional<QString>&) override {
         if (jobs++ == 0) {
-            slip_ = 12;
-            max_ = 40;
+            slip = 12;
+            maxRNo = 40;
         }
         return true;
     }
-    bool IsPrinterInstalled(const QString&) override { return false; }
-    QString KPortFORM() override { return {}; }
-    void setKPortFORM(const QString&) override {}
-    qint64 KPortSlipNo() const override { return slip_; }
-    void setKPortSlipNo(qint64 no) override { slip_ = no; }
-    qint64 KPortMaxRNo() const override { return max_; }
-    void setKPortMaxRNo(qint64 rno) override { max_ = rno; }
     int jobs = 0;
-
-private:
-    qint64 slip_ = 0;
-    qint64 max_ = 0;
 };
 
 TEST(Dispatcher, TrueWithoutPrintingMarksTheWholeRound0000NotTheLastNumber) {

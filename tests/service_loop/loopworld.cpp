@@ -5,10 +5,17 @@
 #include "foundation/globals.h"
 #include "platform/os/program.h"
 #include "platform/text/cp950.h"
+#include "platform/ui/gridmodel.h"
 
 #include <QDir>
 
 namespace kp::test {
+
+void setUpQueueGrid(ui::GridModel& grid) {
+    grid.setCols(5);
+    grid.setRows(1);
+    grid.setFixedRows(1);
+}
 
 LoopWorld::LoopWorld(DbKind kind) {
     programFolder = env.path(QStringLiteral("exe"));

@@ -3,13 +3,37 @@
 // and small writers for the rows the service loop reads.
 
 #include "platform/db/support/testdatabase.h"
+#include "render/kportrenderer.h"
 #include "support/testenv.h"
 
 #include <QString>
 #include <QVariant>
 #include <memory>
 
+namespace kp::ui {
+class GridModel;
+}
+
 namespace kp::test {
+
+// An empty queue grid: five columns below the heading row.
+void setUpQueueGrid(ui::GridModel& grid);
+
+// A ticket renderer for tests that script PrintKPort themselves: the
+// numbers are plain values, no printer is installed.
+class ScriptedTicket : public render::KPortRenderer {
+public:
+    bool IsPrinterInstalled(const QString&) override { return false; }
+    QString KPortFORM() override { return {}; }
+    void setKPortFORM(const QString&) override {}
+    qint64 KPortSlipNo() const override { return slip; }
+    void setKPortSlipNo(qint64 no) override { slip = no; }
+    qint64 KPortMaxRNo() const override { return maxRNo; }
+    void setKPortMaxRNo(qint64 rno) override { maxRNo = rno; }
+
+    qint64 slip = 0;
+    qint64 maxRNo = 0;
+};
 
 class LoopWorld {
 public:

@@ -25,7 +25,7 @@ using test::DbKind;
 // Reads the round's printable rows as the ticket does, remembers them as
 // printed, and numbers the ticket: a new number for an unmarked round, the
 // stored number for a marked one. `whilePrinting` runs after the read.
-class SimulatedTicket final : public render::KPortRenderer {
+class SimulatedTicket final : public test::ScriptedTicket {
 public:
     bool PrintKPort(const QString& pid, const QString& time, const QString& port, const QString&, const QString&,
                     const QString&, bool, const std::optional<QString>&) override {
@@ -36,31 +36,21 @@ public:
                                              {pid, time, port});
         if (rs.eof()) return true;
         const QString stored = rs.field(1).text();
-        slip_ = stored.isEmpty() ? ++series_ : stored.toLongLong();
+        slip = stored.isEmpty() ? ++series_ : stored.toLongLong();
         for (; !rs.eof(); rs.moveNext()) {
-            max_ = std::max(max_, rs.field(0).value().toLongLong());
-            printed[rs.field(0).value().toLongLong()] << slip_;
+            maxRNo = std::max(maxRNo, rs.field(0).value().toLongLong());
+            printed[rs.field(0).value().toLongLong()] << slip;
         }
         ++tickets;
         if (whilePrinting) std::exchange(whilePrinting, nullptr)();
         return true;
     }
-    bool IsPrinterInstalled(const QString&) override { return false; }
-    QString KPortFORM() override { return {}; }
-    void setKPortFORM(const QString&) override {}
-    qint64 KPortSlipNo() const override { return slip_; }
-    void setKPortSlipNo(qint64 no) override { slip_ = no; }
-    qint64 KPortMaxRNo() const override { return max_; }
-    void setKPortMaxRNo(qint64 rno) override { max_ = rno; }
-
     std::map<qint64, QList<qint64>> printed;  // row -> tickets it appeared on
     std::function<void()> whilePrinting;
     int tickets = 0;
 
 private:
     qint64 series_ = 0;
-    qint64 slip_ = 0;
-    qint64 max_ = 0;
 };
 
 class MarkBoundTest : public ::testing::TestWithParam<DbKind> {
@@ -68,9 +58,7 @@ protected:
     void SetUp() override {
         KP_REQUIRE_DB_KIND(GetParam());
         world = std::make_unique<test::LoopWorld>(GetParam());
-        grid.setCols(5);
-        grid.setRows(1);
-        grid.setFixedRows(1);
+        test::setUpQueueGrid(grid);
         poll = std::make_unique<QueuePoll>(requireCN());
         dispatcher = std::make_unique<Dispatcher>(
             requireCN(), Renderers{&ticket, nullptr, nullptr}, [](const QString&) { return false; },

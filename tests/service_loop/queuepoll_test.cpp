@@ -19,9 +19,7 @@ protected:
     void SetUp() override {
         KP_REQUIRE_DB_KIND(GetParam());
         world = std::make_unique<test::LoopWorld>(GetParam());
-        grid.setCols(5);
-        grid.setRows(1);
-        grid.setFixedRows(1);
+        test::setUpQueueGrid(grid);
     }
     void TearDown() override { world.reset(); }
 
