@@ -144,6 +144,7 @@ bool ServiceControl::startWork() {
     w_.elaMsg->setCaption({});
     w_.TimerStart->setInterval(0);
     w_.TimerStart->setEnabled(false);
+    w_.busy.takeStopRequest();  // only a Stop pressed from here on counts
 
     w_.cmdStop->show();
     for (QPushButton* b : {w_.cmdStart, w_.cmdPrintRow, w_.cmdPrintTest, w_.cmdSET, w_.cmdChangePrinter}) b->hide();
@@ -184,7 +185,8 @@ void ServiceControl::rotatePrinterLogsIfDue() {
 }
 
 void ServiceControl::cmdStop_Click() {
-    // Start's work in flight honours the Stop before it arms the timer.
+    // Work in flight honours the Stop when it is done: Start before it arms
+    // the timer, anything else at the next tick.
     if (w_.busy.held()) {
         w_.busy.requestStop();
         return;
@@ -224,6 +226,12 @@ void ServiceControl::Timer1_Timer() {
     // starts more of the service's work.
     std::optional<BusyGuard::Hold> hold = w_.busy.takeQuietly();
     if (!hold) return;
+    // A Stop pressed while other work (a printer test) held the service.
+    if (w_.busy.takeStopRequest()) {
+        hold.reset();
+        cmdStop_Click();
+        return;
+    }
     try {
         tickWork();
     } catch (...) {

@@ -187,6 +187,25 @@ TEST(ServiceControl, StopPressedDuringTheFirstScanIsHonoured) {
     EXPECT_EQ(w.lblMode->text(), QStringLiteral("STOP"));
 }
 
+TEST(ServiceControl, StopPressedDuringOtherWorkStopsAtTheNextTick) {
+    LoopWindow t;
+    fmGaldrum& w = t.open();
+    t.start();
+    {
+        auto test = w.busy.take(QStringLiteral("cmdTestPrinter_Click"));  // a printer test runs
+        ASSERT_TRUE(test);
+        w.cmdStop->click();
+        EXPECT_TRUE(w.Timer1->isActive());
+    }
+    t.runTicks(1);
+    EXPECT_EQ(w.Timer1->interval(), 0);
+    EXPECT_EQ(w.lblMode->text(), QStringLiteral("STOP"));
+    EXPECT_TRUE(shown(w.cmdStart, &w));
+    // Started again, it runs: the Stop was used up.
+    w.cmdStart->click();
+    EXPECT_TRUE(w.Timer1->isActive());
+}
+
 TEST(ServiceControl, ButtonPressedDuringTheTicksFirstPumpIsRefused) {
     LoopWindow t;
     fmGaldrum& w = t.open();
