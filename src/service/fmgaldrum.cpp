@@ -4,6 +4,7 @@
 #include "foundation/printerstatus.h"
 #include "foundation/textlog.h"
 #include "platform/os/program.h"
+#include "platform/printdoc/printcontrol.h"
 #include "platform/settings/registry.h"
 #include "platform/spool/processspooler.h"
 #include "platform/ui/flexgrid.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/statuspanel.h"
 #include "render/frmtmslip.h"
+#include "service/operatoractions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,10 +66,16 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
     Timer1->setInterval(0);
     TimerStart = os::clock().createTimer();
     TimerStart->setInterval(0);
+    vsp = std::make_unique<printdoc::PrintControl>();
     buildControls();
     connectEvents();
     if (!hooks_.service.tmSlip) hooks_.service.tmSlip = [this]() -> render::KPortRenderer& { return frmTMSlip(); };
+    ActionDeps actionDeps{hooks_.service.connection, hooks_.service.tmSlip, hooks_.service.labels,
+                          hooks_.service.param};
+    // Start's step 5 runs the start-up test slips under Start's own hold.
+    if (!hooks_.service.startUpTest) hooks_.service.startUpTest = [this] { actions->printStartUpTest(); };
     service = std::make_unique<ServiceControl>(*this, std::move(hooks_.service));
+    actions = std::make_unique<OperatorActions>(*this, std::move(actionDeps));
 }
 
 fmGaldrum::~fmGaldrum() = default;
@@ -174,6 +182,10 @@ QWidget* fmGaldrum::buildKitchenPortTab() {
 
     fgPrinterDscp = hiddenGrid(page);
     fgPrinterList = hiddenGrid(page);
+    // One column of printer names below a heading row.
+    fgPrinterList->setCols(1);
+    fgPrinterList->setRows(1);
+    fgPrinterList->setFixedRows(1);
     fgKPType = hiddenGrid(page);
     return page;
 }

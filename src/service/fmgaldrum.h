@@ -23,6 +23,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kp::printdoc {
+class PrintControl;
+}
 namespace kp::ui {
 class FlexGrid;
 class IndexTab;
@@ -30,6 +33,8 @@ class StatusPanel;
 }  // namespace kp::ui
 
 namespace kp::service {
+
+class OperatorActions;
 
 // What the window takes from outside; each one left empty gets the
 // program's own.
@@ -111,6 +116,9 @@ public:
     ui::FlexGrid* fgList = nullptr;
     std::unique_ptr<os::Timer> Timer1;
     std::unique_ptr<os::Timer> TimerStart;
+    // The window's own print control: lists the installed printers for the
+    // printer changes and prints the test slips.
+    std::unique_ptr<printdoc::PrintControl> vsp;
 
     TrayIcon& tray() { return *tray_; }
 
@@ -118,6 +126,8 @@ public:
     std::unique_ptr<ServiceControl> service;
     // The kitchen-ticket renderer window, created on its first use.
     render::KPortRenderer& frmTMSlip();
+    // The reprint, the printer tests and the printer changes.
+    std::unique_ptr<OperatorActions> actions;
 
 protected:
     // Every close request leads to the exit steps and is itself refused: the

@@ -9,7 +9,7 @@ namespace kp::service {
 bool pickPrinter(FrmPickF2& pick, const QStringList& printers, QString& picked) {
     pick.load();
     ui::FlexGrid& list = pick.fgCode();
-    list.setRows(list.FixedRows());
+    list.setRows(1);  // back to the heading row
     for (int i = 0; i < printers.size(); ++i) list.AddItem(QString::number(i) + u'\t' + printers.at(i));
     if (!pick.PickList(QString(), QStringLiteral("印表機名稱"))) return false;
     picked = pick.PickDscp;

@@ -18,7 +18,7 @@ bool startUpTestWanted(const ParamReader& param) {
     return esc.toUpper() != QLatin1String("Y");
 }
 
-QStringList printStartUpTest(const std::vector<KitchenPort>& ports, OrderIRecord& fvOrderI, TestSlip& slip,
+QStringList startUpTestPass(const std::vector<KitchenPort>& ports, OrderIRecord& fvOrderI, TestSlip& slip,
                              const TestSlip::LogSink& writeFGLog) {
     fillTestOrderI(fvOrderI);
     QStringList listed;

@@ -22,7 +22,7 @@ bool startUpTestWanted(const ParamReader& param);
 // "EPSON2C", "EPSONP2") get a slip, with an operation-log line before it.
 // Empty names and network printers ("\\" first) are passed over. Returns
 // every distinct printer met, in order. A failing port is passed over.
-QStringList printStartUpTest(const std::vector<KitchenPort>& ports, OrderIRecord& fvOrderI, TestSlip& slip,
+QStringList startUpTestPass(const std::vector<KitchenPort>& ports, OrderIRecord& fvOrderI, TestSlip& slip,
                              const TestSlip::LogSink& writeFGLog);
 
 // The single-port test: a slip on the port's printer for an "EPSONTM" port,

@@ -33,7 +33,7 @@ TEST(StartUpTest, OneSlipPerDistinctReceiptPrinterDecidedByItsFirstPort) {
     OrderIRecord fvOrderI;
     const auto log = [&w](const QString& type, const QString& msg) { w.log << type + u'|' + msg; };
 
-    const QStringList listed = printStartUpTest(ports, fvOrderI, *w.slip, log);
+    const QStringList listed = startUpTestPass(ports, fvOrderI, *w.slip, log);
 
     EXPECT_EQ(listed, (QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("CPrinter"),
                                    QStringLiteral("LBL"), QStringLiteral("NOPE")}));
@@ -53,7 +53,7 @@ TEST(StartUpTest, OneSlipPerDistinctReceiptPrinterDecidedByItsFirstPort) {
 TEST(StartUpTest, EmptyPortListPrintsNothing) {
     test::SlipWorld w = world();
     OrderIRecord fvOrderI;
-    EXPECT_TRUE(printStartUpTest({}, fvOrderI, *w.slip, [](const QString&, const QString&) {}).isEmpty());
+    EXPECT_TRUE(startUpTestPass({}, fvOrderI, *w.slip, [](const QString&, const QString&) {}).isEmpty());
     EXPECT_EQ(w.vsp->document(), nullptr);
 }
 

@@ -32,14 +32,17 @@ TEST_P(EndToEndTest, OrderRoundsPrintOnTheFolderPrinterAndAreMarked) {
     fmGaldrum& w = t.open(true);
 
     t.world.env.clock.advance(30000);  // the delayed start
-    EXPECT_EQ(jobsOn(t, "K1").size(), 1);
+    // Start prints the start-up test slip, then its first scan the ticket.
+    const QStringList started = jobsOn(t, "K1");
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_TRUE(started.at(0).contains(QStringLiteral("印表服務啟動測試")));
     EXPECT_EQ(t.world.markOf(a1), QStringLiteral("0001"));
 
     // A terminal writes the next round while the service runs.
     t.world.header(QStringLiteral("A2"));
     const qint64 a2 = t.world.item(QStringLiteral("A2"), QStringLiteral("12:10:00"), QStringLiteral("K1"));
     t.runTicks(4);
-    EXPECT_EQ(jobsOn(t, "K1").size(), 2);
+    EXPECT_EQ(jobsOn(t, "K1").size(), 3);
     EXPECT_EQ(t.world.markOf(a2), QStringLiteral("0002"));
     ASSERT_EQ(w.fg1->Rows(), 3);
     EXPECT_EQ(w.fg1->TextMatrix(2, 4), QStringLiteral("0002"));
