@@ -156,6 +156,12 @@ void OperatorActions::cmdSetKportPrinter_Click() {
 }
 
 void OperatorActions::changePrinter(const PrinterChange& change) {
+    // Refused at once while the service works, before the operator picks
+    // and answers for nothing (taking the guard logs the refusal).
+    if (w_.busy.held()) {
+        static_cast<void>(w_.busy.take(change.procName));
+        return;
+    }
     std::optional<PrinterChoice> choice;
     try {
         choice = askPrinterChange(change);

@@ -108,7 +108,7 @@ TEST_F(ActionsWindow, ReprintWritesTheMarkIntoTheQueueAndTheRound) {
     t.tm.byDefault = {true, 12, rno};
     ASSERT_EQ(w.fg1->Row(), 1);
 
-    w.actions->cmdPrintRow_Click();
+    w.cmdPrintRow->click();  // hidden until a Stop, but wired
 
     ASSERT_EQ(t.tm.calls.size(), 1u);
     EXPECT_EQ(t.tm.calls[0].pvPrinter, QStringLiteral("K1"));
@@ -128,10 +128,14 @@ TEST_F(ActionsWindow, ButtonsAreRefusedWhileTheServiceWorks) {
         w.actions->cmdPrintRow_Click();
         w.actions->cmdTestPrinter_Click();
         w.actions->cmdPrintTest_Click();
+        // No pick list is shown: the test would wait for it.
+        w.actions->cmdChangePrinter_Click();
+        w.actions->cmdSetKportPrinter_Click();
     }
     EXPECT_TRUE(t.tm.calls.empty());
     EXPECT_EQ(slips("K1"), 0);
-    for (const char* action : {"cmdPrintRow_Click", "cmdTestPrinter_Click", "cmdPrintTest_Click"})
+    for (const char* action : {"cmdPrintRow_Click", "cmdTestPrinter_Click", "cmdPrintTest_Click",
+                               "fmGaldrum_cmdChangePrinter_Click", "fmGaldrum_cmdSetKportPrinter_Click"})
         EXPECT_TRUE(t.world.textLog().contains(QStringLiteral("服務作業進行中, 不執行: ") + QLatin1String(action)))
             << action;
 }
@@ -178,14 +182,14 @@ TEST(ActionsStartUp, StartPrintsTheStartUpSlipsUnlessTicketsGoOutRaw) {
 
         // The single-port test does not look at the raw-ticket setting.
         w.fgKPort->setRow(1);
-        w.actions->cmdTestPrinter_Click();
+        w.cmdTestPrinter->click();
         EXPECT_EQ(slipsOn("P1"), printed ? 2 : 1);
     }
 }
 
 TEST_F(ActionsWindow, AllPrinterTestEndsOnTheLogTab) {
     fmGaldrum& w = open();
-    w.actions->cmdPrintTest_Click();  // no kitchen port at all
+    w.cmdPrintTest->click();  // no kitchen port at all
     EXPECT_EQ(w.tabPage->CurrTab(), 2);
     EXPECT_EQ(w.vsp->document(), nullptr);
 }
@@ -208,7 +212,7 @@ TEST_F(ActionsWindow, ReplacingAPrinterMovesEveryPortOnIt) {
     GuardWatchingNotifier boxes(w.busy);
     boxes.answers = {mb::Yes};
 
-    withPick(QStringLiteral(" O'Neil "), [&] { w.actions->cmdChangePrinter_Click(); });
+    withPick(QStringLiteral(" O'Neil "), [&] { w.cmdChangePrinter->click(); });
 
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0], QStringLiteral("要將所有送到P1印表機的工作改送到 O'Neil 去印, 確定嗎?"));
@@ -232,7 +236,7 @@ TEST_F(ActionsWindow, GivingOnePortAnotherPrinter) {
     GuardWatchingNotifier boxes(w.busy);
     boxes.answers = {mb::Yes};
 
-    withPick(QStringLiteral("P2"), [&] { w.actions->cmdSetKportPrinter_Click(); });
+    withPick(QStringLiteral("P2"), [&] { w.cmdSetKportPrinter->click(); });
 
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0], QStringLiteral("要將出菜口K2的出菜單改送到P2去印, 確定嗎?"));
@@ -274,7 +278,7 @@ TEST_F(ActionsWindow, EditModeCancelsTheDelayedStartAndChecksTypedPrinters) {
     ASSERT_TRUE(w.TimerStart->isActive());
     t.tm.installed = {QStringLiteral("P2")};
 
-    w.actions->cmdSET_Click();
+    w.cmdSET->click();
     EXPECT_EQ(w.fgKPort->Editable(), ui::FlexGrid::flexEDKbd);
     EXPECT_EQ(w.cmdSET->text(), QStringLiteral("設定完成"));
     EXPECT_FALSE(w.cmdTestPrinter->isHidden());
