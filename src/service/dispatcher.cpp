@@ -5,8 +5,6 @@
 #include "platform/os/clock.h"
 #include "service/kpmark.h"
 
-#include <algorithm>
-
 namespace kp::service {
 namespace {
 
@@ -26,13 +24,6 @@ bool guarded(F&& call) {
 }
 
 QString sendType(const QString& port) { return port + QStringLiteral("送廚"); }
-
-// The smaller of two row bounds, a bound of 0 meaning "no bound".
-qint64 tighter(qint64 a, qint64 b) {
-    if (a <= 0) return b;
-    if (b <= 0) return a;
-    return std::min(a, b);
-}
 
 }  // namespace
 
@@ -214,7 +205,7 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
     if (ok) {
         mark = formatMark(labels->KPortSlipNo());
         // Marked are only rows that both the ticket and the labels saw.
-        bound = tighter(bound, labels->KPortMaxRNo());
+        bound = commonBound(bound, labels->KPortMaxRNo());
     } else {
         log(sendType(g.KPort), QStringLiteral("送廚失敗, 標籤機:") + p.KPortName);
         mark = kFailedMark;

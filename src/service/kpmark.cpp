@@ -3,6 +3,8 @@
 #include "foundation/sqlbind.h"
 #include "platform/db/connection.h"
 
+#include <algorithm>
+
 namespace kp::service {
 
 qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, qint64 maxRNo) {
@@ -18,6 +20,12 @@ qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& m
         params << maxRNo;
     }
     return cn.execute(sql, params);
+}
+
+qint64 commonBound(qint64 a, qint64 b) {
+    if (a <= 0) return b;
+    if (b <= 0) return a;
+    return std::min(a, b);
 }
 
 }  // namespace kp::service

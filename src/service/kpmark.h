@@ -20,4 +20,8 @@ namespace kp::service {
 // rows changed; throws on a database error.
 qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, qint64 maxRNo);
 
+// The bound of rows that two prints of one round both read (a ticket and its
+// label run): the lower of the two, a bound of 0 meaning "no bound".
+qint64 commonBound(qint64 a, qint64 b);
+
 }  // namespace kp::service

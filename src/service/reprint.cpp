@@ -2,19 +2,10 @@
 
 #include "service/kpmark.h"
 
-#include <algorithm>
-
 namespace kp::service {
 namespace {
 
 QString sendType(const QString& port) { return port + QStringLiteral("送廚"); }
-
-// Rows both the ticket and the label run read; a bound of 0 means none.
-qint64 commonBound(qint64 ticket, qint64 labels) {
-    if (ticket <= 0) return labels;
-    if (labels <= 0) return ticket;
-    return std::min(ticket, labels);
-}
 
 }  // namespace
 

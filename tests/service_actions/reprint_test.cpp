@@ -2,6 +2,7 @@
 // with a recording renderer, and end to end with the ticket renderer on
 // folder printers.
 
+#include "loopworld.h"
 #include "ticketworld.h"
 
 #include "foundation/dbconnect.h"
@@ -15,38 +16,15 @@
 namespace kp::service {
 namespace {
 
+using test::callText;
+using test::port;
+
 using render::RecordingKPortRenderer;
 using Answer = RecordingKPortRenderer::Answer;
 
-// The label run: records its calls; prints under the mark it is given, or
-// under number 31 when given none.
-class FakeLabels final : public LabelRun {
-public:
-    bool PrintKPort(const QString&, const QString&, const QString&, const QString& printer, QString& mark,
-                    const QString& type) override {
-        calls << QStringList{printer, mark, type}.join(u'|');
-        if (ok) slip_ = mark.isEmpty() ? 31 : mark.toLongLong();
-        return ok;
-    }
-    qint64 KPortSlipNo() const override { return slip_; }
-    void setKPortSlipNo(qint64 no) override { slip_ = no; }
-    qint64 KPortMaxRNo() const override { return 0; }
-    void setKPortMaxRNo(qint64) override {}
-
-    bool ok = true;
-    QStringList calls;
-
-private:
-    qint64 slip_ = 0;
-};
-
 class ReprintWorld {
 public:
-    ReprintWorld() : queue(grid) {
-        grid.setCols(5);
-        grid.setRows(1);
-        grid.setFixedRows(1);
-    }
+    ReprintWorld() : queue(grid) { test::setUpQueueGrid(grid); }
 
     // An open item row of the default round on `port` (stored mark `mark`,
     // NULL when null), queued as one group; returns its RNo.
@@ -77,17 +55,6 @@ public:
     std::vector<KitchenPort> ports;
     QStringList log;
 };
-
-KitchenPort port(const char* code, const char* type, const char* printer, const char* remark = "",
-                 const char* list = "Y", const char* item = "Y") {
-    return {code, type, printer, list, item, remark};
-}
-
-// A ticket call as "printer|list|item|sort", sort "-" when left out.
-QString callText(const RecordingKPortRenderer::Call& c) {
-    return QStringList{c.pvPrinter, c.pvPrintList, c.pvPrintItem, c.pvNoSort ? *c.pvNoSort : QStringLiteral("-")}.join(
-        u'|');
-}
 
 const QString kOk = QStringLiteral("列印OK:A5-0031-12:00:00");
 
@@ -140,8 +107,8 @@ class ReprintRouteTest : public ::testing::TestWithParam<RouteCase> {};
 TEST_P(ReprintRouteTest, PrintsAndMarks) {
     const RouteCase& c = GetParam();
     ReprintWorld w;
-    FakeLabels labels;
-    labels.ok = c.labelsOk;
+    test::FakeLabels labels;
+    labels.result = c.labelsOk;
     if (c.withLabels) w.labels = &labels;
     w.ports = c.ports;
     w.tm.installed = {QStringLiteral("K2")};

@@ -14,14 +14,11 @@
 namespace kp::service {
 namespace {
 
+using test::callText;
+using test::port;
+
 using render::RecordingKPortRenderer;
 using Answer = RecordingKPortRenderer::Answer;
-
-// A ticket call as "printer|list|item|sort", sort "-" when left out.
-QString callText(const RecordingKPortRenderer::Call& c) {
-    return QStringList{c.pvPrinter, c.pvPrintList, c.pvPrintItem, c.pvNoSort ? *c.pvNoSort : QStringLiteral("-")}.join(
-        u'|');
-}
 
 class DispatchFixture {
 public:
@@ -71,11 +68,6 @@ struct DispatchCase {
     QString stored;        // KPMark of the group's row
     QStringList log;       // "type|message"
 };
-
-KitchenPort port(const char* code, const char* type, const char* printer, const char* remark = "",
-                 const char* list = "Y", const char* item = "Y") {
-    return {code, type, printer, list, item, remark};
-}
 
 const std::vector<DispatchCase> kCases = {
     {"TicketPort", {port("K1", "EPSONTM", "P1")}, "K1", "", {}, {{true, 7, 0}}, {"P1|Y|Y|"}, "0007", "0007", {}},
@@ -293,25 +285,6 @@ private:
     RecordingKPortRenderer& tm_;
 };
 
-class FakeLabels final : public LabelRun {
-public:
-    bool PrintKPort(const QString&, const QString&, const QString&, const QString& printer, QString& mark,
-                    const QString& type) override {
-        calls << QStringList{printer, mark, type}.join(u'|');
-        if (result) slip_ = mark.isEmpty() ? 31 : mark.toLongLong();
-        return result;
-    }
-    qint64 KPortSlipNo() const override { return slip_; }
-    void setKPortSlipNo(qint64 no) override { slip_ = no; }
-    qint64 KPortMaxRNo() const override { return 0; }
-    void setKPortMaxRNo(qint64) override {}
-    QStringList calls;
-    bool result = true;
-
-private:
-    qint64 slip_ = 0;
-};
-
 TEST(Dispatcher, VariantsPrintOnThePortPrinterIgnoringStandByAndBackup) {
     DispatchFixture f;
     FakeVariants v(f.tm);
@@ -334,7 +307,7 @@ TEST(Dispatcher, VariantsPrintOnThePortPrinterIgnoringStandByAndBackup) {
 
 TEST(Dispatcher, LabelPortPrintsTicketOnRemarkThenLabelsUnderItsNumber) {
     DispatchFixture f;
-    FakeLabels l;
+    test::FakeLabels l;
     f.labels = &l;
     f.ports = {port("PO", "WINP40", "L1", "TP", "Y", "Y")};
     const qint64 rno = f.group(QStringLiteral("PO"));
@@ -361,7 +334,7 @@ TEST(Dispatcher, LabelPortFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DispatchFixture f;
-        FakeLabels l;
+        test::FakeLabels l;
         l.result = c.labelsOk;
         f.labels = &l;
         f.ports = {port("PO", "L90P35", "L1", "TP", "Y", "Y")};

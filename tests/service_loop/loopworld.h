@@ -4,9 +4,13 @@
 
 #include "platform/db/support/testdatabase.h"
 #include "render/kportrenderer.h"
+#include "render/recordingkportrenderer.h"
+#include "service/orderround.h"
+#include "service/renderers.h"
 #include "support/testenv.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -33,6 +37,40 @@ public:
 
     qint64 slip = 0;
     qint64 maxRNo = 0;
+};
+
+// A kitchen-port row: code, type, printer, remark, PrintList, PrintItem.
+inline service::KitchenPort port(const char* code, const char* type, const char* printer, const char* remark = "",
+                                 const char* list = "Y", const char* item = "Y") {
+    return {code, type, printer, list, item, remark};
+}
+
+// A ticket call as "printer|list|item|sort", sort "-" when left out.
+inline QString callText(const render::RecordingKPortRenderer::Call& c) {
+    return QStringList{c.pvPrinter, c.pvPrintList, c.pvPrintItem, c.pvNoSort ? *c.pvNoSort : QStringLiteral("-")}.join(
+        u'|');
+}
+
+// The label run for tests: records its calls ("printer|mark|type") and,
+// when `result` is true, numbers the run with the mark it is given, or 31
+// when given none.
+class FakeLabels final : public service::LabelRun {
+public:
+    bool PrintKPort(const QString&, const QString&, const QString&, const QString& printer, QString& mark,
+                    const QString& type) override {
+        calls << QStringList{printer, mark, type}.join(u'|');
+        if (result) slip_ = mark.isEmpty() ? 31 : mark.toLongLong();
+        return result;
+    }
+    qint64 KPortSlipNo() const override { return slip_; }
+    void setKPortSlipNo(qint64 no) override { slip_ = no; }
+    qint64 KPortMaxRNo() const override { return 0; }
+    void setKPortMaxRNo(qint64) override {}
+    QStringList calls;
+    bool result = true;
+
+private:
+    qint64 slip_ = 0;
 };
 
 class LoopWorld {
