@@ -7,7 +7,8 @@
 #include "platform/printdoc/pdfbackend.h"
 
 #include <QDir>
-#include <QProcess>
+#include "support/tools.h"
+
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@ using kp::test::TicketWorld;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString run(const QString& program, const QStringList& args) { return kp::test::runTool(program, args); }
 
 }  // namespace
 

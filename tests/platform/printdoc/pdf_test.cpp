@@ -1,9 +1,9 @@
 #include "printdoc_fixture.h"
 
 #include "platform/printdoc/pdfbackend.h"
+#include "support/tools.h"
 
 #include <QFontInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 using namespace kp::printdoc;
@@ -13,15 +13,7 @@ namespace {
 
 class Pdf : public PrintDocTest {
 protected:
-    QString run(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-            return {};
-        }
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString run(const QString& program, const QStringList& args) { return kp::test::runTool(program, args); }
     // The page sizes pdfinfo reads, in points.
     std::vector<QSizeF> pageSizes(const QString& pdf) {
         std::vector<QSizeF> out;
