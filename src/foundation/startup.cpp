@@ -75,7 +75,15 @@ bool needsPasswordPrompt(const QString& connStr) {
 }
 
 QString withPassword(const QString& connStr, const QString& password) {
-    return connStr + QStringLiteral(";Password=") + password + u';';
+    // A typed ";", a leading quote or brace, or surrounding blanks would end
+    // or change the value: such a password goes in double quotes (a quote
+    // inside doubled), so the connection gets all of it and masking hides
+    // all of it.
+    const bool plain = !password.contains(u';') && password.trimmed() == password &&
+                       !password.startsWith(u'"') && !password.startsWith(u'\'') && !password.startsWith(u'{');
+    QString value = password;
+    if (!plain) value = u'"' + value.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return connStr + QStringLiteral(";Password=") + value + u';';
 }
 
 QString connectFailureText(const QString& connStr, const QString& iniFile) {

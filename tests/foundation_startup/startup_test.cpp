@@ -162,6 +162,18 @@ TEST_F(Startup, CancelledPromptAppendsAnEmptyPassword) {
     EXPECT_EQ(seen.front(), QStringLiteral("Provider=SQLOLEDB;Server=s1;;Password=;"));
 }
 
+// A typed password that holds ";" or starts with a quote stays one value: the
+// connection gets all of it and the failure box shows none of it.
+TEST_F(Startup, TypedPasswordWithSeparatorStaysWhole) {
+    ini(QStringLiteral("GCNT=Provider=SQLOLEDB;Server=s1\r\n"));
+    ui::setInputBoxHandler([](const ui::InputBoxRequest&) { return QStringLiteral("ab;c\"d"); });
+    EXPECT_FALSE(Main(scripted(0)));
+    EXPECT_EQ(seen.front(), QStringLiteral("Provider=SQLOLEDB;Server=s1;Password=\"ab;c\"\"d\";"));
+    EXPECT_EQ(gDBPassword, QStringLiteral("ab;c\"d"));
+    EXPECT_EQ(env.notifier.boxes.back().prompt,
+              QStringLiteral("連線失敗!\r\nProvider=SQLOLEDB;Server=s1;Password=****;\r\n請檢查GCNT設定:") + iniPath());
+}
+
 TEST_F(Startup, SecondInstanceEndsSilently) {
     ini(QStringLiteral("GCNT=x\r\n"));
     os::SingleInstance first(name);

@@ -83,6 +83,14 @@ void resolveOdbc(const ConnString& cs, const OpenOptions& options, Target& t) {
     t.dataSource = dsn ? *dsn : hostAndDatabase(cs.valueOr(kServer), -1, cs.valueOr(kDatabase));
 }
 
+// "Password=" before "Pwd=": the start-up's password prompt appends
+// "Password=" to a string that gave its password under the other keyword,
+// and the typed one is the one meant.
+QString sqlServerPassword(const ConnString& cs) {
+    if (const auto typed = cs.value({QStringLiteral("Password")})) return *typed;
+    return cs.valueOr({QStringLiteral("Pwd")});
+}
+
 // SQL Server through the FreeTDS ODBC driver: "host", "host\instance" or
 // "host,port" as the data source.
 void resolveSqlServer(const ConnString& cs, const OpenOptions& options, Target& t) {
@@ -97,7 +105,7 @@ void resolveSqlServer(const ConnString& cs, const OpenOptions& options, Target& 
     const QString db = cs.valueOr(kDatabase);
     if (!db.isEmpty()) items << QStringLiteral("Database=") + bracedValue(db);
     items << QStringLiteral("UID=") + bracedValue(cs.valueOr(kUser))
-          << QStringLiteral("PWD=") + bracedValue(cs.valueOr(kPassword)) << QStringLiteral("ClientCharset=UTF-8");
+          << QStringLiteral("PWD=") + bracedValue(sqlServerPassword(cs)) << QStringLiteral("ClientCharset=UTF-8");
     t.kind = Kind::SQLServer;
     t.qtDriver = QStringLiteral("QODBC");
     t.databaseName = items.join(u';');

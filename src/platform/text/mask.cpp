@@ -4,9 +4,11 @@
 
 namespace kp::text {
 
+// A quoted or braced value ends at its closing character; a doubled one is
+// part of the value, as connection strings read it.
 QString maskPasswords(const QString& s) {
     static const QRegularExpression re(
-        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)("[^"]*"?|'[^']*'?|\{[^}]*\}?|[^;]*))"),
+        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)("(?:[^"]|"")*"?|'(?:[^']|'')*'?|\{(?:[^}]|\}\})*\}?|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     if (!s.contains(QStringLiteral("pw"), Qt::CaseInsensitive) &&
         !s.contains(QStringLiteral("password"), Qt::CaseInsensitive))

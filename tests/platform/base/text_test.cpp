@@ -111,6 +111,10 @@ TEST(Mask, PasswordsAreMaskedInEveryForm) {
         {"Pwd={p;w};Uid=u", "Pwd=****;Uid=u"},
         {"Password=\"q;r\"", "Password=****"},
         {"Database=pos.db", "Database=pos.db"},
+        // a doubled closing character belongs to the value
+        {"Pwd={a}}b;c};Uid=u", "Pwd=****;Uid=u"},
+        {"Password=\"x\"\"y;z\";Uid=u", "Password=****;Uid=u"},
+        {"Password='x''y;z'", "Password=****"},
     };
     for (const auto& c : cases) EXPECT_EQ(maskPasswords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

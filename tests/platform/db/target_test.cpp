@@ -90,5 +90,19 @@ TEST(TargetSqlServer, FreeTdsStringKeepsValuesWhole) {
                                              "PWD={a}}b};ClientCharset=UTF-8"));
 }
 
+// The password prompt appends "Password=" to a string that gave its
+// password under another keyword: the typed one is the one to use.
+TEST(TargetSqlServer, PasswordKeywordWinsOverPwd) {
+    test::TestEnv env;
+    const Target t =
+        resolveTarget(QStringLiteral("Provider=SQLOLEDB;Data Source=h;Pwd=old;Password=typed;"), {});
+    EXPECT_TRUE(t.databaseName.contains(QStringLiteral("PWD={typed}"))) << t.databaseName.toStdString();
+    EXPECT_TRUE(resolveTarget(QStringLiteral("Provider=SQLOLEDB;Data Source=h;Pwd=only"), {})
+                    .databaseName.contains(QStringLiteral("PWD={only}")));
+    // A quoted value comes back whole, doubled quotes as one.
+    EXPECT_TRUE(resolveTarget(QStringLiteral("Provider=SQLOLEDB;Data Source=h;Password=\"ab;c\"\"d\";"), {})
+                    .databaseName.contains(QStringLiteral("PWD={ab;c\"d}")));
+}
+
 }  // namespace
 }  // namespace kp::db
