@@ -8,6 +8,7 @@
 #include "foundation/globals.h"
 #include "platform/os/paths.h"
 #include "platform/os/program.h"
+#include "platform/printdoc/recording.h"
 #include "platform/text/numbers.h"
 #include "platform/text/cp950.h"
 
@@ -437,4 +438,43 @@ TEST(OrderTicket, JobLogLineNamedAfterThePrinter) {
     EXPECT_TRUE(text::fromAnsi(kp::test::readBytes(t.env.path(os::safeFileName(network) + ".log"))).endsWith("ticket\r\n"));
     EXPECT_EQ(t.errorLog(), "");
     os::setProgramPathForTesting({});
+}
+
+namespace {
+
+// Folder printers whose printer list comes back empty once, on the given
+// call, as a print server that is briefly unreachable answers.
+class GlitchingSpooler final : public spool::Spooler {
+public:
+    GlitchingSpooler(spool::FolderSpooler& inner, int emptyCall) : inner_(inner), emptyCall_(emptyCall) {}
+    QStringList printers() const override { return ++calls_ == emptyCall_ ? QStringList() : inner_.printers(); }
+    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
+    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs w) const override { return inner_.jobs(p, w); }
+    int submitDocument(const QString& p, const QString& t, const QByteArray& b) override { return inner_.submitDocument(p, t, b); }
+    int submitRaw(const QString& p, const QString& t, const QByteArray& b) override { return inner_.submitRaw(p, t, b); }
+    mutable int calls_ = 0;
+
+private:
+    spool::FolderSpooler& inner_;
+    int emptyCall_;
+};
+
+}  // namespace
+
+TEST(OrderTicket, APrinterThatCannotBeSelectedGetsNoTicketOnThePreviousPrinter) {
+    TicketWorld t;
+    t.header();
+    t.item("牛肉麵", 1, 120);
+    // The first job leaves K2 selected; in the second the list is empty
+    // when K1 is selected (the installed check before it saw K1).
+    GlitchingSpooler glitch(*t.spooler, 5);
+    render::frmTMSlip w(glitch, printdoc::PrinterProfiles(t.env.path("none.ini")));
+    const auto recording = std::make_shared<printdoc::RecordingBackend>();
+    w.vsp().setBackend(printdoc::OutputKind::Pdf, recording);
+    ASSERT_TRUE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K2", "Y", "N", false));
+    ASSERT_EQ(glitch.calls_, 3);
+    EXPECT_FALSE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K1", "Y", "N", false));
+    EXPECT_EQ(t.jobCount("K2"), 1);
+    EXPECT_EQ(t.jobCount("K1"), 0);
+    EXPECT_FALSE(w.vsp().IsDocOpen());
 }

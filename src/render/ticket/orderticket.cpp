@@ -5,6 +5,7 @@
 #include "foundation/numberseries.h"
 #include "foundation/params.h"
 #include "foundation/textlog.h"
+#include "platform/core/error.h"
 #include "platform/os/clock.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
@@ -160,6 +161,10 @@ void OrderTicket::numberAndTitle() {
 
 bool OrderTicket::startDocument() {
     return printStep(kProc, [&] {
+        // When selecting the printer failed, the control still holds the
+        // previous job's printer: this round must not print there.
+        if (vsp_.Device() != a_.pvPrinter)
+            throw Error(err::PrinterError, QStringLiteral("Printer \"%1\" could not be selected").arg(a_.pvPrinter));
         vsp_.setDocName(ticketDocName(a_.pvPrinter, job_.deptName, job_.header.OrderPID, w_.KPortSlipNo()));
         vsp_.StartDoc();
     });
