@@ -73,7 +73,11 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
     ActionDeps actionDeps{hooks_.service.connection, hooks_.service.tmSlip, hooks_.service.labels,
                           hooks_.service.param};
     // Start's step 5 runs the start-up test slips under Start's own hold.
-    if (!hooks_.service.startUpTest) hooks_.service.startUpTest = [this] { actions->printStartUpTest(); };
+    if (!hooks_.service.startUpTest)
+        hooks_.service.startUpTest = [this] {
+            actions->printStartUpTest();
+            actions->showSlipErrors();
+        };
     service = std::make_unique<ServiceControl>(*this, std::move(hooks_.service));
     actions = std::make_unique<OperatorActions>(*this, std::move(actionDeps));
 }

@@ -22,6 +22,7 @@
 
 #include <QPushButton>
 #include <optional>
+#include <utility>
 
 namespace kp::service {
 namespace {
@@ -71,14 +72,21 @@ bool OperatorActions::param(const QString& id, QString& value) {
 }
 
 TestSlip OperatorActions::slip() {
-    return TestSlip(*w_.vsp, [this](const QString& type, const QString& message) { log(type, message); },
-                    w_.settings.TestSlipMinLen);
+    return TestSlip(
+        *w_.vsp, [this](const QString& type, const QString& message) { log(type, message); },
+        w_.settings.TestSlipMinLen, [this](const ErrorValue& e) { slipErrors_.push_back(e); });
+}
+
+void OperatorActions::showSlipErrors() {
+    for (const ErrorValue& e : std::exchange(slipErrors_, {})) ShowErrMsg(QStringLiteral("fmGaldrum_KPWPOrderI"), e);
 }
 
 void OperatorActions::log(const QString& type, const QString& message) { w_.WriteFGLog(type, message); }
 
 bool OperatorActions::KPWPOrderI(const QString& pvPrinter, const OrderIRecord& pOrderI) {
-    return slip().KPWPOrderI(pvPrinter, pOrderI);
+    const bool printed = slip().KPWPOrderI(pvPrinter, pOrderI);
+    showSlipErrors();
+    return printed;
 }
 
 void OperatorActions::cmdPrintRow_Click() {
@@ -106,21 +114,25 @@ void OperatorActions::cmdTestPrinter_Click() {
         if (row <= 0) {
             fillTestOrderI(fvOrderI);
             DispElaMsg(*w_.elaMsg, QStringLiteral("請先點選要測試的印表機.."));
-            return;
+        } else {
+            TestSlip s = slip();
+            printPortTest(portAt(*w_.fgKPort, row), fvOrderI, s);
         }
-        TestSlip s = slip();
-        printPortTest(portAt(*w_.fgKPort, row), fvOrderI, s);
     } catch (...) {
         const ErrorValue e = currentError();
         hold.reset();
         ShowErrMsg(QStringLiteral("fmGaldrum_cmdTestPrinter_Click"), e);
     }
+    hold.reset();
+    showSlipErrors();
 }
 
 void OperatorActions::cmdPrintTest_Click() {
     std::optional<BusyGuard::Hold> hold = w_.busy.take(QStringLiteral("cmdPrintTest_Click"));
     if (!hold) return;
     printStartUpTest();
+    hold.reset();
+    showSlipErrors();
 }
 
 // Every step passes over its own failure silently and the pass goes on.

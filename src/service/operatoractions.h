@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kp::db {
 class Connection;
@@ -46,6 +47,9 @@ public:
     void cmdPrintTest_Click();
     // The start-up test's pass itself; Start runs it under its own hold.
     void printStartUpTest();
+    // The warning boxes of the slips that failed since the last call; called
+    // once the guard is released, so printing goes on while a box waits.
+    void showSlipErrors();
     // "印表機替換": every port on the selected port's printer moves to a
     // picked printer. "指定印表機": the selected port moves.
     void cmdChangePrinter_Click();
@@ -78,6 +82,7 @@ private:
 
     fmGaldrum& w_;
     ActionDeps deps_;
+    std::vector<ErrorValue> slipErrors_;
 };
 
 }  // namespace kp::service

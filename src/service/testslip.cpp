@@ -51,8 +51,8 @@ void fillTestOrderI(OrderIRecord& r) {
 
 QString testPriceCap(const QString& printer) { return QStringLiteral("廚房印表機:") + printer; }
 
-TestSlip::TestSlip(printdoc::PrintControl& vsp, LogSink writeFGLog, double minLength)
-    : vsp_(vsp), writeFGLog_(std::move(writeFGLog)), minLength_(minLength) {}
+TestSlip::TestSlip(printdoc::PrintControl& vsp, LogSink writeFGLog, double minLength, ErrorSink reportError)
+    : vsp_(vsp), writeFGLog_(std::move(writeFGLog)), minLength_(minLength), reportError_(std::move(reportError)) {}
 
 bool TestSlip::KPWPOrderI(const QString& pvPrinter, const OrderIRecord& pOrderI) {
     try {
@@ -67,7 +67,10 @@ bool TestSlip::KPWPOrderI(const QString& pvPrinter, const OrderIRecord& pOrderI)
         // No half-drawn slip stays open for the next document.
         vsp_.KillDoc();
         vsp_.setDocName(os::programName());
-        ShowErrMsg(QStringLiteral("fmGaldrum_KPWPOrderI"), e);
+        if (reportError_)
+            reportError_(e);
+        else
+            ShowErrMsg(QStringLiteral("fmGaldrum_KPWPOrderI"), e);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // the main window's own print control. The printer tests print it with
 // fixed texts, so the kitchen reads that its printer works.
 
+#include "platform/core/error.h"
 #include "service/orderirecord.h"
 
 #include <QString>
@@ -23,12 +24,17 @@ public:
     // One operation-log line (WriteFGLog): the operation and the message.
     using LogSink = std::function<void(const QString& type, const QString& message)>;
 
+    // What a failed drawing is reported to; left empty, a warning box shows
+    // it at once.
+    using ErrorSink = std::function<void(const ErrorValue& error)>;
+
     // `minLength`: the least length of a slip in twips from its top.
-    TestSlip(printdoc::PrintControl& vsp, LogSink writeFGLog, double minLength);
+    TestSlip(printdoc::PrintControl& vsp, LogSink writeFGLog, double minLength, ErrorSink reportError = {});
 
     // Prints `pOrderI` on `pvPrinter`. False when the printer is not
-    // installed (an operation-log line) or the drawing failed (a warning
-    // box; the half-drawn document is abandoned, nothing is printed).
+    // installed (an operation-log line) or the drawing failed (reported as
+    // "fmGaldrum_KPWPOrderI"; the half-drawn document is abandoned, nothing
+    // is printed).
     bool KPWPOrderI(const QString& pvPrinter, const OrderIRecord& pOrderI);
 
 private:
@@ -38,6 +44,7 @@ private:
     printdoc::PrintControl& vsp_;
     LogSink writeFGLog_;
     double minLength_;
+    ErrorSink reportError_;
 };
 
 }  // namespace kp::service

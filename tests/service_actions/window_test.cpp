@@ -155,6 +155,39 @@ TEST_F(ActionsWindow, ReprintErrorIsReportedWithTheServiceFree) {
     EXPECT_EQ(w.fg1->TextMatrix(1, 4), QString());
 }
 
+// A spooler that refuses every job, so that each test slip fails.
+class RefusingSpooler final : public spool::Spooler {
+public:
+    explicit RefusingSpooler(spool::Spooler& inner) : inner_(inner) {}
+    QStringList printers() const override { return inner_.printers(); }
+    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
+    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs which) const override { return inner_.jobs(p, which); }
+    int submitDocument(const QString&, const QString&, const QByteArray&) override { return refuse(); }
+    int submitRaw(const QString&, const QString&, const QByteArray&) override { return refuse(); }
+
+private:
+    static int refuse() { throw Error(err::PrinterError, QStringLiteral("printer refused the job")); }
+    spool::Spooler& inner_;
+};
+
+TEST_F(ActionsWindow, FailedTestSlipIsReportedWithTheServiceFree) {
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
+    fmGaldrum& w = open();
+    RefusingSpooler refusing(*t.printers);
+    w.vsp = std::make_unique<printdoc::PrintControl>(
+        refusing, printdoc::PrinterProfiles(t.world.env.path(QStringLiteral("profiles.ini"))));
+    GuardWatchingNotifier boxes(w.busy);
+
+    selectPort(w, QStringLiteral("K1"));
+    w.actions->cmdTestPrinter_Click();
+    w.actions->cmdPrintTest_Click();
+
+    // A waiting box never holds the kitchen's printing back.
+    EXPECT_EQ(boxes.heldDuringBox, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(t.world.errorLog().contains(QStringLiteral("處理程序: (fmGaldrum_KPWPOrderI)")));
+    EXPECT_FALSE(w.vsp->IsDocOpen());
+}
+
 TEST(ActionsStartUp, StartPrintsTheStartUpSlipsUnlessTicketsGoOutRaw) {
     for (const char* esc : {"", "y"}) {
         SCOPED_TRACE(esc);
