@@ -1,6 +1,7 @@
 #include "slipworld.h"
 
 #include "foundation/globals.h"
+#include "platform/core/error.h"
 #include "platform/printdoc/recording.h"
 #include "platform/text/cp950.h"
 #include "platform/text/numbers.h"
@@ -8,6 +9,20 @@
 #include <QDir>
 
 namespace kp::test {
+
+int RefusingSpooler::submitDocument(const QString& p, const QString& title, const QByteArray& pdf) {
+    refuse(p);
+    return inner_.submitDocument(p, title, pdf);
+}
+
+int RefusingSpooler::submitRaw(const QString& p, const QString& title, const QByteArray& bytes) {
+    refuse(p);
+    return inner_.submitRaw(p, title, bytes);
+}
+
+void RefusingSpooler::refuse(const QString& p) const {
+    if (p == refused_) throw Error(err::PrinterError, QStringLiteral("printer refused the job"));
+}
 
 SlipWorld::SlipWorld(const QStringList& printers) {
     gLogFile = env.path(QStringLiteral("kitchenprint.LOG"));

@@ -12,6 +12,23 @@
 
 namespace kp::test {
 
+// A spooler that passes everything to `inner` but refuses the jobs sent to
+// `refused`, so that a slip on that printer fails while it is drawn.
+class RefusingSpooler final : public spool::Spooler {
+public:
+    RefusingSpooler(spool::Spooler& inner, QString refused) : inner_(inner), refused_(std::move(refused)) {}
+    QStringList printers() const override { return inner_.printers(); }
+    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
+    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs which) const override { return inner_.jobs(p, which); }
+    int submitDocument(const QString& p, const QString& title, const QByteArray& pdf) override;
+    int submitRaw(const QString& p, const QString& title, const QByteArray& bytes) override;
+
+private:
+    void refuse(const QString& p) const;
+    spool::Spooler& inner_;
+    QString refused_;
+};
+
 class SlipWorld {
 public:
     explicit SlipWorld(const QStringList& printers = {QStringLiteral("K1"), QStringLiteral("K2"),

@@ -92,31 +92,9 @@ TEST(TestSlip, PrinterNotInstalledIsLoggedAndPrintsNothing) {
 }
 
 // Folder printers whose printer "BROKEN" refuses every job.
-class RefusingSpooler final : public spool::Spooler {
-public:
-    explicit RefusingSpooler(spool::Spooler& inner) : inner_(inner) {}
-    QStringList printers() const override { return inner_.printers(); }
-    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
-    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs which) const override { return inner_.jobs(p, which); }
-    int submitDocument(const QString& p, const QString& title, const QByteArray& pdf) override {
-        refuse(p);
-        return inner_.submitDocument(p, title, pdf);
-    }
-    int submitRaw(const QString& p, const QString& title, const QByteArray& bytes) override {
-        refuse(p);
-        return inner_.submitRaw(p, title, bytes);
-    }
-
-private:
-    static void refuse(const QString& p) {
-        if (p == QStringLiteral("BROKEN")) throw Error(err::PrinterError, QStringLiteral("printer refused the job"));
-    }
-    spool::Spooler& inner_;
-};
-
 TEST(TestSlip, FailedSlipIsReportedAndLeavesNoDocumentOpen) {
     test::SlipWorld w({QStringLiteral("K1"), QStringLiteral("BROKEN")});
-    RefusingSpooler refusing(*w.spooler);
+    test::RefusingSpooler refusing(*w.spooler, QStringLiteral("BROKEN"));
     printdoc::PrintControl vsp(refusing, printdoc::PrinterProfiles(w.env.path(QStringLiteral("profiles.ini"))));
     TestSlip slip(vsp, [](const QString&, const QString&) {}, 2550);
 

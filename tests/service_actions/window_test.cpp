@@ -2,6 +2,7 @@
 // buttons call them, with the busy guard, the pick list and the question.
 
 #include "loopwindow.h"
+#include "slipworld.h"
 
 #include "foundation/dbconnect.h"
 #include "foundation/frmpickf2.h"
@@ -155,25 +156,10 @@ TEST_F(ActionsWindow, ReprintErrorIsReportedWithTheServiceFree) {
     EXPECT_EQ(w.fg1->TextMatrix(1, 4), QString());
 }
 
-// A spooler that refuses every job, so that each test slip fails.
-class RefusingSpooler final : public spool::Spooler {
-public:
-    explicit RefusingSpooler(spool::Spooler& inner) : inner_(inner) {}
-    QStringList printers() const override { return inner_.printers(); }
-    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
-    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs which) const override { return inner_.jobs(p, which); }
-    int submitDocument(const QString&, const QString&, const QByteArray&) override { return refuse(); }
-    int submitRaw(const QString&, const QString&, const QByteArray&) override { return refuse(); }
-
-private:
-    static int refuse() { throw Error(err::PrinterError, QStringLiteral("printer refused the job")); }
-    spool::Spooler& inner_;
-};
-
 TEST_F(ActionsWindow, FailedTestSlipIsReportedWithTheServiceFree) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
     fmGaldrum& w = open();
-    RefusingSpooler refusing(*t.printers);
+    test::RefusingSpooler refusing(*t.printers, QStringLiteral("P1"));
     w.vsp = std::make_unique<printdoc::PrintControl>(
         refusing, printdoc::PrinterProfiles(t.world.env.path(QStringLiteral("profiles.ini"))));
     GuardWatchingNotifier boxes(w.busy);
