@@ -91,7 +91,6 @@ TEST(TestSlip, PrinterNotInstalledIsLoggedAndPrintsNothing) {
     EXPECT_TRUE(w.env.notifier.boxes.empty());
 }
 
-// Folder printers whose printer "BROKEN" refuses every job.
 TEST(TestSlip, FailedSlipIsReportedAndLeavesNoDocumentOpen) {
     test::SlipWorld w({QStringLiteral("K1"), QStringLiteral("BROKEN")});
     test::RefusingSpooler refusing(*w.spooler, QStringLiteral("BROKEN"));
