@@ -40,12 +40,13 @@ void fmGaldrum::cmdExit_Click() {
 }
 
 void fmGaldrum::exitSteps() {
+    // Nothing stops the service before the operator confirms: ticks held back
+    // while this request waited for the work in flight go on meanwhile, also
+    // when the request finds a question already open.
+    ignoringErrors([&] { service->resumeTicks(); });
     if (exiting_) return;  // one exit question at a time
     exiting_ = true;
     const auto done = qScopeGuard([this] { exiting_ = false; });
-    // Nothing stops the service before the operator confirms: ticks held back
-    // while this request waited for the work in flight go on meanwhile.
-    ignoringErrors([&] { service->resumeTicks(); });
 
     ExitFiles files;
     ignoringErrors([&] {
