@@ -6,13 +6,12 @@
 #include "foundation/dialect.h"
 #include "foundation/globals.h"
 #include "platform/printdoc/escposbackend.h"
-#include "platform/printdoc/fonts.h"
+#include "printbenchmain.h"
 #include "platform/printdoc/pdfbackend.h"
 #include "platform/printdoc/recording.h"
 #include "platform/spool/folderspooler.h"
 #include "render/frmtmslip.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -89,13 +88,4 @@ BENCHMARK(BM_PrintKPortToEscPos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    printdoc::useProjectFonts();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kp::bench::runPrintBenchmarks(argc, argv); }

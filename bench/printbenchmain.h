@@ -4,7 +4,7 @@
 
 #include "platform/printdoc/fonts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace kp::bench {
@@ -12,7 +12,7 @@ namespace kp::bench {
 inline int runPrintBenchmarks(int argc, char** argv) {
     kp::printdoc::useProjectFonts();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,7 @@
 #include "foundation/textlog.h"
 #include "platform/os/paths.h"
 #include "platform/os/program.h"
-#include "platform/printdoc/fontspec.h"
+#include "platform/printdoc/fontface.h"
 
 namespace kp::render {
 

@@ -4,7 +4,7 @@
 #include "foundation/textlog.h"
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
-#include "platform/printdoc/fontspec.h"
+#include "platform/printdoc/fontface.h"
 #include "platform/printdoc/printcontrol.h"
 #include "platform/settings/registry.h"
 #include "platform/text/dates.h"

@@ -3,7 +3,7 @@
 // point. They belong to the control, not to a document: they carry over from
 // one document to the next.
 
-#include "platform/printdoc/fontspec.h"
+#include "platform/printdoc/fontface.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ struct Attributes {
     int marginTop = 0;
     int marginBottom = 0;
 
-    FontSpec font() const { return {fontName, fontSize, fontBold}; }
+    FontFace font() const { return {fontName, fontSize, fontBold}; }
     Ink ink() const { return inkFor(fontName, textColor); }
     bool centred() const { return textAlign == 1; }
 };

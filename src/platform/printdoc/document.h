@@ -3,7 +3,7 @@
 // inch), origin at the top left of the printable area. The control builds
 // it; the back ends (recording, PDF, printer bytes) only read it.
 
-#include "platform/printdoc/fontspec.h"
+#include "platform/printdoc/fontface.h"
 #include "platform/printdoc/profile.h"
 
 #include <QByteArray>
@@ -22,7 +22,7 @@ struct TextRun {
     int width = 0;
     int height = 0;
     QString text;
-    FontSpec font;
+    FontFace font;
     Ink ink = Ink::Black;  // Ink::None: takes its place, draws nothing
 };
 

@@ -53,7 +53,7 @@ private:
     Cursor& cursor_;
     Page& page_;
     TextMeasurer& measurer_;
-    FontSpec font_;
+    FontFace font_;
 };
 
 }  // namespace kp::printdoc

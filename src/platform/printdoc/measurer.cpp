@@ -12,13 +12,13 @@ namespace {
 constexpr double kDeviceLeading = 1.2;
 constexpr qsizetype kWidthCacheSize = 4096;
 
-QString cacheKey(const FontSpec& f) {
+QString cacheKey(const FontFace& f) {
     return f.name + u'\x1f' + QString::number(f.size) + (f.bold ? QStringLiteral("b") : QString());
 }
 
 }  // namespace
 
-TextMeasurer::Metrics& TextMeasurer::metrics(const FontSpec& font) {
+TextMeasurer::Metrics& TextMeasurer::metrics(const FontFace& font) {
     if (last_ && font == lastFont_) return *last_;
     auto& slot = cache_[cacheKey(font)];
     if (!slot) {
@@ -30,7 +30,7 @@ TextMeasurer::Metrics& TextMeasurer::metrics(const FontSpec& font) {
     return *slot;
 }
 
-int TextMeasurer::width(const FontSpec& font, QStringView text) {
+int TextMeasurer::width(const FontFace& font, QStringView text) {
     if (text.isEmpty()) return 0;
     if (isDeviceFont(font.name)) return static_cast<int>(text::byteLen(text)) * kDeviceCharTwips;
     Metrics& m = metrics(font);
@@ -42,13 +42,13 @@ int TextMeasurer::width(const FontSpec& font, QStringView text) {
     return w;
 }
 
-int TextMeasurer::lineHeight(const FontSpec& font) {
+int TextMeasurer::lineHeight(const FontFace& font) {
     if (isDeviceFont(font.name)) return static_cast<int>(std::lround(std::max(font.size, 0.0) * 20 * kDeviceLeading));
     const Metrics& m = metrics(font);
     return static_cast<int>(std::lround(m.metrics.lineSpacing() * m.scale));
 }
 
-int TextMeasurer::lineHeight(const FontSpec& font, double lineSpacing) {
+int TextMeasurer::lineHeight(const FontFace& font, double lineSpacing) {
     const double factor = lineSpacing > 0 ? lineSpacing / 100.0 : 1.0;
     return static_cast<int>(std::lround(lineHeight(font) * factor));
 }

@@ -3,7 +3,7 @@
 // printer lays them out (180 twips per code-page-950 byte, line height from
 // the point size); every other font by its metrics.
 
-#include "platform/printdoc/fontspec.h"
+#include "platform/printdoc/fontface.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -15,11 +15,11 @@ namespace kp::printdoc {
 class TextMeasurer {
 public:
     // Advance width of `text`, twips.
-    int width(const FontSpec& font, QStringView text);
+    int width(const FontFace& font, QStringView text);
     // Height of one line at single spacing, twips.
-    int lineHeight(const FontSpec& font);
+    int lineHeight(const FontFace& font);
     // Height of one line at `lineSpacing` percent (0 or less counts as 100).
-    int lineHeight(const FontSpec& font, double lineSpacing);
+    int lineHeight(const FontFace& font, double lineSpacing);
 
 private:
     struct Metrics {
@@ -29,10 +29,10 @@ private:
         // words and characters again and again.
         QHash<QString, int> widths;
     };
-    Metrics& metrics(const FontSpec& font);
+    Metrics& metrics(const FontFace& font);
     QHash<QString, std::shared_ptr<Metrics>> cache_;
     // Most calls in a row measure one font.
-    FontSpec lastFont_;
+    FontFace lastFont_;
     Metrics* last_ = nullptr;
 };
 

@@ -122,7 +122,7 @@ public:
     // --- Drawing (raise when no document is open)
     void Text(const QString& s);
     void Paragraph(const QString& s);
-    // A table from mark-up: `format` column specs, `header` one row ("" for
+    // A table from mark-up: `format` column formats, `header` one row ("" for
     // none), `body` rows. The fourth argument is kept with the table.
     void AddTable(const QString& format, const QString& header, const QString& body, const QVariant& fourthArg = {});
     // The same with the cells given as lists, so data is never read as mark-up.

@@ -14,10 +14,10 @@ std::vector<Column> parseTableFormat(const QString& format, TableSeparators sep)
     if (f.endsWith(sep.row)) f.chop(1);
     std::vector<Column> columns;
     if (f.isEmpty()) return columns;
-    for (const QString& spec : f.split(sep.cell)) {
+    for (const QString& columnFormat : f.split(sep.cell)) {
         Column c;
         QString digits;
-        for (QChar ch : spec) {
+        for (QChar ch : columnFormat) {
             if (ch == u'<') c.align = Align::Left;
             else if (ch == u'^') c.align = Align::Center;
             else if (ch == u'>') c.align = Align::Right;

@@ -1,5 +1,5 @@
 #pragma once
-// The table mark-up of the print control. A format is column specs separated
+// The table mark-up of the print control. A format is column formats separated
 // by the cell separator, each an optional "<" (left), "^" (centred) or ">"
 // (right) and a width in twips; no prefix is left; a trailing row separator
 // is allowed. A body is rows ended by the row separator, cells separated by

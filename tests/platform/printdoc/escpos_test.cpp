@@ -140,10 +140,10 @@ TEST(EscPosRaster, APageIsDrawnAtThePrintersDensity) {
 }
 
 TEST(EscPosRaster, RedTextGetsItsOwnPlaneOnlyWhenThePrinterHasRed) {
-    FontSpec font{QStringLiteral("Arial"), 12, true};
+    FontFace font{QStringLiteral("Arial"), 12, true};
     const Page page = pageOf(600, {TextRun{0, 0, 1000, 300, QStringLiteral("紅燒魚"), font, Ink::Red},
                                    TextRun{0, 300, 1000, 300, QStringLiteral("黑"), font, Ink::Black},
-                                   TextRun{0, 0, 500, 300, QStringLiteral("C"), FontSpec{kFontControl, 10, false}, Ink::None}});
+                                   TextRun{0, 0, 500, 300, QStringLiteral("C"), FontFace{kFontControl, 10, false}, Ink::None}});
     const PagePlanes two = rasterisePage(page, PrinterProfile{});
     ASSERT_TRUE(two.red);
     const int redRows = 300 * 203 / 1440;

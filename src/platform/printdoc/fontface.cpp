@@ -1,4 +1,4 @@
-#include "platform/printdoc/fontspec.h"
+#include "platform/printdoc/fontface.h"
 
 #include <algorithm>
 
@@ -13,13 +13,13 @@ Ink inkFor(const QString& fontName, int textColor) {
     return textColor == 255 ? Ink::Red : Ink::Black;
 }
 
-ScaledFont qtFont(const FontSpec& spec) {
+ScaledFont qtFont(const FontFace& face) {
     constexpr int kPixels = 48;  // below the size above which Qt stops caching glyphs
-    QFont f(spec.name);
+    QFont f(face.name);
     f.setPixelSize(kPixels);
-    f.setBold(spec.bold);
+    f.setBold(face.bold);
     f.setHintingPreference(QFont::PreferNoHinting);
-    return {f, std::max(spec.size, 0.05) * 20 / kPixels};
+    return {f, std::max(face.size, 0.05) * 20 / kPixels};
 }
 
 }  // namespace kp::printdoc

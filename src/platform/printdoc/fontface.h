@@ -15,11 +15,11 @@ inline const QString kFontControl = QStringLiteral("control");
 // A device-font character is 8 per inch: 180 twips per code-page-950 byte.
 inline constexpr int kDeviceCharTwips = 180;
 
-struct FontSpec {
+struct FontFace {
     QString name;
     double size = 10;  // points
     bool bold = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontFace&) const = default;
 };
 
 enum class Ink { Black, Red, None };
@@ -30,13 +30,13 @@ bool isDeviceFont(const QString& name);
 // otherwise text colour 255 (pure red) prints red and any other colour black.
 Ink inkFor(const QString& fontName, int textColor);
 
-// The Qt font of `spec`, and the scale that takes its metrics to twips. The
+// The Qt font of `face`, and the scale that takes its metrics to twips. The
 // font is made at one small pixel size, unhinted, and scaled: its metrics do
 // not depend on a device, and Qt caches the glyphs of small sizes only.
 struct ScaledFont {
     QFont font;
     double scale = 1;  // twips per pixel of `font`
 };
-ScaledFont qtFont(const FontSpec& spec);
+ScaledFont qtFont(const FontFace& face);
 
 }  // namespace kp::printdoc
