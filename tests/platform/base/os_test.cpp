@@ -7,6 +7,8 @@
 #include "support/testenv.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kp::os;
@@ -79,10 +81,29 @@ TEST(FakeClockTimers, IntervalZeroIsStoppedAndTimersFireInOrder) {
     EXPECT_FALSE(b->isActive());
 }
 
-TEST(SingleInstance, SecondLockIsRefused) {
+TEST(SingleInstance, SecondLockIsRefusedWhateverItsTempFolder) {
     const QString name = QStringLiteral("kp-test-%1").arg(QCoreApplication::applicationPid());
+    QTemporaryDir tmpA, tmpB;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmpA.path().toLocal8Bit());
     SingleInstance first(name);
     ASSERT_TRUE(first.acquired());
+    // A service manager's private temp folder does not hide the first one.
+    qputenv("TMPDIR", tmpB.path().toLocal8Bit());
     SingleInstance second(name);
     EXPECT_FALSE(second.acquired());
+    if (oldTmp.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", oldTmp);
+}
+
+TEST(SingleInstance, TestsMayMoveTheLock) {
+    const QString name = QStringLiteral("kp-moved-%1").arg(QCoreApplication::applicationPid());
+    QTemporaryDir dir;
+    qputenv("KITCHENPRINT_LOCK_DIR", dir.path().toLocal8Bit());
+    {
+        SingleInstance first(name);
+        EXPECT_TRUE(first.acquired());
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name + QStringLiteral(".lock"))));
+    }
+    qunsetenv("KITCHENPRINT_LOCK_DIR");
 }
