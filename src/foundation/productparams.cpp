@@ -47,7 +47,8 @@ Param registry(const char* app, const char* section, const char* key, QString& v
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 
-// The plain loads of each step, in the Part's order.
+// The plain loads of each step, in the order they are read: a value read
+// later may depend on one read before it.
 std::vector<Param> step1() {
     return {text("ICType", ICType, Form::Upper),          text("PrintPackALL", PrintPackALL, Form::Upper),
             number("FreeDrinkSet", FreeDrinkSet, 0),       text("CalAmtMode", CalAmtMode, Form::AsStored, QStringLiteral("1")),

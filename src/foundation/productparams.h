@@ -13,7 +13,7 @@ namespace kp {
 // The notices the loader shows in the confirmation dialog (OK alone).
 using ParamNotice = std::function<void(const QString& message, const QString& caption)>;
 
-// Loads the product parameters (see the Part's table for each value). Every
+// Loads the product parameters (globals.h lists each value). Every
 // value gets its default first, so a failure part-way leaves defaults, never
 // empty values. `notice` defaults to the confirmation dialog.
 void InitDO3(const ParamNotice& notice = {});

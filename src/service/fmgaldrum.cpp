@@ -72,7 +72,8 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
     if (!hooks_.service.tmSlip) hooks_.service.tmSlip = [this]() -> render::KPortRenderer& { return frmTMSlip(); };
     ActionDeps actionDeps{hooks_.service.connection, hooks_.service.tmSlip, hooks_.service.labels,
                           hooks_.service.param};
-    // Start's step 5 runs the start-up test slips under Start's own hold.
+    // Start runs the start-up test slips under its own hold, before its
+    // first scan.
     if (!hooks_.service.startUpTest)
         hooks_.service.startUpTest = [this] {
             actions->printStartUpTest();
