@@ -110,6 +110,7 @@ void Connection::open(const QString& connString, const OpenOptions& options) {
         if (ok && t.kind == Kind::SQLite) {
             try {
                 sqlite::registerFunctions(db);
+                sqlite::waitForLocks(db, options.commandTimeoutSec);
             } catch (const Error& e) {
                 failure = e;
                 ok = false;

@@ -1,10 +1,12 @@
 #include "platform/db/sqlitefuncs.h"
 
 #include "platform/core/error.h"
+#include "platform/os/clock.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace kp::db::sqlite {
@@ -48,7 +50,24 @@ sqlite3* handleOf(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
+// Short waits first, so a brief lock costs little, then steady 100 ms steps.
+int waitAgain(void*, int tries) {
+    static constexpr int kFirst[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int ms = tries < static_cast<int>(std::size(kFirst)) ? kFirst[tries] : 100;
+    os::clock().sleepMs(ms);
+    return 1;  // try again
+}
+
 }  // namespace
+
+void waitForLocks(const QSqlDatabase& db, int commandTimeoutSec) {
+    sqlite3* h = handleOf(db);
+    // Either replaces the driver's own busy time-out.
+    const int rc = commandTimeoutSec > 0 ? sqlite3_busy_timeout(h, commandTimeoutSec * 1000)
+                                         : sqlite3_busy_handler(h, waitAgain, nullptr);
+    if (rc != SQLITE_OK)
+        throw Error(err::ProviderFailure, QString::fromUtf8(sqlite3_errmsg(h)));
+}
 
 void registerFunctions(const QSqlDatabase& db) {
     sqlite3* h = handleOf(db);

@@ -52,8 +52,9 @@ void resolveSqlite(const ConnString& cs, const OpenOptions& options, Target& t) 
     t.kind = Kind::SQLite;
     t.qtDriver = QStringLiteral("QSQLITE");
     t.databaseName = uri.toString(QUrl::FullyEncoded);
-    // Writers of the same file wait for each other's lock this long.
-    t.connectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000");
+    // Writers of the same file wait for each other's lock as long as it is
+    // held (the connection sets that up once open).
+    t.connectOptions = QStringLiteral("QSQLITE_OPEN_URI");
     t.dataSource = path;
 }
 

@@ -46,6 +46,7 @@ FakeClock::~FakeClock() {
 void FakeClock::sleepMs(qint64 ms) {
     sleeps.push_back(ms);
     if (ms > 0) now_ = now_.addMSecs(ms);
+    if (onSleep) onSleep();
 }
 
 void FakeClock::doEvents() {

@@ -26,6 +26,7 @@ public:
     std::vector<qint64> sleeps;  // every sleepMs call, in order
     int doEventsCalls = 0;
     std::function<void()> onDoEvents;  // lets a test act "during" an event pump
+    std::function<void()> onSleep;     // ... or during a sleep, once time has moved
 
 private:
     friend class FakeTimer;
