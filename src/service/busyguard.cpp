@@ -1,6 +1,7 @@
 #include "service/busyguard.h"
 
 #include "foundation/textlog.h"
+#include "platform/core/notifier.h"
 
 #include <QTimer>
 
@@ -23,6 +24,7 @@ std::optional<BusyGuard::Hold> BusyGuard::take(const QString& action) {
 std::optional<BusyGuard::Hold> BusyGuard::takeQuietly() {
     if (held_) return std::nullopt;
     held_ = true;
+    holdBoxes();
     return Hold(this);
 }
 
@@ -42,6 +44,7 @@ void BusyGuard::whenFree(std::function<void()> request) {
 
 void BusyGuard::release() {
     held_ = false;
+    releaseBoxes();
     // The request runs from the event loop, not from inside the code that is
     // unwinding its work, so nothing of that work runs after it.
     if (pending_) QTimer::singleShot(0, &context_, [this] { runPendingWhenFree(); });

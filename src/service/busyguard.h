@@ -2,7 +2,9 @@
 // The busy guard: one flag that marks the service's work (Start's work, a
 // tick, a reprint's print and mark, a printer test, a printer change), so
 // that events pumped inside that work neither start more of it nor end the
-// program under it. It is never held while a dialog waits for the operator.
+// program under it. It is never held while a dialog waits for the operator:
+// a box that only informs, raised while it is held, is shown once it is
+// released (and the service timer re-armed), so printing goes on meanwhile.
 
 #include <QObject>
 #include <QString>

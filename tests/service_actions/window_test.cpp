@@ -41,6 +41,7 @@ public:
         return a;
     }
     void beep() override {}
+    bool showsWindows() const override { return true; }
 
     std::vector<QString> boxes;
     std::vector<QString> titles;
@@ -106,7 +107,7 @@ TEST_F(ActionsWindow, ReprintWritesTheMarkIntoTheQueueAndTheRound) {
     const qint64 rno = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
                                     QStringLiteral("炒飯"), QStringLiteral("0012"));
     fmGaldrum& w = open();
-    t.tm.byDefault = {true, 12, rno};
+    t.tm.byDefault = {true, 12, render::RowsRead::of({rno})};
     ASSERT_EQ(w.fg1->Row(), 1);
 
     w.cmdPrintRow->click();  // hidden until a Stop, but wired
@@ -167,9 +168,14 @@ TEST_F(ActionsWindow, FailedTestSlipIsReportedWithTheServiceFree) {
     selectPort(w, QStringLiteral("K1"));
     w.actions->cmdTestPrinter_Click();
     w.actions->cmdPrintTest_Click();
+    // Start's start-up slip: its box waits until Start is done.
+    t.start();
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    t.processQtEvents();
 
     // A waiting box never holds the kitchen's printing back.
-    EXPECT_EQ(boxes.heldDuringBox, (std::vector<bool>{false, false}));
+    EXPECT_EQ(boxes.heldDuringBox, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_TRUE(t.world.errorLog().contains(QStringLiteral("處理程序: (fmGaldrum_KPWPOrderI)")));
     EXPECT_FALSE(w.vsp->IsDocOpen());
 }

@@ -4,6 +4,7 @@
 #include "loopwindow.h"
 
 #include "foundation/globals.h"
+#include "foundation/textlog.h"
 #include "platform/core/error.h"
 #include "platform/os/paths.h"
 #include "platform/settings/registry.h"
@@ -57,7 +58,7 @@ TEST(ServiceControl, FirstScanPrintsWhatTheSetUpQueued) {
     LoopWindow t;
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
     const qint64 rno = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-    t.tm.byDefault = {true, 3, rno};
+    t.tm.byDefault = {true, 3, render::RowsRead::of({rno})};
     fmGaldrum& w = t.open();
     EXPECT_EQ(w.fg1->Rows(), 2);
     EXPECT_EQ(w.fg1->Row(), 1);
@@ -106,6 +107,45 @@ TEST(ServiceControl, NextTickComesASecondAfterTheLastOneEnded) {
     EXPECT_EQ(t.ticks, before);
     t.world.env.clock.advance(1);
     EXPECT_EQ(t.ticks, before + 1);
+}
+
+TEST(ServiceControl, BoxRaisedByATickWaitsForTheTickAndIsNotRepeatedWhileOpen) {
+    LoopWindow t;
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
+    t.tm.byDefault = {true, 5, {}};
+    fmGaldrum& w = t.open();
+    t.start();
+    RecordingNotifier& boxes = t.world.env.notifier;
+    boxes.display = true;  // as on a screen: a box waits for someone
+    setHeadlessBoxSink([](const QString& text) { WriteLog(text); });
+    const auto failedPolls = [&t] { return t.world.errorLog().count(QStringLiteral("處理程序: (fmGaldrum_AddFG1)")); };
+
+    t.world.exec(QStringLiteral("ALTER TABLE ORDERI RENAME TO ORDERI_OFF"));  // the database briefly away
+    t.runTicks(4);
+    EXPECT_EQ(failedPolls(), 1);  // recorded at once
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    bool heldWhileOpen = true;
+    bool timerWhileOpen = false;
+    qint64 added = 0;
+    boxes.whileOpen = [&](const RecordingNotifier::Box&) {
+        heldWhileOpen = w.busy.held();
+        timerWhileOpen = w.Timer1->isActive();
+        t.runTicks(4);  // fails again: recorded, logged, no second box
+        t.world.exec(QStringLiteral("ALTER TABLE ORDERI_OFF RENAME TO ORDERI"));
+        added = t.world.item(QStringLiteral("A2"), QStringLiteral("12:10:00"), QStringLiteral("K1"));
+        t.runTicks(4);  // the kitchen prints while the box waits
+    };
+    t.processQtEvents();
+    setHeadlessBoxSink({});
+
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].prompt.contains(QStringLiteral("fmGaldrum_AddFG1")));
+    EXPECT_FALSE(heldWhileOpen);
+    EXPECT_TRUE(timerWhileOpen);
+    EXPECT_EQ(failedPolls(), 2);
+    EXPECT_EQ(t.world.textLog().count(QStringLiteral("處理程序: (fmGaldrum_AddFG1)")), 1);
+    EXPECT_EQ(t.world.markOf(added), QStringLiteral("0005"));
 }
 
 QString problemFile() { return os::mapWindowsPath(QStringLiteral("C:\\RU35\\EXE\\KP_ERR_20240315.TXT")); }
@@ -177,7 +217,7 @@ TEST(ServiceControl, StopPressedDuringTheFirstScanIsHonoured) {
     fmGaldrum& w = t.open();
     t.tm.decide = [&](const auto&) {
         w.cmdStop->click();  // pumped while the ticket prints
-        return Answer{true, 4, 0};
+        return Answer{true, 4, {}};
     };
     t.start();
     EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0004"));
@@ -233,10 +273,10 @@ TEST(ServiceControl, ExitAskedDuringAScanRunsAfterTheGroupIsMarked) {
     t.start();
     const qint64 first = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
     const qint64 second = t.world.item(QStringLiteral("A2"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-    t.tm.byDefault = {true, 6, 0};
+    t.tm.byDefault = {true, 6, {}};
     t.tm.decide = [&](const auto& call) {
         if (call.pvOrderPID == QStringLiteral("A1")) w.cmdExit_Click();
-        return Answer{true, 6, 0};
+        return Answer{true, 6, {}};
     };
     QString firstMarkAtExit, secondMarkAtExit;
     bool tickingAtExit = true;

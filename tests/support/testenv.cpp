@@ -16,6 +16,7 @@ TestEnv::TestEnv() : oldXdg_(qgetenv("XDG_CONFIG_HOME")), oldDrive_(qgetenv("KIT
 
 TestEnv::~TestEnv() {
     os::setClock(nullptr);
+    discardWaitingBoxes();
     setNotifier(nullptr);
     auto restore = [](const char* name, const QByteArray& old) {
         if (old.isNull()) qunsetenv(name);

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
 
 namespace kp {
 
@@ -80,6 +83,7 @@ public:
         if (qobject_cast<QApplication*>(QCoreApplication::instance()))
             while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     }
+    bool showsWindows() const override { return canShowWindows(); }
 };
 
 QtNotifier& qtNotifier() {
@@ -89,9 +93,90 @@ QtNotifier& qtNotifier() {
 
 Notifier* g_notifier = nullptr;
 
+Notifier& installed() { return g_notifier ? *g_notifier : qtNotifier(); }
+
+bool informsOnly(int buttons) { return (buttons & 0x0F) == mb::OKOnly; }
+
+// What every caller reaches: the installed notifier, with the boxes that
+// only inform held back while a hold lasts.
+class BoxGate final : public Notifier {
+public:
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        Notifier& n = installed();
+        if (!n.showsWindows() || !informsOnly(buttons)) return n.msgBox(prompt, buttons, title);
+        if (known(prompt, title)) {
+            if (headlessSink()) headlessSink()(QStringLiteral("[%1] %2").arg(title.isEmpty() ? os::programTitle() : title, prompt));
+            return mb::OK;
+        }
+        if (holds_ > 0) {
+            waiting_.push_back({prompt, buttons, title});
+            return mb::OK;
+        }
+        return show({prompt, buttons, title});
+    }
+    void beep() override { installed().beep(); }
+    void resetCursor() override { installed().resetCursor(); }
+    bool showsWindows() const override { return installed().showsWindows(); }
+
+    void hold() { ++holds_; }
+    void release() {
+        if (holds_ > 0) --holds_;
+        if (holds_ == 0 && !waiting_.empty() && QCoreApplication::instance())
+            QTimer::singleShot(0, QCoreApplication::instance(), [this] { showWaiting(); });
+    }
+    void discard() { waiting_.clear(); }
+
+private:
+    using Box = RecordingNotifier::Box;
+
+    bool known(const QString& prompt, const QString& title) const {
+        auto same = [&](const Box& b) { return b.prompt == prompt && b.title == title; };
+        return std::any_of(waiting_.begin(), waiting_.end(), same) || std::any_of(open_.begin(), open_.end(), same);
+    }
+    int show(const Box& b) {
+        open_.push_back(b);
+        int answer = 0;
+        try {
+            answer = installed().msgBox(b.prompt, b.buttons, b.title);
+        } catch (...) {
+            open_.pop_back();
+            throw;
+        }
+        open_.pop_back();
+        return answer;
+    }
+    // One at a time: a box shown while another is open waits for it to close.
+    void showWaiting() {
+        if (showing_) return;
+        showing_ = true;
+        while (holds_ == 0 && !waiting_.empty()) {
+            const Box b = waiting_.front();
+            waiting_.pop_front();
+            try {
+                show(b);
+            } catch (...) {
+            }
+        }
+        showing_ = false;
+    }
+
+    int holds_ = 0;
+    bool showing_ = false;
+    std::deque<Box> waiting_;
+    std::vector<Box> open_;  // boxes open now, nested ones last
+};
+
+BoxGate& gate() {
+    static BoxGate g;
+    return g;
+}
+
 }  // namespace
 
-Notifier& notifier() { return g_notifier ? *g_notifier : qtNotifier(); }
+Notifier& notifier() { return gate(); }
+void holdBoxes() { gate().hold(); }
+void releaseBoxes() { gate().release(); }
+void discardWaitingBoxes() { gate().discard(); }
 void setNotifier(Notifier* n) { g_notifier = n; }
 void setHeadlessBoxSink(std::function<void(const QString&)> sink) { headlessSink() = std::move(sink); }
 
@@ -101,6 +186,10 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 
 int RecordingNotifier::msgBox(const QString& prompt, int buttons, const QString& title) {
     boxes.push_back({prompt, buttons, title});
+    if (whileOpen) {
+        const Box open = boxes.back();  // the callback may raise more boxes
+        whileOpen(open);
+    }
     if (!answers.empty()) {
         const int a = answers.front();
         answers.erase(answers.begin());

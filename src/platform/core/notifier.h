@@ -46,6 +46,8 @@ public:
     virtual void beep() = 0;
     // Sets the mouse pointer back to the normal arrow.
     virtual void resetCursor() {}
+    // True when a box is really shown and waits for someone to answer it.
+    virtual bool showsWindows() const { return false; }
 };
 
 // The process notifier (the Qt one unless a test installed another).
@@ -56,11 +58,25 @@ void setNotifier(Notifier* n);
 // foundation to its text log.
 void setHeadlessBoxSink(std::function<void(const QString&)> sink);
 
+// Holding boxes back while work runs that must not wait for an operator.
+// While a hold lasts, a box that only informs (an OK button alone) and would
+// wait for someone is not shown: it answers OK at once and is shown, in
+// order, from the event loop once the last hold has ended. A box that only
+// informs and whose text is waiting or open already is not shown twice: the
+// repeat is written to the log (the sink of boxes that cannot be shown).
+// Where no box waits for anyone, nothing is held.
+void holdBoxes();
+void releaseBoxes();
+// Forgets the boxes still waiting (a test ending with its event loop).
+void discardWaitingBoxes();
+
 // Convenience: MsgBox(prompt, buttons, title) through the process notifier.
 int MsgBox(const QString& prompt, int buttons = mb::OKOnly, const QString& title = {});
 
 // A notifier for tests: records every box and beep, answers from a queue
 // (then with the box's default button).
+// With `display` set it counts as a notifier whose boxes wait for someone,
+// and `whileOpen` runs while each box is "open".
 class RecordingNotifier final : public Notifier {
 public:
     struct Box {
@@ -71,7 +87,10 @@ public:
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
     void beep() override { ++beeps; }
     void resetCursor() override { ++cursorResets; }
+    bool showsWindows() const override { return display; }
 
+    bool display = false;
+    std::function<void(const Box&)> whileOpen;
     std::vector<Box> boxes;
     std::vector<int> answers;  // consumed front to back
     int beeps = 0;
