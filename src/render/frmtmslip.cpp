@@ -88,7 +88,7 @@ bool frmTMSlip::PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime
     } release{busy_};
 
     Load();
-    maxRNo_ = 0;
+    rows_ = {};
     job_ = TMSlipJob{};
     OrderTicket ticket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPrintList, pvPrintItem, pvPreview, pvNoSort});
     return ticket.print();

@@ -43,8 +43,8 @@ public:
     void setKPortFORM(const QString& form) override;
     qint64 KPortSlipNo() const override { return slipNo_; }
     void setKPortSlipNo(qint64 no) override { slipNo_ = no; }
-    qint64 KPortMaxRNo() const override { return maxRNo_; }
-    void setKPortMaxRNo(qint64 rno) override { maxRNo_ = rno; }
+    const RowsRead& KPortRNos() const override { return rows_; }
+    void setKPortRNos(RowsRead rows) override { rows_ = std::move(rows); }
 
     // The print control `vsp`, the settings and the running job.
     printdoc::PrintControl& vsp() { return vsp_; }
@@ -61,7 +61,7 @@ private:
     bool busy_ = false;
     QString form_;
     qint64 slipNo_ = 0;
-    qint64 maxRNo_ = 0;
+    RowsRead rows_;
 };
 
 }  // namespace kp::render

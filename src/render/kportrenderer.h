@@ -1,8 +1,10 @@
 #pragma once
 // What the dispatcher and the reprint button use of the kitchen-ticket
-// renderer window: the ticket call, the number of its last job, the highest
-// row it read, the ticket layout and the installed-printer check. The
+// renderer window: the ticket call, the number of its last job, the rows it
+// read, the ticket layout and the installed-printer check. The
 // service depends on this interface only, never on the window itself.
+
+#include "render/rowsread.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -35,11 +37,12 @@ public:
     virtual qint64 KPortSlipNo() const = 0;
     virtual void setKPortSlipNo(qint64 no) = 0;
 
-    // The highest RNo among the rows the last job's item query returned
-    // (printed or deliberately not printed); 0 when the job ended before that
-    // query. The caller marks only the rows up to it.
-    virtual qint64 KPortMaxRNo() const = 0;
-    virtual void setKPortMaxRNo(qint64 rno) = 0;
+    // The rows the last job's item query returned (printed or deliberately
+    // not printed): the caller marks exactly these.
+    virtual const RowsRead& KPortRNos() const = 0;
+    virtual void setKPortRNos(RowsRead rows) = 0;
+    // The highest RNo among them; 0 when the job ended before that query.
+    qint64 KPortMaxRNo() const { return KPortRNos().maxRNo(); }
 };
 
 }  // namespace kp::render

@@ -15,7 +15,7 @@ bool RecordingKPortRenderer::PrintKPort(const QString& pvOrderPID, const QString
         answers.erase(answers.begin());
     }
     slipNo_ = a.slipNo;
-    maxRNo_ = a.maxRNo;
+    rows_ = a.rows;
     return a.result;
 }
 

@@ -21,7 +21,7 @@ public:
     struct Answer {
         bool result = true;
         qint64 slipNo = 0;
-        qint64 maxRNo = 0;
+        RowsRead rows;
     };
 
     bool PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
@@ -33,8 +33,8 @@ public:
     void setKPortFORM(const QString& form) override { form_ = form; }
     qint64 KPortSlipNo() const override { return slipNo_; }
     void setKPortSlipNo(qint64 no) override { slipNo_ = no; }
-    qint64 KPortMaxRNo() const override { return maxRNo_; }
-    void setKPortMaxRNo(qint64 rno) override { maxRNo_ = rno; }
+    const RowsRead& KPortRNos() const override { return rows_; }
+    void setKPortRNos(RowsRead rows) override { rows_ = std::move(rows); }
 
     // Printers IsPrinterInstalled knows (exact names).
     QStringList installed;
@@ -50,7 +50,7 @@ public:
 private:
     QString form_;
     qint64 slipNo_ = 0;
-    qint64 maxRNo_ = 0;
+    RowsRead rows_;
 };
 
 }  // namespace kp::render

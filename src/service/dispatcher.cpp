@@ -29,7 +29,7 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck isInstalled, LogSink writeFGLog,
                        os::Clock& clock)
-    : cn_(&cn),
+    : marks_(cn),
       renderers_(renderers),
       isInstalled_(std::move(isInstalled)),
       writeFGLog_(std::move(writeFGLog)),
@@ -37,6 +37,7 @@ Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck i
 
 bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort>& ports,
                                 const DispatchSettings& settings, const std::function<bool()>& stopBeforeNext) {
+    if (!writeUnwrittenMarks()) return false;
     const int start = queue.firstPending();
     if (start < 1) return false;
     queue_ = &queue;
@@ -45,7 +46,7 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
     clock_->sleepMs(100);
     clock_->doEvents();
     for (int row = start; row <= queue.lastRow(); ++row) {
-        if (stopBeforeNext && stopBeforeNext()) break;
+        if ((stopBeforeNext && stopBeforeNext()) || marks_.pending()) break;
         if (queue.result(row).isEmpty()) {
             try {
                 dispatch(row);
@@ -110,7 +111,7 @@ void Dispatcher::broadcast(int row, const QueueGroup& g) {
         // The first ticket's number is written at once, so the later targets
         // print under the same number.
         mark = formatMark(renderers_.tmSlip->KPortSlipNo());
-        markGroup(row, g, mark, renderers_.tmSlip->KPortMaxRNo());
+        markGroup(row, g, mark, renderers_.tmSlip->KPortRNos());
     }
 }
 
@@ -126,14 +127,14 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
                                              false, noSort);
     });
     QString mark = kFailedMark;
-    qint64 bound = 0;
+    render::RowsRead rows;  // a failed round is marked whole, for a reprint
     if (ok) {
         mark = formatMark(renderers_.tmSlip->KPortSlipNo());
-        bound = renderers_.tmSlip->KPortMaxRNo();
+        rows = renderers_.tmSlip->KPortRNos();
     } else {
         log(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + r.printer);
     }
-    markGroup(row, g, mark, bound);
+    markGroup(row, g, mark, rows);
 
     if (kind != PortKind::TicketTwice) return;
     // The second copy goes whatever the first call returned; when the mark
@@ -164,17 +165,17 @@ void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p,
         }
     });
     QString mark = kFailedMark;
-    qint64 bound = 0;
+    render::RowsRead rows;  // a failed round is marked whole, for a reprint
     if (ok) {
         mark = formatMark(renderers_.tmSlip->KPortSlipNo());
-        bound = renderers_.tmSlip->KPortMaxRNo();
+        rows = renderers_.tmSlip->KPortRNos();
         if (kind == PortKind::PListItem)
             log(sendType(g.KPort),
                 p.KPortName + QStringLiteral("列印OK:") + g.OrderPID + QStringLiteral("-") + g.OrderTime);
     } else {
         log(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + p.KPortName);
     }
-    markGroup(row, g, mark, bound);
+    markGroup(row, g, mark, rows);
 }
 
 void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
@@ -184,7 +185,7 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         return;
     }
     QString mark;
-    qint64 bound = 0;
+    render::RowsRead rows;
     if (p.PrintList == kY && !p.Remark.isEmpty()) {
         resetTicketNumbers();
         const bool ok = guarded([&] {
@@ -193,25 +194,25 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         });
         if (ok) {
             mark = formatMark(renderers_.tmSlip->KPortSlipNo());
-            bound = renderers_.tmSlip->KPortMaxRNo();
+            rows = renderers_.tmSlip->KPortRNos();
         } else {
             log(sendType(g.KPort), QStringLiteral("送廚失敗, 出單機:") + p.Remark);
             mark = kFailedMark;
         }
     }
     labels->setKPortSlipNo(0);
-    labels->setKPortMaxRNo(0);
+    labels->setKPortRNos({});
     const bool ok = guarded([&] { return labels->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, mark, p.KPortType); });
     if (ok) {
         mark = formatMark(labels->KPortSlipNo());
         // Marked are only rows that both the ticket and the labels saw.
-        bound = commonBound(bound, labels->KPortMaxRNo());
+        rows = render::RowsRead::common(rows, labels->KPortRNos());
     } else {
         log(sendType(g.KPort), QStringLiteral("送廚失敗, 標籤機:") + p.KPortName);
         mark = kFailedMark;
-        bound = 0;
+        rows = {};
     }
-    markGroup(row, g, mark, bound);
+    markGroup(row, g, mark, rows);
 }
 
 Dispatcher::Route Dispatcher::chooseTicketPrinter(const KitchenPort& p) {
@@ -240,18 +241,15 @@ void Dispatcher::noteUnserved(int row, const KitchenPort& p) {
     log(sendType(p.KPort), QStringLiteral("此印表機型尚未提供列印, 保留待印:") + p.KPortType);
 }
 
-void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, qint64 maxRNo) {
+bool Dispatcher::writeUnwrittenMarks() { return marks_.retry(kProc); }
+
+void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows) {
     guarded([&] {
         queue_->setResult(row, mark);
         return true;
     });
-    bool written = false;
-    try {
-        written = writeKPMark(*cn_, g, mark, maxRNo) >= 1;
-    } catch (...) {
-        WriteErrLog(kProc);
-    }
-    if (!written)
+    const std::optional<qint64> changed = marks_.write(g, mark, rows, kProc);
+    if (!changed || *changed < 1)
         log(QStringLiteral("UpdateKPMark"),
             QStringLiteral("更新KPMark失敗:") + g.KPort + g.OrderPID + QStringLiteral("-") + g.OrderTime);
 }
@@ -267,7 +265,7 @@ void Dispatcher::log(const QString& type, const QString& message) {
 // the number of another round.
 void Dispatcher::resetTicketNumbers() {
     renderers_.tmSlip->setKPortSlipNo(0);
-    renderers_.tmSlip->setKPortMaxRNo(0);
+    renderers_.tmSlip->setKPortRNos({});
 }
 
 }  // namespace kp::service

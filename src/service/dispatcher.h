@@ -3,6 +3,7 @@
 // order queue, routes each to its kitchen port's printer and renderer, and
 // writes the resulting mark into the queue and into ORDERI.KPMark.
 
+#include "service/kpmark.h"
 #include "service/orderqueue.h"
 #include "service/orderround.h"
 #include "service/renderers.h"
@@ -39,10 +40,17 @@ public:
     // One scan: from the first pending row to the last row of the queue
     // (the row count read again before each row), pumping events after each.
     // `stopBeforeNext` is asked before each row; true ends the scan there, so
-    // a waiting exit runs once the group in flight is marked. True when a
-    // pending row was found.
+    // a waiting exit runs once the group in flight is marked. Marks the
+    // database refused earlier are written first; while one stays unwritten
+    // nothing more prints. True when a pending row was found.
     bool ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort>& ports, const DispatchSettings& settings,
                         const std::function<bool()>& stopBeforeNext = {});
+
+    // Writes the marks the database refused again; true when none is left.
+    bool writeUnwrittenMarks();
+    // The mark writer, shared with the reprint so its refused marks are
+    // written again before the next group prints.
+    MarkWriter& marks() { return marks_; }
 
 private:
     struct Route {
@@ -59,11 +67,11 @@ private:
     Route chooseTicketPrinter(const KitchenPort& p);
     bool installed(const QString& printer);
     void noteUnserved(int row, const KitchenPort& p);
-    void markGroup(int row, const QueueGroup& g, const QString& mark, qint64 maxRNo);
+    void markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows);
     void log(const QString& type, const QString& message);
     void resetTicketNumbers();
 
-    db::Connection* cn_;
+    MarkWriter marks_;
     Renderers renderers_;
     InstalledCheck isInstalled_;
     LogSink writeFGLog_;

@@ -1,31 +1,78 @@
 #include "service/kpmark.h"
 
 #include "foundation/sqlbind.h"
+#include "foundation/textlog.h"
 #include "platform/db/connection.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace kp::service {
+namespace {
 
-qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, qint64 maxRNo) {
-    QString sql = QStringLiteral("UPDATE ORDERI SET KPMark = ?"
-                                 " WHERE OrderPID = ?"
-                                 "   AND OrderTime = ?"
-                                 "   AND KPort = ?"
-                                 "   AND OPDate Is Null");
-    QVariantList params{SQLParam(mark), SQLParam(round.OrderPID), SQLParam(round.OrderTime), SQLParam(round.KPort)};
-    if (maxRNo > 0) {
-        // The ticket's row query leaves out exactly these unprintable rows.
-        sql += QStringLiteral(" AND (RNo <= ? OR ItemName Is Null OR Left(ItemName, 1) = '^')");
-        params << maxRNo;
-    }
-    return cn.execute(sql, params);
+// Placeholders per statement: well below every kind's limit on bound values.
+constexpr size_t kRNosPerStatement = 500;
+
+QString placeholders(size_t n) {
+    QString s;
+    s.reserve(static_cast<qsizetype>(n * 2));
+    for (size_t i = 0; i < n; ++i) s += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return s;
 }
 
-qint64 commonBound(qint64 a, qint64 b) {
-    if (a <= 0) return b;
-    if (b <= 0) return a;
-    return std::min(a, b);
+}  // namespace
+
+qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows) {
+    const QString base = QStringLiteral("UPDATE ORDERI SET KPMark = ?"
+                                        " WHERE OrderPID = ?"
+                                        "   AND OrderTime = ?"
+                                        "   AND KPort = ?"
+                                        "   AND OPDate Is Null");
+    const QVariantList keys{SQLParam(mark), SQLParam(round.OrderPID), SQLParam(round.OrderTime),
+                            SQLParam(round.KPort)};
+    if (!rows.queried) return cn.execute(base, keys);
+
+    // The ticket's row query leaves out exactly the unprintable rows; they
+    // go with the first statement. A round of many rows takes several.
+    const QString unprintable = QStringLiteral("ItemName Is Null OR Left(ItemName, 1) = '^'");
+    qint64 changed = 0;
+    size_t at = 0;
+    do {
+        const size_t n = std::min(kRNosPerStatement, rows.rnos.size() - at);
+        QStringList terms;
+        if (at == 0) terms << unprintable;
+        if (n > 0) terms << QStringLiteral("RNo IN (") + placeholders(n) + u')';
+        QVariantList params = keys;
+        for (size_t i = at; i < at + n; ++i) params << rows.rnos[i];
+        changed += cn.execute(base + QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + u')', params);
+        at += n;
+    } while (at < rows.rnos.size());
+    return changed;
+}
+
+std::optional<qint64> MarkWriter::write(const QueueGroup& round, const QString& mark, const render::RowsRead& rows,
+                                        const QString& proc) {
+    try {
+        return writeKPMark(cn_, round, mark, rows);
+    } catch (...) {
+        WriteErrLog(proc);
+        unwritten_.push_back({round, mark, rows});
+        return std::nullopt;
+    }
+}
+
+bool MarkWriter::retry(const QString& proc) {
+    while (!unwritten_.empty()) {
+        const Unwritten& u = unwritten_.front();
+        try {
+            writeKPMark(cn_, u.round, u.mark, u.rows);
+        } catch (...) {
+            WriteErrLog(proc);
+            return false;
+        }
+        unwritten_.erase(unwritten_.begin());
+    }
+    return true;
 }
 
 }  // namespace kp::service

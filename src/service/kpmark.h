@@ -2,9 +2,13 @@
 // Writing a ticket mark into the order round's rows, which keeps the round
 // from being printed again, also after a restart.
 
+#include "render/rowsread.h"
 #include "service/orderround.h"
 
+#include <QString>
 #include <QtGlobal>
+#include <optional>
+#include <vector>
 
 namespace kp::db {
 class Connection;
@@ -13,15 +17,39 @@ class Connection;
 namespace kp::service {
 
 // Sets KPMark to `mark` on the open rows of the round (OrderPID, OrderTime,
-// KPort). When `maxRNo` is above 0 (the highest row the renderer read) only
-// the rows up to it, and the rows no ticket ever prints (no item name, or one
-// beginning with "^"), are marked: a row that arrived while the ticket
-// printed stays unmarked and is queued by a later poll. Returns the number of
-// rows changed; throws on a database error.
-qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, qint64 maxRNo);
+// KPort). When the print queried its rows, exactly the rows it read are
+// marked, with the rows no ticket ever prints (no item name, or one
+// beginning with "^"): a row that committed while the ticket printed stays
+// unmarked and is queued by a later poll. A print that never queried marks
+// the whole round. Returns the number of rows changed; throws on a database
+// error.
+qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows);
 
-// The bound of rows that two prints of one round both read (a ticket and its
-// label run): the lower of the two, a bound of 0 meaning "no bound".
-qint64 commonBound(qint64 a, qint64 b);
+// Writes the marks of printed rounds. A mark the database refused is kept
+// and written again before anything else prints, so a printed round is never
+// left unmarked (and printed again under a new number) while the service
+// runs.
+class MarkWriter {
+public:
+    explicit MarkWriter(db::Connection& cn) : cn_(cn) {}
+
+    // The rows changed; nullopt when the statement failed: the error is
+    // recorded under `proc` and the mark kept for `retry`.
+    std::optional<qint64> write(const QueueGroup& round, const QString& mark, const render::RowsRead& rows,
+                                const QString& proc);
+    // Writes the kept marks again, oldest first, stopping at the first that
+    // still fails (recorded under `proc`). True when none is left.
+    bool retry(const QString& proc);
+    bool pending() const { return !unwritten_.empty(); }
+
+private:
+    struct Unwritten {
+        QueueGroup round;
+        QString mark;
+        render::RowsRead rows;
+    };
+    db::Connection& cn_;
+    std::vector<Unwritten> unwritten_;
+};
 
 }  // namespace kp::service

@@ -95,7 +95,7 @@ void OperatorActions::cmdPrintRow_Click() {
     WaitCursor wait;
     try {
         OrderQueue queue(w_.fg1->grid());
-        Reprint reprint(connection(), tmSlip(), deps_.labels,
+        Reprint reprint(w_.service->marks(), tmSlip(), deps_.labels,
                         [this](const QString& type, const QString& message) { log(type, message); });
         reprint.cmdPrintRow(queue, w_.fg1->Row(), kitchenPortsOf(w_.fgKPort->grid()));
     } catch (...) {

@@ -13,7 +13,7 @@ namespace kp::service {
 
 // The 58 mm ticket, the ESC/POS ticket and the item-list ticket of the
 // ticket renderer window. They number their jobs in the ticket renderer's
-// KPortSlipNo and KPortMaxRNo.
+// KPortSlipNo and report the rows they read in its KPortRNos.
 class VariantTickets {
 public:
     virtual ~VariantTickets() = default;
@@ -37,9 +37,10 @@ public:
                             const QString& pvPrinter, QString& pvKPMark, const QString& pvKPortType) = 0;
     virtual qint64 KPortSlipNo() const = 0;
     virtual void setKPortSlipNo(qint64 no) = 0;
-    // The highest RNo the run read; 0 when it read none.
-    virtual qint64 KPortMaxRNo() const = 0;
-    virtual void setKPortMaxRNo(qint64 rno) = 0;
+    // The rows the run's item query returned.
+    virtual const render::RowsRead& KPortRNos() const = 0;
+    virtual void setKPortRNos(render::RowsRead rows) = 0;
+    qint64 KPortMaxRNo() const { return KPortRNos().maxRNo(); }
 };
 
 struct Renderers {

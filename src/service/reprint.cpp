@@ -9,8 +9,8 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 }  // namespace
 
-Reprint::Reprint(db::Connection& cn, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog)
-    : cn_(cn), tmSlip_(tmSlip), labels_(labels), writeFGLog_(std::move(writeFGLog)) {}
+Reprint::Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog)
+    : marks_(marks), tmSlip_(tmSlip), labels_(labels), writeFGLog_(std::move(writeFGLog)) {}
 
 void Reprint::cmdPrintRow(OrderQueue& queue, int row, const std::vector<KitchenPort>& ports) {
     if (row < 1) return;
@@ -40,10 +40,10 @@ void Reprint::cmdPrintRow(OrderQueue& queue, int row, const std::vector<KitchenP
 Reprint::Outcome Reprint::ticketPort(const QueueGroup& g, const KitchenPort& p) {
     if (!printTicket(g, p.KPortName, p.PrintList, p.PrintItem)) {
         writeFGLog_(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + p.KPortName);
-        return {kFailedMark, 0};
+        return {kFailedMark, {}};
     }
     logPrinted(g, p.KPortName);
-    return {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortMaxRNo()};
+    return {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortRNos()};
 }
 
 Reprint::Outcome Reprint::labelPort(const QueueGroup& g, const KitchenPort& p) {
@@ -51,20 +51,20 @@ Reprint::Outcome Reprint::labelPort(const QueueGroup& g, const KitchenPort& p) {
     if (p.PrintList == QLatin1String("Y") && !p.Remark.isEmpty()) {
         if (printTicket(g, p.Remark, p.PrintList, QStringLiteral("N"))) {
             logPrinted(g, p.Remark);
-            o = {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortMaxRNo()};
+            o = {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortRNos()};
         } else {
             writeFGLog_(sendType(g.KPort), QStringLiteral("標籤出菜單無法失敗, 印表機:") + p.Remark);
-            o = {kFailedMark, 0};
+            o = {kFailedMark, {}};
         }
     }
     labels_->setKPortSlipNo(0);
-    labels_->setKPortMaxRNo(0);
+    labels_->setKPortRNos({});
     if (!labels_->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, o.mark, p.KPortType)) {
         writeFGLog_(sendType(g.KPort), QStringLiteral("送廚失敗, 標籤機:") + p.KPortName);
-        return {kFailedMark, 0};
+        return {kFailedMark, {}};
     }
     logPrinted(g, p.KPortName);
-    return {formatMark(labels_->KPortSlipNo()), commonBound(o.maxRNo, labels_->KPortMaxRNo())};
+    return {formatMark(labels_->KPortSlipNo()), render::RowsRead::common(o.rows, labels_->KPortRNos())};
 }
 
 // A call that returns True without printing leaves 0 behind ("0000"), never
@@ -72,13 +72,14 @@ Reprint::Outcome Reprint::labelPort(const QueueGroup& g, const KitchenPort& p) {
 bool Reprint::printTicket(const QueueGroup& g, const QString& printer, const QString& printList,
                           const QString& printItem) {
     tmSlip_.setKPortSlipNo(0);
-    tmSlip_.setKPortMaxRNo(0);
+    tmSlip_.setKPortRNos({});
     return tmSlip_.PrintKPort(g.OrderPID, g.OrderTime, g.KPort, printer, printList, printItem, false);
 }
 
 void Reprint::writeMark(OrderQueue& queue, int row, const QueueGroup& g, const Outcome& o) {
     queue.setResult(row, o.mark);
-    if (writeKPMark(cn_, g, o.mark, o.maxRNo) < 1)
+    const std::optional<qint64> changed = marks_.write(g, o.mark, o.rows, QStringLiteral("cmdPrintRow_Click"));
+    if (!changed || *changed < 1)
         writeFGLog_(QStringLiteral("UpdateKPMark"),
                     QStringLiteral("更新KPMark失敗:") + g.KPort + g.OrderPID + QStringLiteral("-") + g.OrderTime);
 }

@@ -5,16 +5,13 @@
 // row whatever its result holds, knows no stand-by, backup printer,
 // broadcast or second copy, and stops at the first error (it throws).
 
+#include "service/kpmark.h"
 #include "service/orderqueue.h"
 #include "service/orderround.h"
 #include "service/renderers.h"
 
 #include <functional>
 #include <vector>
-
-namespace kp::db {
-class Connection;
-}
 
 namespace kp::service {
 
@@ -24,8 +21,9 @@ public:
     using LogSink = std::function<void(const QString& type, const QString& message)>;
 
     // `labels` may be null until the label window exists; label ports then
-    // print nothing.
-    Reprint(db::Connection& cn, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog);
+    // print nothing. Marks go through the service's writer, which writes a
+    // refused one again before the next group prints.
+    Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog);
 
     // Reprints queue row `row` (rows from 1; below 1 does nothing), routed by
     // the first port of its code in `ports`.
@@ -34,7 +32,7 @@ public:
 private:
     struct Outcome {
         QString mark;
-        qint64 maxRNo = 0;  // the highest row the print read; 0: no bound
+        render::RowsRead rows;  // the rows the print read
     };
     Outcome ticketPort(const QueueGroup& g, const KitchenPort& p);
     Outcome labelPort(const QueueGroup& g, const KitchenPort& p);
@@ -43,7 +41,7 @@ private:
     void writeMark(OrderQueue& queue, int row, const QueueGroup& g, const Outcome& o);
     void logPrinted(const QueueGroup& g, const QString& printer);
 
-    db::Connection& cn_;
+    MarkWriter& marks_;
     render::KPortRenderer& tmSlip_;
     LabelRun* labels_;
     LogSink writeFGLog_;

@@ -253,6 +253,8 @@ void ServiceControl::tickWork() {
     w_.Timer1->setEnabled(false);
     w_.setEnabled(false);
 
+    // A printed round whose mark the database refused is marked first.
+    if (dispatcher_) dispatcher_->writeUnwrittenMarks();
     const ServiceTick::Due due = tick_.count(w_.settings.KPCycleTime);
     if (due.poll) pollAndScan();
     if (due.printerCheck && w_.settings.NoCheckPrinter != kY) checkPrinters();

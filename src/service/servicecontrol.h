@@ -64,6 +64,9 @@ public:
     void resumeTicks();
 
     QueuePoll& poll();
+    // The writer of the ticket marks, shared by the dispatcher and the
+    // reprint.
+    MarkWriter& marks() { return dispatcher().marks(); }
     OrderQueue& queue() { return queue_; }
     const ServiceTick& tick() const { return tick_; }
 

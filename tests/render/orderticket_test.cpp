@@ -309,6 +309,7 @@ TEST(OrderTicket, RefusalsAndRoundsWithoutTicket) {
         bool result;
         qint64 slipNo;  // 42 = left as the previous job left it
         qint64 maxRNo;
+        bool queried;  // the item query ran
         int jobs;
         QString logLine;
     };
@@ -317,34 +318,35 @@ TEST(OrderTicket, RefusalsAndRoundsWithoutTicket) {
         t.item("牛肉麵", 1, 120);
     };
     const std::vector<Case> cases = {
-        {"no printer", round, "", "Y", "N", false, 42, 0, 0, "廚房印表機設定錯誤(pvPrinter), 無法列印:"},
-        {"printer not installed", round, "k1", "Y", "N", false, 42, 0, 0, "廚房印表機尚未安裝(pvPrinter), 無法列印:k1"},
-        {"no order header", [](TicketWorld& t) { t.item("牛肉麵", 1, 120); }, "K1", "Y", "N", false, 42, 0, 0,
-         "無法讀取點單主檔:A5-0031"},
+        {"no printer", round, "", "Y", "N", false, 42, 0, false, 0, "廚房印表機設定錯誤(pvPrinter), 無法列印:"},
+        {"printer not installed", round, "k1", "Y", "N", false, 42, 0, false, 0, "廚房印表機尚未安裝(pvPrinter), 無法列印:k1"},
+        {"no order header", [](TicketWorld& t) { t.item("牛肉麵", 1, 120); }, "K1", "Y", "N", false, 42, 0, false,
+         0, "無法讀取點單主檔:A5-0031"},
         {"item query fails", [&](TicketWorld& t) { round(t); t.exec("DROP TABLE ORDERI"); }, "K1", "Y", "N", false,
-         42, 0, 0, ""},
+         42, 0, false, 0, ""},
         {"ESC/POS ticket", [&](TicketWorld& t) { round(t); t.param("KPPrintESC", "y"); }, "K1", "Y", "N", false, 42,
-         0, 0, "ESC/POS出菜單尚未提供, 無法列印:K1"},
+         0, false, 0, "ESC/POS出菜單尚未提供, 無法列印:K1"},
         {"take-out skipped", [](TicketWorld& t) { t.param("KPNoTakeOut", "Y"); t.header({{"AreaNo", 90}}); t.item("牛肉麵", 1, 120); },
-         "K1", "Y", "N", true, 0, 0, 0, ""},
+         "K1", "Y", "N", true, 0, 0, false, 0, ""},
         {"take-out by order id", [](TicketWorld& t) { t.param("KPNoTakeOut", "Y"); t.orderPID = "外帶12"; t.header(); t.item("牛肉麵", 1, 120); },
-         "K1", "Y", "N", true, 0, 0, 0, ""},
+         "K1", "Y", "N", true, 0, 0, false, 0, ""},
         {"take-out printed", [](TicketWorld& t) { t.header({{"AreaNo", 90}}); t.item("牛肉麵", 1, 120); },
-         "K1", "Y", "N", true, 1, 1, 1, ""},
-        {"only ^ rows", [](TicketWorld& t) { t.header(); t.item("^炒飯", 1, 120); }, "K1", "Y", "N", true, 0, 0, 0, ""},
-        {"strips only", round, "K1", "N", "Y", false, 42, 1, 0, "菜條尚未提供, 無法列印:K1/印表機:K1"},
-        {"ticket and strips", round, "K1", "Y", "Y", true, 1, 1, 1, "菜條尚未提供, 只印出菜單, 未印菜條:K1/印表機:K1"},
-        {"neither", round, "K1", "N", "N", true, 1, 1, 0, ""},
+         "K1", "Y", "N", true, 1, 1, true, 1, ""},
+        {"only ^ rows", [](TicketWorld& t) { t.header(); t.item("^炒飯", 1, 120); }, "K1", "Y", "N", true, 0, 0, true, 0, ""},
+        {"strips only", round, "K1", "N", "Y", false, 42, 1, true, 0, "菜條尚未提供, 無法列印:K1/印表機:K1"},
+        {"ticket and strips", round, "K1", "Y", "Y", true, 1, 1, true, 1, "菜條尚未提供, 只印出菜單, 未印菜條:K1/印表機:K1"},
+        {"neither", round, "K1", "N", "N", true, 1, 1, true, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TicketWorld t;
         c.arrange(t);
         t.w->setKPortSlipNo(42);
-        t.w->setKPortMaxRNo(42);
+        t.w->setKPortRNos(render::RowsRead::of({42}));
         EXPECT_EQ(t.print(c.printer, c.printList, c.printItem), c.result);
         EXPECT_EQ(t.w->KPortSlipNo(), c.slipNo);
         EXPECT_EQ(t.w->KPortMaxRNo(), c.maxRNo);
+        EXPECT_EQ(t.w->KPortRNos().queried, c.queried);
         EXPECT_EQ(t.jobCount(), c.jobs);
         if (!c.logLine.isEmpty()) {
             EXPECT_TRUE(t.textLog().contains(c.logLine)) << t.textLog().toStdString();

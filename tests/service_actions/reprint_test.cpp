@@ -43,7 +43,8 @@ public:
         return rs.field(0).isNull() ? QStringLiteral("<NULL>") : rs.field(0).text();
     }
     void reprint(render::KPortRenderer& renderer, int row = 1) {
-        Reprint r(requireCN(), renderer, labels, [this](const QString& t, const QString& m) { log << t + u'|' + m; });
+        MarkWriter marks(requireCN());
+        Reprint r(marks, renderer, labels, [this](const QString& t, const QString& m) { log << t + u'|' + m; });
         r.cmdPrintRow(queue, row, ports);
     }
 
@@ -74,31 +75,31 @@ struct RouteCase {
 
 const std::vector<RouteCase> kRoutes = {
     {"TicketPortOnItsOwnPrinterIgnoringItsBackup", {port("K1", "EPSONTM", "P1", "K2")}, "K1", false, true,
-     {{true, 7, 0}}, {"P1|Y|Y|-"}, {}, "0007", "0007", {"K1送廚|P1" + kOk}},
-    {"TicketFailureIs9999", {port("K1", "EPSONTM", "P1")}, "K1", false, true, {{false, 0, 0}}, {"P1|Y|Y|-"}, {},
+     {{true, 7, {}}}, {"P1|Y|Y|-"}, {}, "0007", "0007", {"K1送廚|P1" + kOk}},
+    {"TicketFailureIs9999", {port("K1", "EPSONTM", "P1")}, "K1", false, true, {{false, 0, {}}}, {"P1|Y|Y|-"}, {},
      "9999", "9999", {"K1送廚|送廚失敗, 印表機:P1"}},
     {"RowWithoutPort", {port("K1", "EPSONTM", "P1")}, "", false, true, {}, {}, {}, "-", "<NULL>", {}},
     {"PortNotInGrid", {port("K1", "EPSONTM", "P1")}, "K9", false, true, {}, {}, {}, "--", "<NULL>", {}},
     {"SecondCopyTypeIsNotReprinted", {port("K1", "EPSON2C", "P1")}, "K1", false, true, {}, {}, {}, "", "<NULL>", {}},
     {"VariantTypeIsNotReprinted", {port("K1", "PLIST58", "P1")}, "K1", false, true, {}, {}, {}, "", "<NULL>", {}},
     {"BroadcastCodeIsLookedUpLikeAnyPort",
-     {port("K1", "EPSONTM", "P1"), port("XAK", "EPSONTM", "P3")}, "XAK", false, true, {{true, 4, 0}}, {"P3|Y|Y|-"}, {},
+     {port("K1", "EPSONTM", "P1"), port("XAK", "EPSONTM", "P3")}, "XAK", false, true, {{true, 4, {}}}, {"P3|Y|Y|-"}, {},
      "0004", "0004", {"XAK送廚|P3" + kOk}},
     {"FirstOfTwoRowsOfOnePort",
-     {port("K1", "EPSONTM", "P1"), port("K1", "EPSONTM", "P2")}, "K1", false, true, {{true, 5, 0}}, {"P1|Y|Y|-"}, {},
+     {port("K1", "EPSONTM", "P1"), port("K1", "EPSONTM", "P2")}, "K1", false, true, {{true, 5, {}}}, {"P1|Y|Y|-"}, {},
      "0005", "0005", {"K1送廚|P1" + kOk}},
     {"LabelPortWithoutLabelWindowDoesNothing",
      {port("PO", "WINP35", "L1", "TP")}, "PO", false, true, {}, {}, {}, "", "<NULL>", {}},
     {"LabelPortTicketThenLabelsUnderItsNumber",
-     {port("PO", "WINP40", "L1", "TP")}, "PO", true, true, {{true, 17, 0}}, {"TP|Y|N|-"}, {"L1|0017|WINP40"}, "0017",
+     {port("PO", "WINP40", "L1", "TP")}, "PO", true, true, {{true, 17, {}}}, {"TP|Y|N|-"}, {"L1|0017|WINP40"}, "0017",
      "0017", {"PO送廚|TP" + kOk, "PO送廚|L1" + kOk}},
     {"LabelPortWithoutRemarkPrinterGetsNoTicket",
      {port("PO", "L90P35", "L1", "")}, "PO", true, true, {}, {}, {"L1||L90P35"}, "0031", "0031", {"PO送廚|L1" + kOk}},
     {"LabelPortFailedTicketNumbersLabels9999",
-     {port("PO", "WINP35", "L1", "TP")}, "PO", true, true, {{false, 0, 0}}, {"TP|Y|N|-"}, {"L1|9999|WINP35"}, "9999",
+     {port("PO", "WINP35", "L1", "TP")}, "PO", true, true, {{false, 0, {}}}, {"TP|Y|N|-"}, {"L1|9999|WINP35"}, "9999",
      "9999", {"PO送廚|標籤出菜單無法失敗, 印表機:TP", "PO送廚|L1" + kOk}},
     {"LabelRunFailureAfterPrintedTicketIs9999",
-     {port("PO", "WINP35", "L1", "TP")}, "PO", true, false, {{true, 17, 0}}, {"TP|Y|N|-"}, {"L1|0017|WINP35"}, "9999",
+     {port("PO", "WINP35", "L1", "TP")}, "PO", true, false, {{true, 17, {}}}, {"TP|Y|N|-"}, {"L1|0017|WINP35"}, "9999",
      "9999", {"PO送廚|TP" + kOk, "PO送廚|送廚失敗, 標籤機:L1"}},
 };
 
@@ -152,7 +153,7 @@ TEST(Reprint, RoundThatGrowsWhileItPrintsKeepsTheNewRowPending) {
     qint64 third = 0;
     w.tm.decide = [&](const RecordingKPortRenderer::Call&) {
         third = w.item(QStringLiteral("K1"));  // ordered while the ticket prints
-        return Answer{true, 3, second};
+        return Answer{true, 3, render::RowsRead::of({first, second})};
     };
     w.reprint(w.tm);
     EXPECT_EQ(w.markOf(first), QStringLiteral("0003"));
@@ -165,7 +166,7 @@ TEST(Reprint, RoundClosedMeanwhileLogsTheUnwrittenMark) {
     w.ports = {port("K1", "EPSONTM", "P1")};
     const qint64 rno = w.queued(QStringLiteral("K1"), QStringLiteral("0003"));
     w.world.exec(QStringLiteral("UPDATE ORDERI SET OPDate = ?"), {QDate(2024, 3, 15)});
-    w.tm.answers = {{false, 0, 0}};
+    w.tm.answers = {{false, 0, {}}};
     w.reprint(w.tm);
     EXPECT_EQ(w.queue.result(1), QStringLiteral("9999"));
     EXPECT_EQ(w.markOf(rno), QStringLiteral("0003"));  // closed rows keep their marks

@@ -70,32 +70,32 @@ struct DispatchCase {
 };
 
 const std::vector<DispatchCase> kCases = {
-    {"TicketPort", {port("K1", "EPSONTM", "P1")}, "K1", "", {}, {{true, 7, 0}}, {"P1|Y|Y|"}, "0007", "0007", {}},
-    {"PlistSortsOff", {port("K1", "PLIST", "P1")}, "K1", "", {}, {{true, 7, 0}}, {"P1|Y|Y|Y"}, "0007", "0007", {}},
+    {"TicketPort", {port("K1", "EPSONTM", "P1")}, "K1", "", {}, {{true, 7, {}}}, {"P1|Y|Y|"}, "0007", "0007", {}},
+    {"PlistSortsOff", {port("K1", "PLIST", "P1")}, "K1", "", {}, {{true, 7, {}}}, {"P1|Y|Y|Y"}, "0007", "0007", {}},
     {"SecondCopyWithoutStrips",
-     {port("K1", "EPSON2C", "P1")}, "K1", "", {}, {{true, 7, 0}, {true, 7, 0}},
+     {port("K1", "EPSON2C", "P1")}, "K1", "", {}, {{true, 7, {}}, {true, 7, {}}},
      {"P1|Y|Y|-", "P1|Y|N|-"}, "0007", "0007", {}},
     {"FailedFirstCopyIs9999AndSecondStillPrints",
-     {port("K1", "EPSONP2", "P1")}, "K1", "", {}, {{false, 0, 0}, {true, 0, 0}},
+     {port("K1", "EPSONP2", "P1")}, "K1", "", {}, {{false, 0, {}}, {true, 0, {}}},
      {"P1|Y|Y|-", "P1|Y|N|-"}, "9999", "9999", {"K1送廚|送廚失敗, 印表機:P1"}},
     {"StandByYTicketOnlyOnStandByPrinter",
-     {port("K1", "EPSON2C", "P1")}, "K1", "Y", {}, {{true, 3, 0}, {true, 3, 0}},
+     {port("K1", "EPSON2C", "P1")}, "K1", "Y", {}, {{true, 3, {}}, {true, 3, {}}},
      {"CPrinter|Y||-", "CPrinter|Y|N|-"}, "0003", "0003", {}},
-    {"StandBy1TicketOnly", {port("K1", "EPSONTM", "P1")}, "K1", "1", {}, {{true, 3, 0}}, {"CPrinter|Y||"}, "0003",
+    {"StandBy1TicketOnly", {port("K1", "EPSONTM", "P1")}, "K1", "1", {}, {{true, 3, {}}}, {"CPrinter|Y||"}, "0003",
      "0003", {}},
-    {"StandBy2KeepsSwitches", {port("K1", "PLIST", "P1")}, "K1", "2", {}, {{true, 3, 0}}, {"CPrinter|Y|Y|Y"}, "0003",
+    {"StandBy2KeepsSwitches", {port("K1", "PLIST", "P1")}, "K1", "2", {}, {{true, 3, {}}}, {"CPrinter|Y|Y|Y"}, "0003",
      "0003", {}},
     {"InstalledBackupWinsOverStandBy",
-     {port("K1", "EPSONTM", "P1", "BK")}, "K1", "2", {"BK"}, {{true, 4, 0}}, {"BK|Y|Y|"}, "0004", "0004",
+     {port("K1", "EPSONTM", "P1", "BK")}, "K1", "2", {"BK"}, {{true, 4, {}}}, {"BK|Y|Y|"}, "0004", "0004",
      {"K1送廚|改用備援印表機:BK"}},
     {"BackupNotInstalledKeepsPortPrinter",
-     {port("K1", "EPSONTM", "P1", "BK")}, "K1", "", {}, {{true, 4, 0}}, {"P1|Y|Y|"}, "0004", "0004", {}},
+     {port("K1", "EPSONTM", "P1", "BK")}, "K1", "", {}, {{true, 4, {}}}, {"P1|Y|Y|"}, "0004", "0004", {}},
     {"FailingInstalledCheckKeepsPortPrinter",
-     {port("K1", "EPSONTM", "P1", "BROKEN")}, "K1", "", {}, {{true, 4, 0}}, {"P1|Y|Y|"}, "0004", "0004", {}},
+     {port("K1", "EPSONTM", "P1", "BROKEN")}, "K1", "", {}, {{true, 4, {}}}, {"P1|Y|Y|"}, "0004", "0004", {}},
     {"NoPort", {port("K1", "EPSONTM", "P1")}, "", "", {}, {}, {}, "-", "<NULL>", {}},
     {"UnknownPort", {port("K1", "EPSONTM", "P1")}, "K9", "", {}, {}, {}, "--", "<NULL>", {}},
     {"FirstOfTwoRowsOfOnePort",
-     {port("K1", "EPSONTM", "P1"), port("K1", "PLIST", "P2")}, "K1", "", {}, {{true, 5, 0}}, {"P1|Y|Y|"}, "0005",
+     {port("K1", "EPSONTM", "P1"), port("K1", "PLIST", "P2")}, "K1", "", {}, {{true, 5, {}}}, {"P1|Y|Y|"}, "0005",
      "0005", {}},
     {"OtherTypeStaysPendingSilently", {port("K1", "", "P1")}, "K1", "", {}, {}, {}, "", "<NULL>", {}},
     {"UnservedTypeStaysPending",
@@ -107,13 +107,13 @@ const std::vector<DispatchCase> kCases = {
     {"BroadcastFirstPrintedNumberIsTheMark",
      {port("K1", "EPSONTM", "P1"), port("K2", "EPSON2C", "P2"), port("PB", "EPSONTM", "P3"),
       port("K3", "PLIST", "P4"), port("K4", "EPSONP2", "P5", "NAK"), port("K5", "EPSONTM", "P6")},
-     "XAK", "Y", {}, {{false, 0, 0}, {true, 12, 0}, {true, 12, 0}},
+     "XAK", "Y", {}, {{false, 0, {}}, {true, 12, {}}, {true, 12, {}}},
      {"P1|Y||-", "P2|Y||-", "P6|Y||-"}, "0012", "0012", {}},
     {"BroadcastPortWithAGridRowOfAnotherType",
-     {port("K1KA", "PLIST58", "P9"), port("K1", "EPSONTM", "P1")}, "K1KA", "", {}, {{true, 2, 0}}, {"P1|Y||-"},
+     {port("K1KA", "PLIST58", "P9"), port("K1", "EPSONTM", "P1")}, "K1KA", "", {}, {{true, 2, {}}}, {"P1|Y||-"},
      "0002", "0002", {}},
     {"BroadcastWithoutAnyPrintStaysPending",
-     {port("K1", "EPSONTM", "P1"), port("K2", "EPSONP2", "P2")}, "XKA", "", {}, {{false, 0, 0}, {false, 0, 0}},
+     {port("K1", "EPSONTM", "P1"), port("K2", "EPSONP2", "P2")}, "XKA", "", {}, {{false, 0, {}}, {false, 0, {}}},
      {"P1|Y||-", "P2|Y||-"}, "", "<NULL>", {}},
 };
 
@@ -171,7 +171,7 @@ TEST(Dispatcher, SleepsOnceAndPumpsAfterEveryRowFromTheFirstPending) {
     f.group(QStringLiteral("K1"), QStringLiteral("A1"));
     f.queue.append({QStringLiteral("12:30:00"), QStringLiteral("A2"), QStringLiteral("K1"), QStringLiteral("0002")});
     f.group(QStringLiteral("K1"), QStringLiteral("A3"));
-    f.tm.byDefault = {true, 9, 0};
+    f.tm.byDefault = {true, 9, {}};
 
     EXPECT_TRUE(f.scan());
     EXPECT_EQ(f.world.env.clock.sleeps, std::vector<qint64>{100});
@@ -189,11 +189,12 @@ public:
                     bool, const std::optional<QString>&) override {
         if (jobs++ == 0) {
             slip = 12;
-            maxRNo = 40;
+            rows = firstJobRows;
         }
         return true;
     }
     int jobs = 0;
+    render::RowsRead firstJobRows;
 };
 
 TEST(Dispatcher, TrueWithoutPrintingMarksTheWholeRound0000NotTheLastNumber) {
@@ -204,6 +205,7 @@ TEST(Dispatcher, TrueWithoutPrintingMarksTheWholeRound0000NotTheLastNumber) {
         requireCN(), Renderers{&skipping, nullptr, nullptr}, [](const QString&) { return false; },
         [](const QString&, const QString&) {}, f.world.env.clock);
     const qint64 first = f.group(QStringLiteral("K1"), QStringLiteral("A1"));
+    skipping.firstJobRows = render::RowsRead::of({first});
     const qint64 second = f.group(QStringLiteral("K1"), QStringLiteral("A2"));
     const qint64 secondLater = f.world.item(QStringLiteral("A2"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
     f.scan();
@@ -220,7 +222,7 @@ TEST(Dispatcher, UpdateThatChangesNoRowIsLogged) {
     // The order is closed while its ticket prints.
     f.tm.decide = [&](const RecordingKPortRenderer::Call&) {
         f.world.closeOrder(QStringLiteral("A1"));
-        return Answer{true, 8, 0};
+        return Answer{true, 8, {}};
     };
     f.scan();
     EXPECT_EQ(f.queue.result(1), QStringLiteral("0008"));
@@ -245,11 +247,11 @@ TEST(Dispatcher, StopsBeforeTheNextGroupWhenAsked) {
     f.ports = {port("K1", "EPSONTM", "P1")};
     const qint64 first = f.group(QStringLiteral("K1"), QStringLiteral("A1"));
     const qint64 second = f.group(QStringLiteral("K1"), QStringLiteral("A2"));
-    f.tm.byDefault = {true, 5, 0};
+    f.tm.byDefault = {true, 5, {}};
     bool exitAsked = false;
     f.tm.decide = [&](const RecordingKPortRenderer::Call&) {
         exitAsked = true;  // the operator asks to leave while the first ticket prints
-        return Answer{true, 5, 0};
+        return Answer{true, 5, {}};
     };
     f.dispatcher().ScanKPortOrder(f.queue, f.ports, f.settings, [&] { return exitAsked; });
     EXPECT_EQ(f.world.markOf(first), QStringLiteral("0005"));
@@ -311,7 +313,7 @@ TEST(Dispatcher, LabelPortPrintsTicketOnRemarkThenLabelsUnderItsNumber) {
     f.labels = &l;
     f.ports = {port("PO", "WINP40", "L1", "TP", "Y", "Y")};
     const qint64 rno = f.group(QStringLiteral("PO"));
-    f.tm.answers = {{true, 17, 0}};
+    f.tm.answers = {{true, 17, {}}};
     f.scan();
     ASSERT_EQ(f.tm.calls.size(), 1u);
     EXPECT_EQ(callText(f.tm.calls[0]), QStringLiteral("TP|Y|N|-"));
@@ -339,7 +341,7 @@ TEST(Dispatcher, LabelPortFailures) {
         f.labels = &l;
         f.ports = {port("PO", "L90P35", "L1", "TP", "Y", "Y")};
         const qint64 rno = f.group(QStringLiteral("PO"));
-        f.tm.answers = {{c.ticketOk, 17, 0}};
+        f.tm.answers = {{c.ticketOk, 17, {}}};
         f.scan();
         EXPECT_EQ(l.calls, QStringList{QStringLiteral("L1|") + c.labelMark + QStringLiteral("|L90P35")});
         EXPECT_EQ(f.world.markOf(rno), QStringLiteral("9999"));

@@ -1,12 +1,18 @@
 // The service end to end on both database kinds: an order round written by
-// a terminal prints as a ticket on a folder printer and gets its KPMark.
+// a terminal prints as a ticket on a folder printer and gets its KPMark,
+// once, also when a round grows, a terminal's insert commits late or a
+// terminal holds the database locked while a ticket prints.
 
 #include "loopwindow.h"
 
+#include "platform/db/connection.h"
+#include "platform/spool/processspooler.h"
 #include "platform/ui/flexgrid.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 namespace kp::service {
 namespace {
@@ -21,6 +27,37 @@ protected:
 QStringList jobsOn(const test::LoopWindow& t, const char* printer) {
     return QDir(t.printers->root() + u'/' + QLatin1String(printer))
         .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// The folder printers, with a hook that runs as each document is handed
+// over: "while the ticket prints".
+class PrintingHook final : public spool::Spooler {
+public:
+    explicit PrintingHook(spool::Spooler& inner) : inner_(inner) { spool::setSpooler(this); }
+    ~PrintingHook() override { spool::setSpooler(&inner_); }
+    QStringList printers() const override { return inner_.printers(); }
+    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
+    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs which) const override { return inner_.jobs(p, which); }
+    QString profileText(const QString& p) const override { return inner_.profileText(p); }
+    int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override {
+        const int job = inner_.submitDocument(printer, title, pdf);
+        if (whilePrinting) std::exchange(whilePrinting, nullptr)();
+        return job;
+    }
+    int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) override {
+        return inner_.submitRaw(printer, title, bytes);
+    }
+    std::function<void()> whilePrinting;
+
+private:
+    spool::Spooler& inner_;
+};
+
+// A terminal's own connection to the POS database.
+std::unique_ptr<db::Connection> terminal(const test::LoopWorld& world) {
+    auto cn = std::make_unique<db::Connection>();
+    cn->open(world.db->connString(), db::OpenOptions{});
+    return cn;
 }
 
 TEST_P(EndToEndTest, OrderRoundsPrintOnTheFolderPrinterAndAreMarked) {
@@ -46,6 +83,71 @@ TEST_P(EndToEndTest, OrderRoundsPrintOnTheFolderPrinterAndAreMarked) {
     EXPECT_EQ(t.world.markOf(a2), QStringLiteral("0002"));
     ASSERT_EQ(w.fg1->Rows(), 3);
     EXPECT_EQ(w.fg1->TextMatrix(2, 4), QStringLiteral("0002"));
+
+    // A row added to the printed round A1 comes first in list order and has
+    // no mark yet: the round prints again under its stored number, which its
+    // rows keep, and no number is drawn.
+    const qint64 early = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
+                                      QStringLiteral("餃子"));
+    t.world.exec(QStringLiteral("UPDATE ORDERI SET ListNo = 0 WHERE RNo = ?"), {early});
+    t.runTicks(4);
+    QStringList jobs = jobsOn(t, "K1");
+    ASSERT_EQ(jobs.size(), 4);
+    EXPECT_TRUE(jobs.last().contains(QStringLiteral("A1"))) << jobs.last().toStdString();
+    EXPECT_TRUE(jobs.last().endsWith(QStringLiteral("0001.pdf"))) << jobs.last().toStdString();
+    EXPECT_EQ(t.world.markOf(a1), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(early), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.value(QStringLiteral("SELECT NoNext FROM xxNO")), QStringLiteral("3"));
+
+    PrintingHook hook(*t.printers);
+    auto other = terminal(t.world);
+    t.world.header(QStringLiteral("A3"));
+    if (GetParam() == DbKind::PostgreSQL) {
+        // Two terminals on one round: the first draws its row number, the
+        // second inserts and commits; the first commits while the ticket of
+        // the second's row prints. Its row was not on that ticket and is not
+        // marked by it; a later poll prints it once.
+        other->execute(QStringLiteral("BEGIN"));
+        other->execute(QStringLiteral("INSERT INTO ORDERI (OrderPID, OrderTime, KPort, ItemName, ItemType, Qty, Amt, "
+                                      "Price, TypeNo, ListNo, RefKPType, StoreID, ServType) "
+                                      "VALUES (?, ?, ?, ?, 'IT', 1, 100, 100, 3, 1, 'HOT', '01', '1')"),
+                       {QStringLiteral("A3"), QStringLiteral("12:20:00"), QStringLiteral("K1"), QStringLiteral("晚到")});
+        const qint64 seen = t.world.item(QStringLiteral("A3"), QStringLiteral("12:20:00"), QStringLiteral("K1"));
+        hook.whilePrinting = [&] { other->execute(QStringLiteral("COMMIT")); };
+        t.runTicks(4);
+        const qint64 late = t.world.value(QStringLiteral("SELECT RNo FROM ORDERI WHERE ItemName = '晚到'")).toLongLong();
+        ASSERT_LT(late, seen);
+        EXPECT_EQ(t.world.markOf(seen), QStringLiteral("0003"));
+        EXPECT_EQ(t.world.markOf(late), QStringLiteral("<NULL>"));
+        t.runTicks(4);
+        EXPECT_EQ(t.world.markOf(late), QStringLiteral("0003"));
+        t.runTicks(4);
+        EXPECT_EQ(jobsOn(t, "K1").filter(QStringLiteral("A3")).size(), 2);  // the ticket and its one reprint
+    } else {
+        // A terminal holds the database locked for 20 s while the ticket
+        // prints: the mark waits for the lock and is written once it ends.
+        const qint64 a3 = t.world.item(QStringLiteral("A3"), QStringLiteral("12:20:00"), QStringLiteral("K1"));
+        QDateTime lockedAt;
+        bool locked = false;
+        hook.whilePrinting = [&] {
+            other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+            other->execute(QStringLiteral("UPDATE ORDERI SET Remark = '' WHERE RNo = ?"), {a1});
+            lockedAt = t.world.env.clock.now();
+            locked = true;
+        };
+        t.world.env.clock.onSleep = [&] {
+            if (locked && lockedAt.msecsTo(t.world.env.clock.now()) >= 20000) {
+                locked = false;
+                other->execute(QStringLiteral("COMMIT"));
+            }
+        };
+        t.runTicks(4);
+        t.world.env.clock.onSleep = nullptr;
+        EXPECT_FALSE(locked);
+        EXPECT_EQ(t.world.markOf(a3), QStringLiteral("0003"));
+        t.runTicks(8);
+        EXPECT_EQ(jobsOn(t, "K1").filter(QStringLiteral("A3")).size(), 1);
+    }
     EXPECT_EQ(t.world.errorLog(), QString());
 }
 

@@ -32,11 +32,11 @@ public:
     void setKPortFORM(const QString&) override {}
     qint64 KPortSlipNo() const override { return slip; }
     void setKPortSlipNo(qint64 no) override { slip = no; }
-    qint64 KPortMaxRNo() const override { return maxRNo; }
-    void setKPortMaxRNo(qint64 rno) override { maxRNo = rno; }
+    const render::RowsRead& KPortRNos() const override { return rows; }
+    void setKPortRNos(render::RowsRead r) override { rows = std::move(r); }
 
     qint64 slip = 0;
-    qint64 maxRNo = 0;
+    render::RowsRead rows;
 };
 
 // A kitchen-port row: code, type, printer, remark, PrintList, PrintItem.
@@ -64,13 +64,14 @@ public:
     }
     qint64 KPortSlipNo() const override { return slip_; }
     void setKPortSlipNo(qint64 no) override { slip_ = no; }
-    qint64 KPortMaxRNo() const override { return 0; }
-    void setKPortMaxRNo(qint64) override {}
+    const render::RowsRead& KPortRNos() const override { return rows_; }
+    void setKPortRNos(render::RowsRead r) override { rows_ = std::move(r); }
     QStringList calls;
     bool result = true;
 
 private:
     qint64 slip_ = 0;
+    render::RowsRead rows_;
 };
 
 class LoopWorld {

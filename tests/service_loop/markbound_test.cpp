@@ -37,10 +37,12 @@ public:
         if (rs.eof()) return true;
         const QString stored = rs.field(1).text();
         slip = stored.isEmpty() ? ++series_ : stored.toLongLong();
+        std::vector<qint64> read;
         for (; !rs.eof(); rs.moveNext()) {
-            maxRNo = std::max(maxRNo, rs.field(0).value().toLongLong());
-            printed[rs.field(0).value().toLongLong()] << slip;
+            read.push_back(rs.field(0).value().toLongLong());
+            printed[read.back()] << slip;
         }
+        rows = render::RowsRead::of(read);
         ++tickets;
         if (whilePrinting) std::exchange(whilePrinting, nullptr)();
         return true;
@@ -143,6 +145,31 @@ TEST_P(MarkBoundTest, EveryRowOnSomeTicketAndNoneMarkedUnprinted) {
         EXPECT_FALSE(rs.field(1).text().isEmpty()) << "row " << rno << " never marked";
     }
     EXPECT_EQ(rows, 2 + 2 * 3);
+}
+
+TEST_P(MarkBoundTest, RefusedMarkIsWrittenBeforeTheNextRoundPrints) {
+    const qint64 first = row(QStringLiteral("炒飯"));
+    const qint64 second =
+        world->item(QStringLiteral("A2"), QStringLiteral("12:05:00"), QStringLiteral("K1"), QStringLiteral("麵"));
+    ASSERT_TRUE(poll->AddFG1(queue));
+    // The database refuses every write while the first ticket prints.
+    ticket.whilePrinting = [&] { world->exec(QStringLiteral("ALTER TABLE ORDERI RENAME TO ORDERI_OFF")); };
+
+    dispatcher->ScanKPortOrder(queue, ports, {});
+    EXPECT_EQ(ticket.tickets, 1);
+    EXPECT_EQ(queue.result(1), QStringLiteral("0001"));  // the queue row keeps its number
+    EXPECT_EQ(queue.result(2), QString());               // nothing more prints unmarked
+    EXPECT_TRUE(world->errorLog().contains(QStringLiteral("處理程序: (ScanKPortOrder)")));
+
+    dispatcher->ScanKPortOrder(queue, ports, {});  // still refused
+    EXPECT_EQ(ticket.tickets, 1);
+
+    world->exec(QStringLiteral("ALTER TABLE ORDERI_OFF RENAME TO ORDERI"));
+    dispatcher->ScanKPortOrder(queue, ports, {});
+    EXPECT_EQ(world->markOf(first), QStringLiteral("0001"));
+    EXPECT_EQ(world->markOf(second), QStringLiteral("0002"));
+    EXPECT_EQ(ticket.printed[first], QList<qint64>{1});  // printed once, never under a new number
+    EXPECT_EQ(ticket.tickets, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MarkBoundTest, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);

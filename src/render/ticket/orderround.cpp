@@ -85,14 +85,23 @@ std::vector<ItemRow> readItemRows(db::Recordset& rs) {
     return rows;
 }
 
-qint64 maxRNo(db::Recordset& rs) {
-    qint64 top = 0;
+RowsRead readRNos(db::Recordset& rs) {
+    std::vector<qint64> rnos;
     const int n = rs.recordCount();
     rs.moveFirst();
     for (int i = 0; i < n && !rs.eof(); ++i, rs.moveNext())
-        top = std::max(top, static_cast<qint64>(number(rs, "RNo")));
+        rnos.push_back(static_cast<qint64>(number(rs, "RNo")));
     rs.moveFirst();
-    return top;
+    return RowsRead::of(std::move(rnos));
+}
+
+QString storedMark(db::Recordset& rs) {
+    QString mark;
+    const int n = rs.recordCount();
+    rs.moveFirst();
+    for (int i = 0; i < n && !rs.eof() && mark.isEmpty(); ++i, rs.moveNext()) mark = text(rs, "KPMark");
+    rs.moveFirst();
+    return mark;
 }
 
 std::optional<MenuItemInfo> DbMenuLookup::first(const QString& sql, const QVariantList& params) {

@@ -4,6 +4,7 @@
 // menu look-ups of the ticket rows. Every value is bound, never spliced.
 
 #include "platform/db/connection.h"
+#include "render/rowsread.h"
 #include "render/ticket/rowquery.h"
 #include "render/ticket/ticketrows.h"
 
@@ -51,9 +52,15 @@ private:
 // at most its row count, ending at the first row that cannot be read.
 std::vector<ItemRow> readItemRows(db::Recordset& rs);
 
-// The highest RNo of the recordset's rows (0 when none); the recordset is
-// left on its first row.
-qint64 maxRNo(db::Recordset& rs);
+// The RNo of every row of the recordset; the recordset is left on its first
+// row.
+RowsRead readRNos(db::Recordset& rs);
+
+// The round's stored ticket mark: the first non-empty KPMark of the
+// recordset's rows ("" when none carries one). A row that joined the round
+// after it printed may come first and has none yet; the round still prints
+// under its number. The recordset is left on its first row.
+QString storedMark(db::Recordset& rs);
 
 // Menu look-ups on MENUITEM; a failing one is recorded under "PrintKPort"
 // and finds nothing.

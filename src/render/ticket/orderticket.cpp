@@ -113,7 +113,7 @@ OrderTicket::Outcome OrderTicket::readItems(OrderRoundReader& reader) {
     // caller marks it for a reprint instead of losing it.
     if (!printStep(kProc, [&] { job_.items = reader.query(itemRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort})); }))
         return Outcome::Refused;
-    printStep(kProc, [&] { w_.setKPortMaxRNo(maxRNo(job_.items)); });
+    printStep(kProc, [&] { w_.setKPortRNos(readRNos(job_.items)); });
     if (job_.items.recordCount() == 0) {
         w_.setKPortSlipNo(0);
         return Outcome::Done;
@@ -121,8 +121,8 @@ OrderTicket::Outcome OrderTicket::readItems(OrderRoundReader& reader) {
     printStep(kProc, [&] {
         job_.orderUser = job_.items.field(QStringLiteral("OrderUserID")).text();
         job_.deptCode = job_.items.field(QStringLiteral("RefKPType")).text();
-        job_.storedMark = job_.items.field(QStringLiteral("KPMark")).text();
     });
+    printStep(kProc, [&] { job_.storedMark = storedMark(job_.items); });
     printStep(kProc, [&] {
         if (!getCodeDscp(QStringLiteral("KPTYPE"), job_.deptCode, job_.deptName, &job_.deptRemark))
             job_.deptName = job_.deptCode;
