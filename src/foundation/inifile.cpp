@@ -3,6 +3,7 @@
 #include "foundation/globals.h"
 #include "foundation/textlog.h"
 #include "platform/core/notifier.h"
+#include "platform/core/textlogsink.h"
 #include "platform/ini/profile.h"
 #include "platform/os/paths.h"
 #include "platform/os/program.h"
@@ -37,6 +38,7 @@ void InitGlobal(const std::optional<QString>& pvIniName, const std::optional<QSt
         }
         // A box that cannot be shown (no display) still leaves its text behind.
         setHeadlessBoxSink([](const QString& text) { WriteLog(text); });
+        setTextLogSink([](const QString& line) { WriteLog(line); });
 
         CheckLogSize(1000);
         CheckErrSize(1000);

@@ -35,9 +35,13 @@ TEST(TicketPdf, TypicalTicketMatchesItsGoldenText) {
     ASSERT_EQ(files.size(), 1);
     const QString pdf = folder + u'/' + files.first();
     EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))));
-    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    // The sans Chinese face draws a character and its Kangxi radical (牛 and
+    // ⽜) with one glyph, and the PDF's text layer names the radical: read
+    // compatibility forms as the characters they print as.
+    const auto readable = [](const QString& s) { return s.normalized(QString::NormalizationForm_KC); };
+    const QString text = readable(run("pdftotext", {"-layout", pdf, "-"}));
     QFile golden(QStringLiteral(KP_FIXTURES_DIR "/render/typical_ticket.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text, QString::fromUtf8(golden.readAll())) << text.toStdString();
+    EXPECT_EQ(text, readable(QString::fromUtf8(golden.readAll()))) << text.toStdString();
     if (qEnvironmentVariableIsSet("KP_KEEP_TICKET_PDF")) QFile::copy(pdf, qEnvironmentVariable("KP_KEEP_TICKET_PDF"));
 }

@@ -11,6 +11,12 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
+// A dot prints where ink covers at least about a third of it. Drawn on or off
+// at the dot centres, the thin horizontals of small Chinese fall between the
+// dots and vanish; with the coverage of each dot they survive, and a stroke
+// never grows by more than a dot.
+constexpr int kInkLevel = 170;
+
 bool usesRed(const Page& page) {
     auto red = [](const TextRun& t) { return t.ink == Ink::Red && !t.text.isEmpty(); };
     for (const Element& e : page.elements) {
@@ -25,13 +31,12 @@ DotPlane paint(const Page& page, const PrinterProfile& profile, int rows, const 
     QImage image(profile.dots, rows, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    // Dots are on or off: smoothing would only blur the edges to grey.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(profile.dpi / kTwipsPerInch, profile.verticalDpi() / kTwipsPerInch);
     paintPage(painter, page, options);
     painter.end();
-    return DotPlane::fromImage(image);
+    return DotPlane::fromImage(image, kInkLevel);
 }
 
 }  // namespace
@@ -40,14 +45,14 @@ DotPlane::DotPlane(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)), stride_((width_ + 7) / 8),
       bits_(qsizetype(stride_) * height_, '\0') {}
 
-DotPlane DotPlane::fromImage(const QImage& source) {
+DotPlane DotPlane::fromImage(const QImage& source, int level) {
     const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     DotPlane plane(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         char* out = plane.bits_.data() + qsizetype(y) * plane.stride_;
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(line[x]) < 128) out[x >> 3] = static_cast<char>(out[x >> 3] | (0x80 >> (x & 7)));
+            if (qGray(line[x]) < level) out[x >> 3] = static_cast<char>(out[x >> 3] | (0x80 >> (x & 7)));
     }
     return plane;
 }

@@ -16,8 +16,9 @@ namespace kp::printdoc {
 class DotPlane {
 public:
     DotPlane(int width, int height);
-    // The dark pixels of `image` (mid-grey and darker) as dots.
-    static DotPlane fromImage(const QImage& image);
+    // The pixels of `image` darker than grey level `level` (0 black, 255
+    // white) as dots.
+    static DotPlane fromImage(const QImage& image, int level = 128);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -3,6 +3,7 @@
 #include "platform/printdoc/linebreak.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kp::printdoc {
 namespace {
@@ -50,6 +51,24 @@ TextRun Layout::run(int x, int y, const QString& s, int height) {
     return TextRun{x, y, measurer_.width(font_, s), height, s, font_, attr_.ink()};
 }
 
+TextRun Layout::fittedRun(int x, int y, const QString& s, int width, int height) {
+    TextRun r = run(x, y, s, height);
+    // A device font is the printer's own, at its fixed pitch: it has no
+    // smaller size.
+    if (r.width <= width || width <= 0 || isDeviceFont(font_.name) || !isNumber(s)) return r;
+    // The largest size, in tenths of a point, at which the number fits:
+    // widths are rounded, so the search starts a little above the estimate.
+    FontFace f = font_;
+    const int below = static_cast<int>(std::ceil(font_.size * 10)) - 1;
+    for (int tenths = std::min(below, static_cast<int>(font_.size * 10 * width / r.width) + 3); tenths >= 10; --tenths) {
+        f.size = tenths / 10.0;
+        r.width = measurer_.width(f, s);
+        if (r.width <= width) break;
+    }
+    r.font = f;
+    return r;
+}
+
 void Layout::place(Element e, int bottom) {
     page_.elements.push_back(std::move(e));
     page_.extent = std::max(page_.extent, bottom);
@@ -84,7 +103,7 @@ void Layout::paragraph(const QString& s) {
         const QStringList lines = wrapText(hardLine, right - cursor_.x, right - attr_.marginLeft, measure);
         for (const QString& line : lines) {
             if (!line.isEmpty()) {
-                TextRun r = run(cursor_.x, cursor_.y, line, height);
+                TextRun r = fittedRun(cursor_.x, cursor_.y, line, right - cursor_.x, height);
                 if (attr_.centred()) r.x += std::max(0, (right - cursor_.x - r.width) / 2);
                 place(r);
             }
@@ -101,7 +120,7 @@ std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Al
     for (const QString& hardLine : text.split(kLineEnd)) {
         for (const QString& line : wrapText(hardLine, inner, inner, measure)) {
             if (!line.isEmpty()) {
-                TextRun r = run(x + kCellPadding, y, line, height);
+                TextRun r = fittedRun(x + kCellPadding, y, line, inner, height);
                 if (align == Align::Center) r.x = x + std::max(kCellPadding, (width - r.width) / 2);
                 if (align == Align::Right) r.x = std::max(x + kCellPadding, x + width - kCellPadding - r.width);
                 out.push_back(std::move(r));

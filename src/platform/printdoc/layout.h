@@ -43,6 +43,8 @@ private:
     int rightLimit() const { return page_.width - attr_.marginRight; }
     void endLine(int height);
     TextRun run(int x, int y, const QString& s, int height);
+    // A wrapped line: a number wider than `width` prints whole, smaller.
+    TextRun fittedRun(int x, int y, const QString& s, int width, int height);
     void place(const TextRun& r);
     void place(Element e, int bottom);
     int tableRow(const TableInput& t, int row, int top);

@@ -1,5 +1,6 @@
 #include "platform/printdoc/linebreak.h"
 
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace kp::printdoc {
@@ -36,7 +37,7 @@ public:
         const int shown = visible.size() == segment.size() ? full : measure_(visible);
         if (lineWidth_ + shown <= available()) return append(segment, full);
         if (!line_.isEmpty() || (lines_.isEmpty() && firstWidth_ < width_ && shown <= width_)) endLine();
-        if (shown <= available()) return append(segment, full);
+        if (shown <= available() || isNumber(visible)) return append(segment, full);
         // A word wider than the whole line: break it between characters.
         for (const QString& g : pieces(segment, QTextBoundaryFinder::Grapheme)) {
             const int w = measure_(g);
@@ -72,9 +73,23 @@ private:
 
 }  // namespace
 
+bool isNumber(QStringView text) {
+    static const QRegularExpression number(QStringLiteral(R"(^\s*(?:[*xX×]\s*)?[-+]?(?:\d[\d,]*(?:\.\d*)?|\.\d+)%?\s*$)"));
+    return number.match(text.toString()).hasMatch();
+}
+
 QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure) {
+    // The line breaker allows a break after a comma or a point between
+    // digits: a number is put together again before it is placed.
+    QStringList segments;
+    for (const QString& piece : pieces(text, QTextBoundaryFinder::Line)) {
+        if (!segments.isEmpty() && !segments.last().back().isSpace() && isNumber(segments.last() + piece))
+            segments.last() += piece;
+        else
+            segments << piece;
+    }
     Wrapper w(firstWidth, width, measure);
-    for (const QString& segment : pieces(text, QTextBoundaryFinder::Line)) w.add(segment);
+    for (const QString& segment : segments) w.add(segment);
     return w.finish();
 }
 

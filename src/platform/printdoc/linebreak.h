@@ -1,7 +1,8 @@
 #pragma once
 // Line breaking of paragraphs and table cells: breaks where Unicode allows a
 // line break (between words, and between any two Chinese characters), and
-// inside a word only when the word alone is wider than the line.
+// inside a word only when the word alone is wider than the line. A number is
+// never broken: a cook would read "10" where "100" was ordered.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,13 @@ using Measure = std::function<int(QStringView)>;
 // the line and are dropped. An empty first line means that nothing fitted in
 // the rest of the line the text began on. Always at least one line; every
 // line but an empty first one holds at least one character.
+// A number wider than its line stands alone on it, whole (the caller
+// prints it smaller).
 QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure);
+
+// True for a number as the documents print one: digits with a sign, a
+// decimal point and thousands separators, or a count such as "*2" or "x12";
+// blanks around it do not count.
+bool isNumber(QStringView text);
 
 }  // namespace kp::printdoc

@@ -1,6 +1,8 @@
 #include "platform/printdoc/printcontrol.h"
 
 #include "platform/core/error.h"
+#include "platform/core/textlogsink.h"
+#include "platform/printdoc/pageextent.h"
 #include "platform/spool/processspooler.h"
 
 namespace kp::printdoc {
@@ -70,7 +72,25 @@ void PrintControl::beginPage() {
 
 void PrintControl::endPage() {
     Page& p = page();
-    if (open_->profile.contentLength()) p.height = std::max(kMinPageTwips, p.extent + attr_.marginBottom);
+    if (!open_->profile.contentLength()) return;
+    // A receipt page starts at its topmost ink: a line drawn above the top
+    // (a title stepped back over the line before it) would lose its top.
+    if (const auto top = topmost(p); top && *top < 0) moveDown(p, -*top);
+    p.height = std::max(kMinPageTwips, p.extent + attr_.marginBottom);
+}
+
+// A layout wider than the printer's paper prints as it is, cut at the edge;
+// the text log says so once per document.
+void PrintControl::noteTooWide(const Document& doc) {
+    for (const Page& p : doc.pages) {
+        const int right = rightmost(p);
+        if (right <= p.width) continue;
+        toTextLog(QStringLiteral("列印內容寬於紙張, 超出部分印不出: 印表機:%1 文件:%2 內容寬:%3 紙寬:%4 (twips)")
+                      .arg(doc.printer, doc.title)
+                      .arg(right)
+                      .arg(p.width));
+        return;
+    }
 }
 
 void PrintControl::NewPage() {
@@ -85,7 +105,9 @@ void PrintControl::EndDoc() {
     auto doc = std::make_shared<const Document>(std::move(*open_));
     open_.reset();
     last_ = doc;
-    if (!preview_) submit(*doc);
+    if (preview_) return;
+    if (!doc->raw) noteTooWide(*doc);
+    submit(*doc);
 }
 
 void PrintControl::submit(const Document& doc) {

@@ -153,6 +153,7 @@ private:
     Layout layout(const char* operation);
     void beginPage();
     void endPage();
+    void noteTooWide(const Document& doc);
     void submit(const Document& doc);
 
     spool::Spooler* spooler_ = nullptr;  // nullptr: the process spooler

@@ -67,20 +67,26 @@ TEST_F(Pdf, TheDocumentFontsComeFromTheProjectFontFile) {
     start();
     const struct {
         QString font;
+        bool bold;
         QString text;
-    } uses[] = {{"Arial", QStringLiteral("Table 出菜單")},
-                {QStringLiteral("標楷體"), QStringLiteral("報表")},
-                {kFont8cpi, QStringLiteral("8 cpi 黑")}};
+    } uses[] = {{"Arial", false, QStringLiteral("Table 出菜單")},
+                {"Arial", true, QStringLiteral("位 桌")},
+                {QStringLiteral("細明體"), false, QStringLiteral("標籤")},
+                {QStringLiteral("標楷體"), false, QStringLiteral("報表")},
+                {kFont8cpi, false, QStringLiteral("8 cpi 黑")}};
     for (const auto& u : uses) {
         vsp.setFontName(u.font);
+        vsp.setFontBold(u.bold);
         vsp.Paragraph(u.text);
     }
     vsp.EndDoc();
     const QString fonts = run("pdffonts", {printed()});
     EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains("UMingTW")) << "Chinese in Arial falls back to the Ming face\n" << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("NotoSansCJKtc-Regular")) << "Chinese in Arial falls back to a sans face\n" << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("NotoSansCJKtc-Bold")) << "bold Chinese is bold\n" << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("UMingTW")) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains("UKaiTW")) << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains("WenQuanYiMicroHeiMono")) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("NotoSansMonoCJKtc")) << fonts.toStdString();
 }
 
 }  // namespace

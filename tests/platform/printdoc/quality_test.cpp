@@ -1,0 +1,197 @@
+// What a cook must be able to read on every back end: numbers whole, nothing
+// cut off at the top of a receipt, small Chinese with all its strokes, and a
+// word in the text log when a layout is wider than the paper.
+
+#include "printdoc_fixture.h"
+
+#include "platform/core/textlogsink.h"
+#include "platform/printdoc/dotplane.h"
+#include "platform/printdoc/escposbackend.h"
+#include "platform/printdoc/linebreak.h"
+#include "platform/printdoc/measurer.h"
+#include "platform/printdoc/pageextent.h"
+
+#include <QRegularExpression>
+
+using namespace kp::printdoc;
+using namespace kp::printdoc::test;
+
+namespace {
+
+class Quality : public PrintDocTest {
+protected:
+    // Every text line of the document's first page, cells included.
+    std::vector<TextRun> lines() const {
+        std::vector<TextRun> out;
+        for (const Element& e : vsp.document()->pages.at(0).elements) {
+            if (const auto* t = std::get_if<TextRun>(&e)) out.push_back(*t);
+            if (const auto* c = std::get_if<TableCell>(&e)) out.insert(out.end(), c->lines.begin(), c->lines.end());
+        }
+        return out;
+    }
+};
+
+TEST_F(Quality, NumbersAreNeverBrokenAndShrinkOnlyAsFarAsTheirCellNeeds) {
+    struct Case {
+        const char* text;
+        int cellWidth;  // twips, 20 of padding each side
+        double size;
+        bool shrinks;   // a number prints smaller
+        int minLines;   // text still wraps
+    } cases[] = {
+        {"100", 650, 20, true, 1},
+        {"100", 900, 20, false, 1},
+        {"-12000", 800, 14, true, 1},
+        {"123456", 900, 14, true, 1},
+        {"1,234.50", 900, 14, true, 1},
+        {"*12", 400, 20, true, 1},
+        {"x2", 300, 28, true, 1},
+        {"炒飯 10000", 1000, 20, true, 2},
+        {"牛肉麵牛肉麵牛肉麵", 1000, 14, false, 2},
+        {"abcdefghijklmnop", 900, 14, false, 2},
+    };
+    TextMeasurer measure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        vsp.KillDoc();
+        start();
+        vsp.setFontName("Arial");
+        vsp.setFontSize(c.size);
+        vsp.AddTableRows(QStringLiteral("<%1").arg(c.cellWidth), {}, {{QString::fromUtf8(c.text)}});
+        const std::vector<TextRun> runs = lines();
+        const int inner = c.cellWidth - 2 * kCellPadding;
+        QString joined;
+        bool shrunk = false;
+        for (const TextRun& r : runs) {
+            joined += r.text;
+            EXPECT_LE(r.width, inner) << r.text.toStdString();
+            if (r.font.size >= c.size) continue;
+            shrunk = true;
+            EXPECT_TRUE(isNumber(r.text)) << "only a number prints smaller: " << r.text.toStdString();
+            FontFace larger = r.font;
+            larger.size += 0.1;
+            EXPECT_GT(measure.width(larger, r.text), inner) << "the largest size that fits";
+        }
+        EXPECT_EQ(shrunk, c.shrinks);
+        EXPECT_GE(static_cast<int>(runs.size()), c.minLines);
+        EXPECT_EQ(joined, QString::fromUtf8(c.text).remove(u' '));
+        for (const QString& number : QString::fromUtf8(c.text).split(u' ')) {
+            if (!isNumber(number)) continue;
+            EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const TextRun& r) { return r.text == number; }))
+                << number.toStdString() << " whole on one line";
+        }
+    }
+}
+
+TEST_F(Quality, ANumberInAParagraphStaysWholeToo) {
+    start();
+    vsp.setFontName("Arial");
+    vsp.setFontSize(20);
+    vsp.setMarginRight(4086 - 900);
+    vsp.Paragraph(QStringLiteral("數量 1234567"));
+    const std::vector<TextRun> runs = lines();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().text, QStringLiteral("1234567"));
+    EXPECT_LT(runs.back().font.size, 20);
+    EXPECT_LE(runs.back().width, 900);
+}
+
+// A red device-font title stepped back above the top, as the ticket draws it.
+void titleAt(PrintControl& vsp, int y) {
+    vsp.setFontName(kFont8cpiRed);
+    vsp.setFontSize(10);
+    vsp.setCurrentY(y);
+    vsp.Text(QStringLiteral("K1  熱炒出菜單-0001\r\n"));
+    vsp.setFontName("Arial");
+    vsp.Text(QStringLiteral("A5-0031\r\n"));
+}
+
+int redDots(const Page& page) {
+    const PagePlanes planes = rasterisePage(page, PrinterProfile{});
+    int dots = 0;
+    for (int y = 0; planes.red && y < planes.red->height(); ++y)
+        for (int x = 0; x < planes.red->width(); ++x) dots += planes.red->dot(x, y);
+    return dots;
+}
+
+TEST_F(Quality, AReceiptPageStartsAtItsTopmostInkAndALabelKeepsItsOrigin) {
+    start();
+    titleAt(vsp, 0);
+    vsp.EndDoc();
+    const Page atTop = page();
+    const auto topRuns = all<TextRun>();
+
+    start();
+    titleAt(vsp, -39);
+    vsp.EndDoc();
+    const Page above = page();
+    EXPECT_EQ(topmost(above), 0);
+    // The whole page moved, so the title keeps its place above the next line.
+    const auto runs = all<TextRun>();
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(topRuns.size(), 2u);
+    EXPECT_EQ(runs[0].y, topRuns[0].y);
+    EXPECT_EQ(runs[1].y, topRuns[1].y);
+    EXPECT_EQ(above.height, atTop.height);
+    EXPECT_EQ(redDots(above), redDots(atTop)) << "every dot of the title prints";
+
+    start(QStringLiteral("L1"));
+    titleAt(vsp, -39);
+    vsp.EndDoc();
+    EXPECT_EQ(topmost(page()), -39);
+}
+
+// The Chinese sizes the tickets use, rasterised at 203 dpi for a thermal
+// printer and at the density of an impact printer. The images were looked at:
+// every stroke is there. KP_KEEP_CHINESE_SIZES=<folder> keeps new ones.
+TEST_F(Quality, SmallChineseKeepsEveryStrokeAtPrinterDensity) {
+    kp::test::writeBytes(env.path("printers/K1/profile"), "kind=receipt\nred=N\n");
+    QDir().mkpath(env.path("printers/IMPACT"));
+    kp::test::writeBytes(env.path("printers/IMPACT/profile"),
+                         "kind=receipt\ndpi=160\ndots=400\nvdpi=72\nmotion=144\ngraphics=bitimage\n");
+    for (const char* printer : {"K1", "IMPACT"}) {
+        SCOPED_TRACE(printer);
+        start(QString::fromLatin1(printer));
+        vsp.setBackend(OutputKind::Pdf, std::make_shared<EscPosBackend>());
+        vsp.setFontName("Arial");
+        for (int size : {8, 10, 12, 13, 14, 16, 20}) {
+            vsp.setFontSize(size);
+            for (bool bold : {false, true}) {
+                vsp.setFontBold(bold);
+                vsp.Paragraph(QStringLiteral("%1 品名數量點單時間熱炒出菜單").arg(size));
+            }
+        }
+        vsp.setFontBold(false);
+        vsp.EndDoc();
+        const QStringList jobs = jobFiles(QString::fromLatin1(printer));
+        ASSERT_EQ(jobs.size(), 1);
+        const QByteArray bytes = kp::test::readBytes(env.path(QStringLiteral("printers/%1/").arg(printer)) + jobs.first());
+        const QString name = QStringLiteral("chinese_sizes_%1.escpos").arg(QString::fromLatin1(printer).toLower());
+        if (qEnvironmentVariableIsSet("KP_KEEP_CHINESE_SIZES"))
+            kp::test::writeBytes(qEnvironmentVariable("KP_KEEP_CHINESE_SIZES") + u'/' + name, bytes);
+        EXPECT_EQ(bytes, kp::test::readBytes(QStringLiteral(KP_FIXTURES_DIR "/printdoc/") + name));
+    }
+}
+
+TEST_F(Quality, ALayoutWiderThanThePaperPrintsAsItIsWithOneLogLine) {
+    QStringList logged;
+    kp::setTextLogSink([&](const QString& line) { logged << line; });
+    QDir().mkpath(env.path("printers/N58"));
+    kp::test::writeBytes(env.path("printers/N58/profile"), "kind=receipt\nwidth=2721\ndots=384\n");
+    for (const char* printer : {"K1", "N58"}) {
+        start(QString::fromLatin1(printer));
+        vsp.setDocName(QStringLiteral("出菜單-0001"));
+        useDeviceFont();
+        vsp.AddTableRows(QStringLiteral("<2150|^650|>850"), {}, {{QStringLiteral("牛肉麵"), QString(), QStringLiteral("2")}});
+        vsp.NewPage();
+        vsp.AddTableRows(QStringLiteral("<2150|^650|>850"), {}, {{QStringLiteral("滷肉飯"), QString(), QStringLiteral("1")}});
+        vsp.EndDoc();
+    }
+    kp::setTextLogSink({});
+    EXPECT_EQ(jobFiles(QStringLiteral("N58")).size(), 1);  // printed all the same
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    for (const char* part : {"N58", "出菜單-0001", "3630", "2721"})
+        EXPECT_TRUE(logged[0].contains(QString::fromUtf8(part))) << logged[0].toStdString();
+}
+
+}  // namespace
