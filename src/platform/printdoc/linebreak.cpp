@@ -19,6 +19,15 @@ QStringList pieces(const QString& text, QTextBoundaryFinder::BoundaryType type) 
     return out;
 }
 
+// A cheap test before the pattern: `piece` may go on the number that `before`
+// ends with (a digit or a separator meets a digit or a separator).
+bool continuesNumber(const QString& before, const QString& piece) {
+    auto numeric = [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; };
+    const QChar last = before.back();
+    return numeric(piece.front()) &&
+           (numeric(last) || last == u'-' || last == u'+' || last == u'*' || last == u'x' || last == u'X' || last == u'×');
+}
+
 QString trimmedRight(const QString& s) {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1).isSpace()) --n;
@@ -83,7 +92,7 @@ QStringList wrapText(const QString& text, int firstWidth, int width, const Measu
     // digits: a number is put together again before it is placed.
     QStringList segments;
     for (const QString& piece : pieces(text, QTextBoundaryFinder::Line)) {
-        if (!segments.isEmpty() && !segments.last().back().isSpace() && isNumber(segments.last() + piece))
+        if (!segments.isEmpty() && continuesNumber(segments.last(), piece) && isNumber(segments.last() + piece))
             segments.last() += piece;
         else
             segments << piece;
