@@ -33,6 +33,7 @@ void frmTMSlip::Load() {
     src.applyPrintDefaults = [this] { applyPrintDefaults(); };
     LoadedSettings loaded = loadTMSlipSettings(src);
     settings_ = std::move(loaded.settings);
+    tableLabel_ = settings_.KPortTableLabel;
     if (!loaded.KPortFORM.isEmpty()) form_ = loaded.KPortFORM;
 }
 

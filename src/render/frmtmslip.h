@@ -4,6 +4,7 @@
 // the settings it reads once when it loads, and the state of the job being
 // printed.
 
+#include "platform/db/recordset.h"
 #include "platform/printdoc/printcontrol.h"
 #include "render/kportrenderer.h"
 #include "render/tmslipjob.h"
@@ -39,6 +40,22 @@ public:
     bool ESCKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
                   const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool pvPreview);
 
+    // One item strip for the item row `pRST` is on (Standard strip, or the
+    // add-on listing strip under KP_A1PS "Y"): `pvPrintSNo` the number as
+    // printed, `pvSplitCount` 0 for the whole quantity or the unit 1, 2, ...
+    // Before the call the job's `stripMark` holds the mark its add-on rows
+    // receive. False when the strip did not reach the printer.
+    bool PrintKPortShortSize(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                             const QString& pvCustTotal, const QString& pvKPName);
+    // The strip that lists the item's add-ons and returns on the item row.
+    bool PrintKPortItem_A1PS(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                             const QString& pvCustTotal, const QString& pvKPName);
+
+    // The label before the table on strips; one customer's strips clear it
+    // for the rest of the process.
+    QString KPortTableLabel() const { return tableLabel_; }
+    void setKPortTableLabel(const QString& label) { tableLabel_ = label; }
+
     QString KPortFORM() override;
     void setKPortFORM(const QString& form) override;
     qint64 KPortSlipNo() const override { return slipNo_; }
@@ -60,6 +77,7 @@ private:
     bool loaded_ = false;
     bool busy_ = false;
     QString form_;
+    QString tableLabel_;
     qint64 slipNo_ = 0;
     RowsRead rows_;
 };

@@ -19,6 +19,13 @@ struct TMSlipJob {
     int KPortItemCount = 0;
     double KPortQtyTotal = 0;
 
+    // Between the strip driving and the strips: the mark ("0000") the item
+    // of the next strip carries, which its folded add-on rows receive ("" on
+    // a reprint); and how many add-on rows after the item row the add-on
+    // listing strip listed and stepped back over, for the driving to skip.
+    QString stripMark;
+    int addOnsListed = 0;
+
     // Values the set-up reads for the rest of the job.
     OrderHeader header;
     bool takeOut = false;

@@ -109,7 +109,17 @@ QString TicketWorld::dump() const {
     return doc ? printdoc::dumpDocument(*doc) : QString();
 }
 
-QStringList TicketWorld::lines() const {
+QStringList TicketWorld::lines() const { return linesOf(dump()); }
+
+QStringList TicketWorld::jobDumps(const QString& printer) const {
+    const QDir folder(env.path(QStringLiteral("printers/")) + printer);
+    QStringList dumps;
+    for (const QString& f : folder.entryList({QStringLiteral("0*")}, QDir::Files, QDir::Name))
+        dumps << QString::fromUtf8(readBytes(folder.filePath(f)));
+    return dumps;
+}
+
+QStringList TicketWorld::linesOf(const QString& dump) {
     static const QRegularExpression textLine(QStringLiteral("^text \\S+ \\S+ \"[^\"]*\" \\S+(?: bold)? (\\w+) \"(.*)\"$"));
     static const QRegularExpression cellLine(QStringLiteral("^cell (\\d+)\\.(\\d+) \\S+ \\S+ \\S \"(.*)\"$"));
     QStringList out;
@@ -118,7 +128,7 @@ QStringList TicketWorld::lines() const {
         if (!row.isEmpty()) out << QStringLiteral("cell ") + row;
         row.clear();
     };
-    for (const QString& l : dump().split(u'\n')) {
+    for (const QString& l : dump.split(u'\n')) {
         if (l.startsWith(QStringLiteral("  "))) continue;  // a cell's own lines
         if (auto m = cellLine.match(l); m.hasMatch()) {
             if (m.captured(2) == QStringLiteral("0")) flush();

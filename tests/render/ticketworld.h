@@ -46,6 +46,9 @@ public:
     // table row, "buzzer", "line", "page".
     QString dump() const;
     QStringList lines() const;
+    static QStringList linesOf(const QString& dump);
+    // The recordings of every job that reached `printer`, oldest first.
+    QStringList jobDumps(const QString& printer = QStringLiteral("K1")) const;
     // Jobs that reached printer `printer`.
     int jobCount(const QString& printer = QStringLiteral("K1")) const;
     QString textLog() const;

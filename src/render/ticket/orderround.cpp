@@ -110,7 +110,7 @@ std::optional<MenuItemInfo> DbMenuLookup::first(const QString& sql, const QVaria
         if (rs.eof()) return std::nullopt;
         return MenuItemInfo{text(rs, "Remark"), text(rs, "ItemCode")};
     } catch (...) {
-        WriteErrLog(QStringLiteral("PrintKPort"));
+        WriteErrLog(proc_);
         return std::nullopt;
     }
 }

@@ -62,17 +62,19 @@ RowsRead readRNos(db::Recordset& rs);
 // under its number. The recordset is left on its first row.
 QString storedMark(db::Recordset& rs);
 
-// Menu look-ups on MENUITEM; a failing one is recorded under "PrintKPort"
-// and finds nothing.
+// Menu look-ups on MENUITEM; a failing one is recorded under the calling
+// procedure's name and finds nothing.
 class DbMenuLookup final : public MenuLookup {
 public:
-    explicit DbMenuLookup(db::Connection& cn) : cn_(cn) {}
+    explicit DbMenuLookup(db::Connection& cn, QString procName = QStringLiteral("PrintKPort"))
+        : cn_(cn), proc_(std::move(procName)) {}
     std::optional<MenuItemInfo> byName(const QString& itemName) override;
     std::optional<MenuItemInfo> byType(double typeNo, const QString& itemName) override;
 
 private:
     std::optional<MenuItemInfo> first(const QString& sql, const QVariantList& params);
     db::Connection& cn_;
+    QString proc_;
 };
 
 }  // namespace kp::render

@@ -1,0 +1,94 @@
+#include "render/strips/addonfolding.h"
+
+#include "foundation/sqlbind.h"
+#include "foundation/textlog.h"
+#include "platform/core/error.h"
+#include "platform/text/numbers.h"
+#include "render/printstep.h"
+#include "render/strips/striprow.h"
+
+#include <cmath>
+
+namespace kp::render {
+namespace {
+
+QString num(double v) { return text::shortestDecimal(v); }
+
+QString addOnText(const StripRow& a, const FoldForm& form, const QString& remark) {
+    const bool marked = form.absQty ? std::abs(a.Qty) > 1 : a.Qty > 1;
+    const QString qtyMark = marked ? u'*' + num(a.Qty) : QString();
+    if (form.oneLineEach) return (form.dashEachLine ? QStringLiteral("-") : QString()) + a.ItemName + qtyMark + u' ' + remark;
+    if (a.Qty > 1 && form.itemQty && a.Qty == *form.itemQty) return u'/' + a.ItemName + u' ' + remark;
+    return u'/' + a.ItemName + qtyMark + remark;
+}
+
+void markAddOn(const StripRow& a, const FoldMarking& marking, const QString& procName) {
+    if (!marking.cn || marking.mark.isEmpty() || a.RNoText.isEmpty()) return;
+    if (!a.RNo) {
+        WriteErrLog(procName, ErrorValue{err::TypeMismatch,
+                                         QStringLiteral("Add-on row with RNo \"%1\" was not marked").arg(a.RNoText)});
+        return;
+    }
+    printStep(procName, [&] {
+        marking.cn->execute(QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE RNo = ?"),
+                            {SQLParam(marking.mark), *a.RNo});
+    });
+}
+
+// Moves to the next add-on row; false (the position settled) at the end of
+// the rows or at a row that is no add-on.
+bool nextAddOn(db::Recordset& rs) {
+    if (rs.eof()) return false;
+    rs.moveNext();
+    if (rs.eof()) {
+        rs.moveLast();
+        return false;
+    }
+    if (!isAddOnType(readStripRow(rs).ItemType)) {
+        rs.movePrevious();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking& marking, const QString& procName) {
+    FoldResult out;
+    try {
+        const int n = rs.recordCount();
+        for (int i = 0; i < n && nextAddOn(rs); ++i) {
+            const StripRow a = readStripRow(rs);
+            const QString remark = a.Remark.isEmpty() ? QString() : u'-' + a.Remark;
+            const QString part = addOnText(a, form, remark);
+            if (form.oneLineEach && !out.text.isEmpty()) out.text += QStringLiteral("\r\n");
+            out.text += part;
+            ++out.folded;
+            if (a.RNo) out.lastRNo = a.RNo;
+            markAddOn(a, marking, procName);
+        }
+    } catch (...) {
+        WriteErrLog(procName);
+    }
+    return out;
+}
+
+void moveBackToItem(db::Recordset& rs, qint64 itemRNo, qint64 runningRNo, const QString& procName) {
+    try {
+        const int n = rs.recordCount();
+        for (int i = 0; i < n && runningRNo > itemRNo; ++i) {
+            rs.movePrevious();
+            if (rs.bof()) {
+                rs.moveFirst();
+                return;
+            }
+            const std::optional<qint64> r = readRNo(rs);
+            if (!r) return;
+            runningRNo = *r;
+        }
+    } catch (...) {
+        WriteErrLog(procName);
+    }
+}
+
+}  // namespace kp::render

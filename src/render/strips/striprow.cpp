@@ -1,0 +1,73 @@
+#include "render/strips/striprow.h"
+
+#include "platform/text/numbers.h"
+
+#include <cmath>
+
+namespace kp::render {
+namespace {
+
+bool hasField(const db::Recordset& rs, const QString& name) {
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        if (rs.fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+class RowReader {
+public:
+    RowReader(const db::Recordset& rs, QStringList* missing) : rs_(rs), missing_(missing) {}
+    QString text(const char* name) const {
+        const QString n = QLatin1String(name);
+        if (hasField(rs_, n)) return rs_.field(n).text();
+        if (missing_) *missing_ << n;
+        return {};
+    }
+    double number(const char* name) const { return kp::text::toNumber(text(name)); }
+
+private:
+    const db::Recordset& rs_;
+    QStringList* missing_;
+};
+
+std::optional<qint64> wholeNumber(const QString& s) {
+    if (!kp::text::isNumeric(s)) return std::nullopt;
+    const double v = kp::text::toNumber(s);
+    if (v != std::floor(v)) return std::nullopt;
+    return static_cast<qint64>(v);
+}
+
+}  // namespace
+
+bool isAddOnType(const QString& t) {
+    return t == QStringLiteral("A1") || t == QStringLiteral("T1") || t == QStringLiteral("AN") ||
+           t == QStringLiteral("TN");
+}
+
+StripRow readStripRow(const db::Recordset& rs, QStringList* missing) {
+    const RowReader r(rs, missing);
+    StripRow row;
+    row.OrderPID = r.text("OrderPID");
+    row.TblName = r.text("TblName");
+    row.OrderTime = r.text("OrderTime");
+    row.ItemName = r.text("ItemName");
+    row.ItemType = r.text("ItemType");
+    row.Qty = r.number("Qty");
+    row.PriceCap = r.text("PriceCap");
+    row.Remark = r.text("Remark");
+    row.Amt = r.number("Amt");
+    row.TypeNo = r.text("TypeNo");
+    row.DelMark = r.text("DelMark");
+    row.Price = r.number("Price");
+    row.RefKPType = r.text("RefKPType");
+    row.OrderUserID = r.text("OrderUserID");
+    row.RNoText = r.text("RNo");
+    row.RNo = wholeNumber(row.RNoText);
+    return row;
+}
+
+std::optional<qint64> readRNo(const db::Recordset& rs) {
+    if (!hasField(rs, QStringLiteral("RNo"))) return std::nullopt;
+    return wholeNumber(rs.field(QStringLiteral("RNo")).text());
+}
+
+}  // namespace kp::render
