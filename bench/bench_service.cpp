@@ -193,7 +193,7 @@ void BM_Dispatch1000Groups(benchmark::State& state) {
         service::OrderQueue queue(grid);
         service::QueuePoll(requireCN()).AddFG1(queue);
         service::Dispatcher dispatcher(
-            requireCN(), {&tmSlip, nullptr, nullptr}, [&](const QString& p) { return tmSlip.IsPrinterInstalled(p); },
+            requireCN(), {&tmSlip, {}, nullptr}, [&](const QString& p) { return tmSlip.IsPrinterInstalled(p); },
             [](const QString&, const QString&) {}, os::clock());
         state.ResumeTiming();
         dispatcher.ScanKPortOrder(queue, ports, {});

@@ -1,6 +1,7 @@
 // One typical order ticket (20 item rows) printed by PrintKPort from an
 // SQLite database: the round read, a number drawn, the ticket laid out and
-// handed to a folder printer, through each back end. Time per ticket.
+// handed to a folder printer, through each back end; and the same round as
+// the ESC/POS ticket with its strips. Time per round.
 
 #include "foundation/dbconnect.h"
 #include "foundation/dialect.h"
@@ -43,6 +44,14 @@ public:
     }
     render::frmTMSlip& window() { return *w_; }
     bool print() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "N", false); }
+    // The ESC/POS ticket and its 20 strips: 21 raw jobs.
+    bool printEsc() { return w_->ESCKPort("A01", "12:00:00", "K1", "K1", "Y", "Y", false); }
+    // Empties the printer's folder, so the job numbering does not list a
+    // growing folder.
+    void clearPrinter() {
+        QDir folder(dir_.filePath("printers/K1"));
+        for (const QString& f : folder.entryList(QDir::Files)) folder.remove(f);
+    }
 
 private:
     void makeDatabase() {
@@ -85,6 +94,19 @@ BENCHMARK(BM_PrintKPortToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_PrintKPortToEscPos(benchmark::State& state) { run(state, std::make_shared<printdoc::EscPosBackend>()); }
 BENCHMARK(BM_PrintKPortToEscPos)->Unit(benchmark::kMillisecond);
+
+// The ESC/POS ticket with its strips as raw jobs: the round read, a number
+// drawn, 21 jobs of text-mode bytes handed to the folder printer.
+void BM_ESCKPortTicketAndStrips(benchmark::State& state) {
+    TicketBench b;
+    for (auto _ : state) {
+        if (!b.printEsc()) state.SkipWithError("ESCKPort failed");
+        state.PauseTiming();
+        b.clearPrinter();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ESCKPortTicketAndStrips)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

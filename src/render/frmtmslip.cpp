@@ -6,6 +6,8 @@
 #include "platform/core/error.h"
 #include "platform/settings/registry.h"
 #include "render/ticket/orderticket.h"
+#include "render/variants/escstrip.h"
+#include "render/variants/escticket.h"
 
 namespace kp::render {
 
@@ -85,21 +87,63 @@ bool frmTMSlip::PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime
     busy_ = true;
     struct Release {
         bool& flag;
-        ~Release() { flag = false; }
-    } release{busy_};
+        bool& handOff;
+        ~Release() { flag = handOff = false; }
+    } release{busy_, escHandOff_};
 
     Load();
     rows_ = {};
     job_ = TMSlipJob{};
+    escHandOff_ = settings_.KPPrintESC == QStringLiteral("Y");
     OrderTicket ticket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPrintList, pvPrintItem, pvPreview, pvNoSort});
     return ticket.print();
 }
 
 bool frmTMSlip::ESCKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                         const QString& pvPrinter, const QString&, const QString&, bool) {
-    WriteLog(QStringLiteral("ESC/POS出菜單尚未提供, 無法列印:") + pvPrinter + QStringLiteral(" KPort:") + pvKPort +
-             QStringLiteral(" 點單:") + pvOrderPID + u'-' + pvOrderTime);
-    return false;
+                         const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool) {
+    // The order ticket's hand-off runs inside the order ticket's hold, once;
+    // any other call while a job runs arrived through event pumping.
+    const bool handOff = busy_ && escHandOff_;
+    if (busy_ && !handOff) {
+        WriteErrLog(QStringLiteral("ESCKPort"),
+                    ErrorValue{err::InvalidCall, QStringLiteral("A ticket job is already running; the nested job for "
+                                                                "order %1 port %2 was refused")
+                                                     .arg(pvOrderPID, pvKPort)});
+        return false;
+    }
+    escHandOff_ = false;
+    const bool ownHold = !busy_;
+    busy_ = true;
+    struct Release {
+        bool& flag;
+        bool own;
+        ~Release() {
+            if (own) flag = false;
+        }
+    } release{busy_, ownHold};
+
+    Load();
+    if (ownHold) {
+        rows_ = {};
+        job_ = TMSlipJob{};
+    }
+    EscTicket ticket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPrintList, pvPrintItem});
+    return ticket.print();
+}
+
+bool frmTMSlip::ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int, const QString&,
+                             const QString& pvKPName) {
+    Load();
+    return EscStrip(*this, pvPrintSNo, pvKPName).print(row);
+}
+
+VariantTickets frmTMSlip::variantTickets() {
+    VariantTickets t;
+    t.ESCKPort = [this](const QString& pid, const QString& time, const QString& port, const QString& printer,
+                        const QString& list, const QString& item, bool preview) {
+        return ESCKPort(pid, time, port, printer, list, item, preview);
+    };
+    return t;
 }
 
 }  // namespace kp::render

@@ -7,8 +7,10 @@
 #include "platform/db/recordset.h"
 #include "platform/printdoc/printcontrol.h"
 #include "render/kportrenderer.h"
+#include "render/strips/striprow.h"
 #include "render/tmslipjob.h"
 #include "render/tmslipsettings.h"
+#include "render/varianttickets.h"
 
 #include <optional>
 
@@ -35,10 +37,23 @@ public:
                     const std::optional<QString>& pvNoSort = std::nullopt) override;
     bool IsPrinterInstalled(const QString& pvPrinter) override;
 
-    // The ESC/POS ticket the order ticket hands its jobs to when KPPrintESC
-    // is "Y". Not available yet: it refuses the job with a text-log line.
+    // The ESC/POS ticket of a "PRINTESC" port, and of every job the order
+    // ticket hands over while KPPrintESC is "Y" (that job runs inside the
+    // order ticket's hold): the ticket as one raw job, then one ESC/POS
+    // strip per base row. Sets KPortSlipNo and KPortRNos like the order
+    // ticket; False when the printer, the header or the rows cannot be had,
+    // or a job could not be started or submitted. `pvPreview` is not used:
+    // the ESC/POS jobs always go to the printer.
     bool ESCKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
                   const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool pvPreview);
+    // One ESC/POS strip for `row`, a raw job of its own on the printer the
+    // ticket selected; its title ends with " 菜條號: " + `pvPrintSNo`.
+    // `pvSplitCount` and `pvCustTotal` are not used. False when the strip
+    // could not be started or submitted.
+    bool ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int pvSplitCount, const QString& pvCustTotal,
+                      const QString& pvKPName);
+    // The ticket variants this window offers the dispatcher.
+    VariantTickets variantTickets();
 
     // One item strip for the item row `pRST` is on (Standard strip, or the
     // add-on listing strip under KP_A1PS "Y"): `pvPrintSNo` the number as
@@ -50,6 +65,20 @@ public:
     // The strip that lists the item's add-ons and returns on the item row.
     bool PrintKPortItem_A1PS(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                              const QString& pvCustTotal, const QString& pvKPName);
+    // The red strip: the whole strip in the red device font; returns, rush
+    // calls and unit strips fold no add-ons.
+    bool PrintKPortRed(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                       const QString& pvCustTotal, const QString& pvKPName);
+    // The long strip (KPLongSize "Y"): `pvSplitCount` is the strip's running
+    // number in the job, `pvCustTotal` the round's item count, `pvKPName`
+    // the waiter. A set head lists its add-ons and leaves the rows on the
+    // last of them.
+    bool PrintKPortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                        const QString& pvCustTotal, const QString& pvKPName);
+    // The older simple strip: the long strip by table name, at a fixed
+    // size, without add-on lines or job log. Nothing selects it.
+    bool PrintSortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                       const QString& pvCustTotal, const QString& pvKPName);
 
     // The label before the table on strips; one customer's strips clear it
     // for the rest of the process.
@@ -76,6 +105,8 @@ private:
     TMSlipJob job_;
     bool loaded_ = false;
     bool busy_ = false;
+    // Set while the order ticket may hand its job to the ESC/POS ticket.
+    bool escHandOff_ = false;
     QString form_;
     QString tableLabel_;
     qint64 slipNo_ = 0;

@@ -147,23 +147,16 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
 }
 
 void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind) {
-    VariantTickets* v = renderers_.variants;
-    if (!v) {
+    const render::VariantTicketCall& call = kind == PortKind::PList58    ? renderers_.variants.PrintList58
+                                            : kind == PortKind::PrintEsc ? renderers_.variants.ESCKPort
+                                                                         : renderers_.variants.PrintListItem;
+    if (!call) {
         noteUnserved(row, p);
         return;
     }
     resetTicketNumbers();
-    const bool ok = guarded([&] {
-        switch (kind) {
-            case PortKind::PList58:
-                return v->PrintList58(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false);
-            case PortKind::PrintEsc:
-                return v->ESCKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false);
-            default:
-                return v->PrintListItem(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem,
-                                        false);
-        }
-    });
+    const bool ok = guarded(
+        [&] { return call(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false); });
     QString mark = kFailedMark;
     render::RowsRead rows;  // a failed round is marked whole, for a reprint
     if (ok) {

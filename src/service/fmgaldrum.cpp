@@ -69,7 +69,15 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
     vsp = std::make_unique<printdoc::PrintControl>();
     buildControls();
     connectEvents();
-    if (!hooks_.service.tmSlip) hooks_.service.tmSlip = [this]() -> render::KPortRenderer& { return frmTMSlip(); };
+    if (!hooks_.service.tmSlip) {
+        hooks_.service.tmSlip = [this]() -> render::KPortRenderer& { return frmTMSlip(); };
+        if (!hooks_.service.variants.ESCKPort)
+            hooks_.service.variants.ESCKPort = [this](const QString& pid, const QString& time, const QString& port,
+                                                      const QString& printer, const QString& list,
+                                                      const QString& item, bool preview) {
+                return frmTMSlip().ESCKPort(pid, time, port, printer, list, item, preview);
+            };
+    }
     ActionDeps actionDeps{hooks_.service.connection, hooks_.service.tmSlip, hooks_.service.labels,
                           hooks_.service.param};
     // Start runs the start-up test slips under its own hold, before its
@@ -85,7 +93,7 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
 
 fmGaldrum::~fmGaldrum() = default;
 
-render::KPortRenderer& fmGaldrum::frmTMSlip() {
+render::frmTMSlip& fmGaldrum::frmTMSlip() {
     if (!frmTMSlip_) frmTMSlip_ = std::make_unique<render::frmTMSlip>();
     return *frmTMSlip_;
 }

@@ -26,6 +26,9 @@ class QPushButton;
 namespace kp::printdoc {
 class PrintControl;
 }
+namespace kp::render {
+class frmTMSlip;
+}
 namespace kp::ui {
 class FlexGrid;
 class IndexTab;
@@ -52,7 +55,9 @@ struct MainWindowHooks {
     // Ends the program (QCoreApplication::exit).
     std::function<void(int code)> quit;
     // The service loop's renderers, printer states and parameters; the
-    // ticket renderer defaults to the window's own frmTMSlip.
+    // ticket renderer defaults to the window's own frmTMSlip, and so do the
+    // ticket variants while both are left empty (the variants number their
+    // jobs in the ticket renderer, so they come from the same window).
     ServiceDeps service;
 };
 
@@ -125,7 +130,7 @@ public:
     // Start, Stop, the delayed start, the service tick and the dispatcher.
     std::unique_ptr<ServiceControl> service;
     // The kitchen-ticket renderer window, created on its first use.
-    render::KPortRenderer& frmTMSlip();
+    render::frmTMSlip& frmTMSlip();
     // The reprint, the printer tests and the printer changes.
     std::unique_ptr<OperatorActions> actions;
 
@@ -158,7 +163,7 @@ private:
 
     MainWindowHooks hooks_;
     std::unique_ptr<TrayIcon> tray_;
-    std::unique_ptr<render::KPortRenderer> frmTMSlip_;
+    std::unique_ptr<render::frmTMSlip> frmTMSlip_;
     bool exiting_ = false;
 };
 

@@ -28,8 +28,9 @@ struct ServiceDeps {
     std::function<db::Connection&()> connection;
     // The ticket renderer window, created on its first use.
     std::function<render::KPortRenderer&()> tmSlip;
-    // The ticket variants and the label run; empty until they are built.
-    VariantTickets* variants = nullptr;
+    // The ticket variants (each entry empty until built) and the label run
+    // (nullptr until built).
+    render::VariantTickets variants;
     LabelRun* labels = nullptr;
     // QueryPrinterState of the printer-status queries ("" when fine).
     std::function<QString(const QString& printer)> printerState;

@@ -324,8 +324,8 @@ TEST(OrderTicket, RefusalsAndRoundsWithoutTicket) {
          0, "無法讀取點單主檔:A5-0031"},
         {"item query fails", [&](TicketWorld& t) { round(t); t.exec("DROP TABLE ORDERI"); }, "K1", "Y", "N", false,
          42, 0, false, 0, ""},
-        {"ESC/POS ticket", [&](TicketWorld& t) { round(t); t.param("KPPrintESC", "y"); }, "K1", "Y", "N", false, 42,
-         0, false, 0, "ESC/POS出菜單尚未提供, 無法列印:K1"},
+        {"handed to the ESC/POS ticket", [&](TicketWorld& t) { round(t); t.param("KPPrintESC", "y"); }, "K1", "Y",
+         "N", true, 1, 1, true, 1, ""},
         {"take-out skipped", [](TicketWorld& t) { t.param("KPNoTakeOut", "Y"); t.header({{"AreaNo", 90}}); t.item("牛肉麵", 1, 120); },
          "K1", "Y", "N", true, 0, 0, false, 0, ""},
         {"take-out by order id", [](TicketWorld& t) { t.param("KPNoTakeOut", "Y"); t.orderPID = "外帶12"; t.header(); t.item("牛肉麵", 1, 120); },
@@ -333,8 +333,8 @@ TEST(OrderTicket, RefusalsAndRoundsWithoutTicket) {
         {"take-out printed", [](TicketWorld& t) { t.header({{"AreaNo", 90}}); t.item("牛肉麵", 1, 120); },
          "K1", "Y", "N", true, 1, 1, true, 1, ""},
         {"only ^ rows", [](TicketWorld& t) { t.header(); t.item("^炒飯", 1, 120); }, "K1", "Y", "N", true, 0, 0, true, 0, ""},
-        {"strips only", round, "K1", "N", "Y", false, 42, 1, true, 0, "菜條尚未提供, 無法列印:K1/印表機:K1"},
-        {"ticket and strips", round, "K1", "Y", "Y", true, 1, 1, true, 1, "菜條尚未提供, 只印出菜單, 未印菜條:K1/印表機:K1"},
+        {"strips only", round, "K1", "N", "Y", true, 1, 1, true, 1, ""},
+        {"ticket and strips", round, "K1", "Y", "Y", true, 1, 1, true, 2, ""},
         {"neither", round, "K1", "N", "N", true, 1, 1, true, 0, ""},
     };
     for (const Case& c : cases) {

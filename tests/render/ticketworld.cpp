@@ -40,6 +40,7 @@ TicketWorld::TicketWorld(DbKind kind) {
     w->vsp().setBackend(printdoc::OutputKind::EscPos, recording);
 
     insert(QStringLiteral("xxCODE"), {{"CodeType", "KPTYPE"}, {"Code", "HOT"}, {"Dscp", "熱炒"}, {"Remark", ""}});
+    insert(QStringLiteral("xxCODE"), {{"CodeType", "KPTYPE"}, {"Code", "KHOT"}, {"Dscp", "熱炒"}, {"Remark", ""}});
 }
 
 TicketWorld::~TicketWorld() {

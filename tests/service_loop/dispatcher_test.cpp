@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/ui/gridmodel.h"
 #include "render/recordingkportrenderer.h"
+#include "render/recordingvarianttickets.h"
 #include "service/dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ public:
     ui::GridModel grid;
     OrderQueue queue;
     RecordingKPortRenderer tm;
-    VariantTickets* variants = nullptr;
+    render::VariantTickets variants;
     LabelRun* labels = nullptr;
     std::vector<KitchenPort> ports;
     DispatchSettings settings{QString(), QStringLiteral("CPrinter")};
@@ -202,7 +203,7 @@ TEST(Dispatcher, TrueWithoutPrintingMarksTheWholeRound0000NotTheLastNumber) {
     SkippingRenderer skipping;
     f.ports = {port("K1", "EPSONTM", "P1")};
     f.d = std::make_unique<Dispatcher>(
-        requireCN(), Renderers{&skipping, nullptr, nullptr}, [](const QString&) { return false; },
+        requireCN(), Renderers{&skipping, {}, nullptr}, [](const QString&) { return false; },
         [](const QString&, const QString&) {}, f.world.env.clock);
     const qint64 first = f.group(QStringLiteral("K1"), QStringLiteral("A1"));
     skipping.firstJobRows = render::RowsRead::of({first});
@@ -259,38 +260,18 @@ TEST(Dispatcher, StopsBeforeTheNextGroupWhenAsked) {
     EXPECT_EQ(f.queue.result(2), QString());
 }
 
-// The ticket variants and the label run, once their windows exist.
-class FakeVariants final : public VariantTickets {
-public:
-    explicit FakeVariants(RecordingKPortRenderer& tm) : tm_(tm) {}
-    bool PrintList58(const QString&, const QString&, const QString&, const QString& printer, const QString& list,
-                     const QString& item, bool) override {
-        return record(QStringLiteral("PrintList58"), printer, list, item);
-    }
-    bool ESCKPort(const QString&, const QString&, const QString&, const QString& printer, const QString& list,
-                  const QString& item, bool) override {
-        return record(QStringLiteral("ESCKPort"), printer, list, item);
-    }
-    bool PrintListItem(const QString&, const QString&, const QString&, const QString& printer, const QString& list,
-                       const QString& item, bool) override {
-        return record(QStringLiteral("PrintListItem"), printer, list, item);
-    }
-    QStringList calls;
-    bool result = true;
-
-private:
-    bool record(const QString& what, const QString& printer, const QString& list, const QString& item) {
-        calls << QStringList{what, printer, list, item}.join(u'|');
-        if (result) tm_.setKPortSlipNo(21);
-        return result;
-    }
-    RecordingKPortRenderer& tm_;
-};
+// The variants' calls as "variant|printer|list|item".
+QStringList variantCalls(const render::RecordingVariantTickets& v) {
+    QStringList out;
+    for (const auto& c : v.calls) out << QStringList{c.variant, c.pvPrinter, c.pvPrintList, c.pvPrintItem}.join(u'|');
+    return out;
+}
 
 TEST(Dispatcher, VariantsPrintOnThePortPrinterIgnoringStandByAndBackup) {
     DispatchFixture f;
-    FakeVariants v(f.tm);
-    f.variants = &v;
+    render::RecordingVariantTickets v(f.tm);
+    v.byDefault = {true, 21, {}};
+    f.variants = v.entries();
     f.settings.StandByMode = QStringLiteral("Y");
     f.tm.installed = {QStringLiteral("BK")};
     f.ports = {port("K1", "PLIST58", "P1", "BK", "Y", "N"), port("K2", "PRINTESC", "P2", "BK"),
@@ -300,11 +281,35 @@ TEST(Dispatcher, VariantsPrintOnThePortPrinterIgnoringStandByAndBackup) {
     f.group(QStringLiteral("K3"), QStringLiteral("A3"));
 
     f.scan();
-    EXPECT_EQ(v.calls, (QStringList{QStringLiteral("PrintList58|P1|Y|N"), QStringLiteral("ESCKPort|P2|Y|Y"),
-                                    QStringLiteral("PrintListItem|P3|Y|N")}));
+    EXPECT_EQ(variantCalls(v), (QStringList{QStringLiteral("PrintList58|P1|Y|N"), QStringLiteral("ESCKPort|P2|Y|Y"),
+                                            QStringLiteral("PrintListItem|P3|Y|N")}));
     EXPECT_TRUE(f.tm.installedChecks.isEmpty());
     EXPECT_EQ(f.world.markOf(a), QStringLiteral("0021"));
     EXPECT_EQ(f.log, QStringList{QStringLiteral("K3送廚|P3列印OK:A3-12:00:00")});
+}
+
+// A variant joins on its own: while only the ESC/POS ticket is offered, its
+// port prints and the other variants' ports stay pending, noted once.
+TEST(Dispatcher, EachVariantJoinsOnItsOwn) {
+    DispatchFixture f;
+    render::RecordingVariantTickets v(f.tm);
+    v.byDefault = {true, 8, render::RowsRead::of({})};
+    f.variants = v.entries({QStringLiteral("ESCKPort")});
+    f.ports = {port("K1", "PLIST58", "P1"), port("K2", "PRINTESC", "P2"), port("K3", "PLISTITEM", "P3")};
+    const qint64 a = f.group(QStringLiteral("K1"), QStringLiteral("A1"));
+    const qint64 b = f.group(QStringLiteral("K2"), QStringLiteral("A2"));
+    const qint64 c = f.group(QStringLiteral("K3"), QStringLiteral("A3"));
+    v.byDefault.rows = render::RowsRead::of({b});
+
+    f.scan();
+    f.scan();
+    EXPECT_EQ(variantCalls(v), QStringList{QStringLiteral("ESCKPort|P2|Y|Y")});
+    EXPECT_EQ(f.world.markOf(a), QStringLiteral("<NULL>"));
+    EXPECT_EQ(f.world.markOf(b), QStringLiteral("0008"));
+    EXPECT_EQ(f.world.markOf(c), QStringLiteral("<NULL>"));
+    EXPECT_EQ(f.queue.result(1), QString());
+    EXPECT_EQ(f.log, (QStringList{QStringLiteral("K1送廚|此印表機型尚未提供列印, 保留待印:PLIST58"),
+                                  QStringLiteral("K3送廚|此印表機型尚未提供列印, 保留待印:PLISTITEM")}));
 }
 
 TEST(Dispatcher, LabelPortPrintsTicketOnRemarkThenLabelsUnderItsNumber) {

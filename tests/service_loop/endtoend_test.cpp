@@ -7,6 +7,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/spool/processspooler.h"
+#include "platform/text/cp950.h"
 #include "platform/ui/flexgrid.h"
 
 #include <QDir>
@@ -148,6 +149,46 @@ TEST_P(EndToEndTest, OrderRoundsPrintOnTheFolderPrinterAndAreMarked) {
         t.runTicks(8);
         EXPECT_EQ(jobsOn(t, "K1").filter(QStringLiteral("A3")).size(), 1);
     }
+    EXPECT_EQ(t.world.errorLog(), QString());
+}
+
+QStringList rawJobsOn(const test::LoopWindow& t, const char* printer) {
+    return QDir(t.printers->root() + u'/' + QLatin1String(printer))
+        .entryList({QStringLiteral("*.prn")}, QDir::Files, QDir::Name);
+}
+
+QString jobText(const test::LoopWindow& t, const char* printer, const QString& file) {
+    return text::fromAnsi(test::readBytes(t.printers->root() + u'/' + QLatin1String(printer) + u'/' + file));
+}
+
+// A "PRINTESC" port, and an "EPSON2C" port while KPPrintESC is "Y": both
+// print raw ESC/POS jobs through the real window and are marked; the second
+// copy finds the mark and prints as a reprint of it.
+TEST_P(EndToEndTest, EscPosRoundsPrintAsRawJobsAndAreMarked) {
+    test::LoopWindow t(GetParam());
+    t.world.param(QStringLiteral("KPPrintESC"), QStringLiteral("Y"));
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("PRINTESC"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("EPSON2C"), QStringLiteral("K2"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 esc = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
+    const qint64 twice = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K2"),
+                                      QStringLiteral("湯"));
+    t.open(true);
+    t.world.env.clock.advance(30000);  // the delayed start and its first scan
+    t.runTicks(4);
+
+    const QStringList k1 = rawJobsOn(t, "K1");
+    ASSERT_EQ(k1.size(), 2);  // the ticket and its one strip
+    EXPECT_TRUE(jobText(t, "K1", k1.at(0)).contains(QStringLiteral(" <<HOT出菜單-0001>>\n")));
+    EXPECT_TRUE(jobText(t, "K1", k1.at(1)).contains(QStringLiteral(" 出菜單號:HOT出菜單-0001\n")));
+    EXPECT_EQ(t.world.markOf(esc), QStringLiteral("0001"));
+
+    const QStringList k2 = rawJobsOn(t, "K2");
+    ASSERT_EQ(k2.size(), 2);  // two copies, no strips
+    EXPECT_TRUE(jobText(t, "K2", k2.at(0)).contains(QStringLiteral(" <<HOT出菜單-0001>>\n")));
+    EXPECT_TRUE(jobText(t, "K2", k2.at(1)).contains(QStringLiteral(" <<HOT補印單-0001>>\n")));
+    EXPECT_EQ(t.world.markOf(twice), QStringLiteral("0001"));
     EXPECT_EQ(t.world.errorLog(), QString());
 }
 

@@ -63,7 +63,7 @@ protected:
         test::setUpQueueGrid(grid);
         poll = std::make_unique<QueuePoll>(requireCN());
         dispatcher = std::make_unique<Dispatcher>(
-            requireCN(), Renderers{&ticket, nullptr, nullptr}, [](const QString&) { return false; },
+            requireCN(), Renderers{&ticket, {}, nullptr}, [](const QString&) { return false; },
             [this](const QString& t, const QString& m) { log << t + u'|' + m; }, world->env.clock);
     }
     void TearDown() override {

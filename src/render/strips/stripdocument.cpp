@@ -18,14 +18,15 @@ QString StripDocument::docName(const QString& device, const QString& kpName, con
            orderPID + QStringLiteral("] 菜條號: ") + printSNo;
 }
 
-bool StripDocument::start(const QString& docName) {
+bool StripDocument::start(const QString& docName, std::optional<int> integerSetting) {
     printStep(proc_, [&] {
         vsp_.setPreview(false);
         vsp_.setDocName(docName);
     });
     started_ = printStep(proc_, [&] { vsp_.StartDoc(); });
+    if (!integerSetting) return started_;
     draw([&] {
-        setIntegerSetting(vsp_, 30);
+        setIntegerSetting(vsp_, *integerSetting);
         vsp_.setLineSpacing(110);
     });
     return started_;

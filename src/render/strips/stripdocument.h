@@ -8,6 +8,7 @@
 #include "render/printstep.h"
 
 #include <QString>
+#include <optional>
 
 namespace kp::render {
 
@@ -22,9 +23,11 @@ public:
     static QString docName(const QString& device, const QString& kpName, const QString& orderPID,
                            const QString& printSNo);
 
-    // Preview off, the title, StartDoc, the Integer setting 30 and line
-    // spacing 110. False when the document could not be started.
-    bool start(const QString& docName);
+    // Preview off, the title, StartDoc, then the Integer setting
+    // `integerSetting` and line spacing 110 (neither when nullopt: the red
+    // strip sets them only before its item table). False when the document
+    // could not be started.
+    bool start(const QString& docName, std::optional<int> integerSetting = 30);
 
     // Runs one drawing step on the open document; a failure is recorded and
     // the strip goes on.

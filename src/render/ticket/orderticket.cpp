@@ -14,6 +14,8 @@
 #include "render/printstep.h"
 #include "render/ticket/orderround.h"
 #include "render/ticket/portslipseries.h"
+#include "render/ticket/stripdriving.h"
+#include "render/ticket/takeout.h"
 #include "render/ticket/tickettitle.h"
 
 #include <cmath>
@@ -23,13 +25,6 @@ namespace {
 
 const QString kProc = QStringLiteral("PrintKPort");
 const QString kY = QStringLiteral("Y");
-
-bool isTakeOut(const OrderHeader& h, const QString& orderPID) {
-    if (h.AreaNo >= 90) return true;
-    const QString head = orderPID.left(2);
-    return head == QStringLiteral("外賣") || head == QStringLiteral("外帶") || head == QStringLiteral("外送") ||
-           head == QStringLiteral("(外");
-}
 
 }  // namespace
 
@@ -46,10 +41,7 @@ bool OrderTicket::print() {
         if (!rows()) return false;
         if (!footer()) return false;
     }
-    if (a_.pvPrintItem == kY)
-        WriteLog(QStringLiteral("菜條尚未提供, 只印出菜單, 未印菜條:") + a_.pvKPort + QStringLiteral("/印表機:") +
-                 a_.pvPrinter + QStringLiteral("/點單:") + a_.pvOrderPID + u'-' + a_.pvOrderTime);
-    return true;
+    return StripDriving(w_, a_).run();
 }
 
 OrderTicket::Outcome OrderTicket::setUp() {
@@ -99,7 +91,7 @@ OrderTicket::Outcome OrderTicket::readRound() {
             for (const QString& t : reader.partnerTables(header->TblName)) job_.KPortOrderNote += u'/' + t;
         });
     }
-    job_.takeOut = isTakeOut(*header, a_.pvOrderPID);
+    job_.takeOut = isTakeOutOrder(*header, a_.pvOrderPID);
     if (s_.KPNoTakeOut == kY && job_.takeOut) {
         w_.setKPortSlipNo(0);
         return Outcome::Done;
@@ -130,11 +122,6 @@ OrderTicket::Outcome OrderTicket::readItems(OrderRoundReader& reader) {
     // The row count; the ticket's rows count afresh, a job without ticket keeps it.
     job_.KPortItemCount = job_.items.recordCount();
 
-    if (a_.pvPrintList != kY && a_.pvPrintItem == kY) {
-        WriteLog(QStringLiteral("菜條尚未提供, 無法列印:") + a_.pvKPort + QStringLiteral("/印表機:") + a_.pvPrinter +
-                 QStringLiteral("/點單:") + a_.pvOrderPID + u'-' + a_.pvOrderTime);
-        return Outcome::Refused;
-    }
     numberAndTitle();
     return Outcome::Print;
 }

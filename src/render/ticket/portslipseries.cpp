@@ -7,4 +7,14 @@ NumberSeries PortSlipSeries(const QString& port, const QString& opDateYMD) {
     return {port.right(4), opDateYMD.right(6) + QStringLiteral("KP")};
 }
 
+NumberSeries EscPortSlipSeries(const QString& port, const QString& opDateYMD) {
+    if (port.size() <= 4) return {port, opDateYMD};
+    return {port.right(4), QStringLiteral("KP") + opDateYMD.right(6)};
+}
+
+NumberSeries StripSeries(const QString& port, const QString& opDateYMD) {
+    if (port.size() <= 4) return {u'S' + port.mid(1), opDateYMD};
+    return {port.right(4), opDateYMD.right(6) + QStringLiteral("KS")};
+}
+
 }  // namespace kp::render

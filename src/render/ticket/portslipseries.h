@@ -15,4 +15,14 @@ struct NumberSeries {
 // and the date written "YYMMDD" followed by "KP" (240315KP).
 NumberSeries PortSlipSeries(const QString& port, const QString& opDateYMD);
 
+// The ESC/POS ticket's series: the same for a port of up to four characters;
+// a longer port draws from its last four characters and "KP" followed by the
+// date written "YYMMDD" (KP240315), a series of its own.
+NumberSeries EscPortSlipSeries(const QString& port, const QString& opDateYMD);
+
+// The port's item strips: "S" and the port without its first character with
+// the business date "YYYYMMDD"; a port longer than four characters draws from
+// its last four characters and the date "YYMMDD" followed by "KS" (251215KS).
+NumberSeries StripSeries(const QString& port, const QString& opDateYMD);
+
 }  // namespace kp::render

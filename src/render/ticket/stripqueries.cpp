@@ -1,0 +1,83 @@
+#include "render/ticket/stripqueries.h"
+
+#include "foundation/sqlbind.h"
+
+#include <QStringList>
+
+namespace kp::render {
+namespace {
+
+const QString kGroupColumns = QStringLiteral(
+    "i.StoreID, i.OrderUserID, i.OrderTime, i.TypeNo, mi.ItemNo, i.ItemName, i.ItemType, i.Price, i.PriceCap, "
+    "i.ServType, i.RefKPType, i.Remark, i.KSMark");
+
+// The ORDERI columns a group is told apart by (OrderTime is one of the keys).
+const char* const kMarkColumns[] = {"StoreID",  "OrderUserID", "TypeNo",    "ItemName", "ItemType", "Price",
+                                    "PriceCap", "ServType",    "RefKPType", "Remark",   "KSMark"};
+
+QString roundOf(const QString& alias) {
+    return QStringLiteral(" WHERE %1OrderPID = ?"
+                          "   AND %1OPDate Is Null"
+                          "   AND %1OrderTime = ?"
+                          "   AND %1KPort = ?")
+        .arg(alias);
+}
+
+QVariantList bound(const RoundKeys& k) { return {SQLParam(k.orderPID), SQLParam(k.orderTime), SQLParam(k.kPort)}; }
+
+// "AND RNo IN (?, ...)" over the rows read, bound; no row when none was read.
+void restrictToRows(const RowsRead& rows, const QString& alias, QString& sql, QVariantList& params) {
+    if (rows.rnos.empty()) {
+        sql += QStringLiteral(" AND 1 = 0");
+        return;
+    }
+    QStringList marks;
+    for (const qint64 rno : rows.rnos) {
+        marks << QStringLiteral("?");
+        params << rno;
+    }
+    sql += QStringLiteral(" AND %1RNo IN (%2)").arg(alias, marks.join(u','));
+}
+
+}  // namespace
+
+BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& rows) {
+    BoundQuery q{QStringLiteral("SELECT ") + kGroupColumns +
+                     QStringLiteral(", Sum(i.Qty) as Qty, sum(i.Amt) as Amt"
+                                    " FROM ORDERI i LEFT JOIN MenuItem mi"
+                                    "   ON i.TypeNo = mi.TypeNo and i.Itemname = mi.ItemName") +
+                     roundOf(QStringLiteral("i.")) + QStringLiteral("   AND Left(i.ItemName, 1) <> '^' "),
+                 bound(keys)};
+    restrictToRows(rows, QStringLiteral("i."), q.sql, q.params);
+    q.sql += QStringLiteral(" GROUP BY ") + kGroupColumns + QStringLiteral(" ORDER BY ") + kGroupColumns;
+    return q;
+}
+
+BoundQuery listOrderQuery(const RoundKeys& keys, const RowsRead& rows) {
+    BoundQuery q{QStringLiteral(" SELECT * From ORDERI") + roundOf(QString()) +
+                     QStringLiteral("   AND Left(ItemName, 1) <> '^' "),
+                 bound(keys)};
+    restrictToRows(rows, QString(), q.sql, q.params);
+    q.sql += QStringLiteral(" ORDER BY ListNO");
+    return q;
+}
+
+BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& rows, const db::Recordset& group,
+                           const QString& mark) {
+    BoundQuery q{QStringLiteral("UPDATE ORDERI SET KSMark = ?") + roundOf(QString()), {SQLParam(mark)}};
+    q.params << bound(keys);
+    for (const char* column : kMarkColumns) {
+        const db::Field f = group.field(QLatin1String(column));
+        // The column names are fixed; only the values are data.
+        if (f.isNull()) {
+            q.sql += QStringLiteral(" AND %1 Is Null").arg(QLatin1String(column));
+        } else {
+            q.sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+            q.params << f.value();
+        }
+    }
+    restrictToRows(rows, QString(), q.sql, q.params);
+    return q;
+}
+
+}  // namespace kp::render

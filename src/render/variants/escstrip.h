@@ -1,0 +1,31 @@
+#pragma once
+// One ESC/POS item strip: a raw job of its own on the printer the ESC/POS
+// ticket selected, for one base row of the round. It repeats the ticket's
+// title instead of a number of its own and writes nothing to the database.
+
+#include "render/strips/striprow.h"
+
+#include <QString>
+
+namespace kp::render {
+
+class frmTMSlip;
+
+class EscStrip {
+public:
+    // `printSNo`: the text after " 菜條號: " in the job title; `kpName`: the
+    // department name.
+    EscStrip(frmTMSlip& window, QString printSNo, QString kpName);
+    // False when the strip could not be started or submitted; nothing is
+    // sent after a failed start.
+    bool print(const StripRow& row);
+
+private:
+    void send(const StripRow& row);
+
+    frmTMSlip& w_;
+    QString printSNo_;
+    QString kpName_;
+};
+
+}  // namespace kp::render

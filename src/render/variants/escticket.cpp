@@ -1,0 +1,227 @@
+#include "render/variants/escticket.h"
+
+#include "foundation/dbconnect.h"
+#include "foundation/esctext.h"
+#include "foundation/globals.h"
+#include "foundation/numberseries.h"
+#include "foundation/params.h"
+#include "foundation/textlog.h"
+#include "platform/core/error.h"
+#include "platform/os/clock.h"
+#include "platform/os/program.h"
+#include "platform/text/numbers.h"
+#include "platform/text/rawsafe.h"
+#include "render/frmtmslip.h"
+#include "render/printstep.h"
+#include "render/ticket/portslipseries.h"
+#include "render/ticket/takeout.h"
+#include "render/ticket/tickettitle.h"
+#include "render/variants/escbodyquery.h"
+#include "render/variants/esccommands.h"
+#include "render/variants/esclines.h"
+
+#include <cmath>
+
+namespace kp::render {
+namespace {
+
+const QString kProc = QStringLiteral("ESCKPort");
+const QString kY = QStringLiteral("Y");
+
+[[noreturn]] void fail(const QString& what) { throw Error(err::PrinterError, what); }
+
+}  // namespace
+
+EscTicket::EscTicket(frmTMSlip& window, EscTicketArgs args)
+    : w_(window), vsp_(window.vsp()), s_(window.settings()), job_(window.job()), a_(std::move(args)) {}
+
+bool EscTicket::print() {
+    w_.setKPortSlipNo(0);
+    if (!selectPrinter()) return false;
+    const Outcome o = readRound();
+    if (o != Outcome::Print) return o == Outcome::Done;
+    department();
+    numberAndTitle();
+    if (a_.pvPrintList == kY && !ticket()) return false;
+    return strips();
+}
+
+bool EscTicket::selectPrinter() {
+    if (a_.pvPrinter.isEmpty()) {
+        WriteLog(QStringLiteral("廚房印表機設定錯誤(pvPrinter), 無法列印:") + a_.pvPrinter);
+        return false;
+    }
+    if (!w_.IsPrinterInstalled(a_.pvPrinter)) {
+        WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + a_.pvPrinter);
+        return false;
+    }
+    // A printer that cannot be selected leaves the previous job's printer
+    // in the control: this round must not print there.
+    return printStep(kProc, [&] {
+        vsp_.setDevice(a_.pvPrinter);
+        if (vsp_.Device() != a_.pvPrinter) fail(QStringLiteral("Printer \"%1\" could not be selected").arg(a_.pvPrinter));
+        os::clock().doEvents();
+    });
+}
+
+EscTicket::Outcome EscTicket::readRound() {
+    std::optional<OrderHeader> header;
+    printStep(kProc, [&] {
+        reader_.emplace(requireCN(), gSQLLen);
+        header = reader_->header(a_.pvOrderPID);
+    });
+    if (!header) {
+        WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
+        return Outcome::Refused;
+    }
+    job_.header = *header;
+    job_.takeOut = isTakeOutOrder(*header, a_.pvOrderPID);
+    if (s_.KPNoTakeOut == kY && job_.takeOut) return Outcome::Done;
+    return readBaseRows();
+}
+
+EscTicket::Outcome EscTicket::readBaseRows() {
+    // A round that cannot be read is not an empty round: it fails, so the
+    // caller marks it for a reprint instead of losing it.
+    const bool read = printStep(kProc, [&] {
+        job_.items = reader_->query(itemRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}));
+        w_.setKPortRNos(readRNos(job_.items));
+        const int n = job_.items.recordCount();
+        for (int i = 0; i < n && !job_.items.eof(); ++i, job_.items.moveNext()) base_.push_back(readStripRow(job_.items));
+        job_.items.moveFirst();
+    });
+    if (!read) return Outcome::Refused;
+    if (base_.empty()) return Outcome::Done;
+    return Outcome::Print;
+}
+
+void EscTicket::department() {
+    job_.deptCode = base_.front().RefKPType;
+    printStep(kProc, [&] { job_.storedMark = text::rawSafe(storedMark(job_.items)); });
+    printStep(kProc, [&] {
+        QString name;
+        job_.deptName = getCodeDscp(QStringLiteral("KPTYPE"), job_.deptCode, name) ? name : job_.deptCode;
+    });
+    job_.deptName = text::rawSafe(job_.deptName);
+}
+
+void EscTicket::numberAndTitle() {
+    printStep(kProc, [&] {
+        if (!job_.storedMark.isEmpty()) {
+            w_.setKPortSlipNo(std::llround(text::toNumber(job_.storedMark)));
+            job_.KPortTitle = reprintTitle(job_.deptName, job_.deptCode, job_.storedMark, HideTimeMark);
+            return;
+        }
+        const NumberSeries series = EscPortSlipSeries(a_.pvKPort, gOPDateYMD);
+        qint64 no = 0;
+        if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
+            WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
+            no = 0;
+        }
+        w_.setKPortSlipNo(no);
+        job_.KPortTitle =
+            firstPrintTitle(job_.deptName, no, job_.header.FileDate, job_.header.UpdDate, HideTimeMark);
+    });
+}
+
+bool EscTicket::ticket() {
+    // Every row is read before the job starts: a query that fails sends
+    // nothing at all.
+    const std::optional<std::vector<ItemRow>> rows = bodyRows();
+    if (!rows) return false;
+    // A preview would keep the job from the printer.
+    printStep(kProc, [&] { vsp_.setPreview(false); });
+    const bool started = printStep(kProc, [&] {
+        vsp_.setDocName(ticketDocName(text::rawSafe(a_.pvPrinter), job_.deptName, text::rawSafe(job_.header.OrderPID),
+                                      w_.KPortSlipNo()));
+        vsp_.StartDoc();
+    });
+    if (!started) {
+        vsp_.KillDoc();
+        return false;
+    }
+    os::clock().doEvents();
+    sendTicket(*rows);
+    const bool submitted = printStep(kProc, [&] { vsp_.EndDoc(); });
+    if (!submitted) vsp_.KillDoc();
+    vsp_.setDocName(os::programName());
+    return submitted;
+}
+
+std::optional<std::vector<ItemRow>> EscTicket::bodyRows() {
+    std::optional<std::vector<ItemRow>> rows;
+    printStep(kProc, [&] {
+        const std::optional<BoundQuery> q =
+            escBodyQuery(s_.KPSortByType, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort});
+        if (!q) {
+            rows = readItemRows(job_.items);
+            return;
+        }
+        db::Recordset sorted = reader_->query(*q);
+        rows = readItemRows(sorted);
+    });
+    return rows;
+}
+
+void EscTicket::sendTicket(const std::vector<ItemRow>& rows) {
+    sendHeading();
+    esc::command(vsp_, esc::kSpacing80);
+    esc::command(vsp_, esc::kWide);
+    esc::command(vsp_, esc::kKanjiWide);
+    for (const ItemRow& r : rows) {
+        EscTextLF(vsp_, escRowLine(r));
+        const QString remark = escRemarkLine(r);
+        if (!remark.isEmpty()) EscTextLF(vsp_, remark);
+    }
+    sendFooter(static_cast<int>(rows.size()));
+}
+
+void EscTicket::sendHeading() {
+    esc::command(vsp_, esc::kInit);
+    os::clock().doEvents();
+    esc::command(vsp_, esc::kAlignLeft);
+    esc::command(vsp_, esc::kWide);
+    esc::command(vsp_, esc::kKanjiWide);
+    esc::command(vsp_, esc::kSpacing70);
+    EscTextLF(vsp_, QStringLiteral(" <<") + job_.KPortTitle + QStringLiteral(">>"));
+    esc::command(vsp_, esc::kWideTall);
+    esc::command(vsp_, esc::kKanjiWideTall);
+    const QString guests = s_.chkPrintKPortCust == kY ? text::rawSafe(job_.header.CustTotal) + QStringLiteral("位")
+                                                       : QString();
+    EscTextLF(vsp_, QStringLiteral("桌次: [") + text::rawSafe(a_.pvOrderPID) + QStringLiteral("]  ") + guests);
+    esc::command(vsp_, esc::kNormal);
+    esc::command(vsp_, esc::kKanjiNormal);
+    esc::command(vsp_, esc::kSpacing70);
+    EscTextLF(vsp_, QStringLiteral(" "));
+    EscTextLF(vsp_, QStringLiteral("點單人員: ") + text::rawSafe(job_.header.ServID));
+    EscTextLF(vsp_, QStringLiteral("點單時間: ") + text::rawSafe(a_.pvOrderTime).left(5) + QStringLiteral("     印單:") +
+                        os::clock().now().toString(QStringLiteral("HH:mm")));
+    esc::command(vsp_, esc::kSpacing20);
+    EscTextLF(vsp_, QStringLiteral("               品名 x數量 "));
+    EscTextLF(vsp_, esc::rule());
+}
+
+void EscTicket::sendFooter(int rowCount) {
+    esc::command(vsp_, esc::kNormal);
+    esc::command(vsp_, esc::kKanjiNormal);
+    EscTextLF(vsp_, esc::rule());
+    esc::command(vsp_, esc::kSpacing20);
+    EscText(vsp_, QStringLiteral("  <本次點單共") + QString::number(rowCount) + QStringLiteral("項>"));
+    esc::command(vsp_, esc::kSpacing70);
+    EscTextLF(vsp_, QStringLiteral("  <") + text::rawSafe(gOPDate) + u'>');
+    esc::command(vsp_, esc::kFeedLine);
+    if (s_.KPESC_CUT == kY) esc::command(vsp_, esc::kCut);
+}
+
+bool EscTicket::strips() {
+    if (a_.pvPrintItem != kY) return true;
+    if (s_.TakeOutNoSlip == kY && job_.takeOut) return true;
+    // The strips print from the rows read above, never from a second query:
+    // a row committed in between would lie above the mark bound.
+    bool all = true;
+    for (const StripRow& row : base_)
+        all = w_.ESCKPortItem(row, job_.KPortTitle, 0, job_.header.CustTotal, job_.deptName) && all;
+    return all;
+}
+
+}  // namespace kp::render

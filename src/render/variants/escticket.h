@@ -1,0 +1,61 @@
+#pragma once
+// One call of ESCKPort: the order ticket of one order round of one kitchen
+// port as raw ESC/POS bytes, then one ESC/POS strip per base row. The ticket
+// is one raw job, each strip another, on the same printer.
+
+#include "render/strips/striprow.h"
+#include "render/ticket/orderround.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kp::printdoc {
+class PrintControl;
+}
+
+namespace kp::render {
+
+class frmTMSlip;
+struct TMSlipJob;
+struct TMSlipSettings;
+
+struct EscTicketArgs {
+    QString pvOrderPID;
+    QString pvOrderTime;
+    QString pvKPort;
+    QString pvPrinter;
+    QString pvPrintList;
+    QString pvPrintItem;
+};
+
+class EscTicket {
+public:
+    EscTicket(frmTMSlip& window, EscTicketArgs args);
+    // The result of ESCKPort.
+    bool print();
+
+private:
+    enum class Outcome { Print, Done, Refused };
+    bool selectPrinter();
+    Outcome readRound();
+    Outcome readBaseRows();
+    void department();
+    void numberAndTitle();
+    bool ticket();
+    std::optional<std::vector<ItemRow>> bodyRows();
+    void sendTicket(const std::vector<ItemRow>& rows);
+    void sendHeading();
+    void sendFooter(int rowCount);
+    bool strips();
+
+    frmTMSlip& w_;
+    printdoc::PrintControl& vsp_;
+    const TMSlipSettings& s_;
+    TMSlipJob& job_;
+    EscTicketArgs a_;
+    std::optional<OrderRoundReader> reader_;
+    std::vector<StripRow> base_;  // the base rows, in ListNo order
+};
+
+}  // namespace kp::render
