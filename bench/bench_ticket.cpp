@@ -44,6 +44,11 @@ public:
     }
     render::frmTMSlip& window() { return *w_; }
     bool print() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "N", false); }
+    // The ticket and one strip per item row: 21 documents.
+    bool printWithStrips() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "Y", false); }
+    // Forgets the strip numbers, so every round prints first strips, not
+    // supplements with their activity-log rows.
+    void resetStripMarks() { requireCN().execute("UPDATE ORDERI SET KSMark = NULL"); }
     // The ESC/POS ticket and its 20 strips: 21 raw jobs.
     bool printEsc() { return w_->ESCKPort("A01", "12:00:00", "K1", "K1", "Y", "Y", false); }
     // Empties the printer's folder, so the job numbering does not list a
@@ -94,6 +99,28 @@ BENCHMARK(BM_PrintKPortToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_PrintKPortToEscPos(benchmark::State& state) { run(state, std::make_shared<printdoc::EscPosBackend>()); }
 BENCHMARK(BM_PrintKPortToEscPos)->Unit(benchmark::kMillisecond);
+
+// The ticket and its 20 strips (numbers drawn, KSMark written) through a
+// back end; the folder emptied and the marks forgotten between rounds.
+void runWithStrips(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {
+    TicketBench b;
+    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
+    for (auto _ : state) {
+        if (!b.printWithStrips()) state.SkipWithError("PrintKPort with strips failed");
+        state.PauseTiming();
+        b.clearPrinter();
+        b.resetStripMarks();
+        state.ResumeTiming();
+    }
+}
+
+void BM_TicketAndStripsToPdf(benchmark::State& state) { runWithStrips(state, std::make_shared<printdoc::PdfBackend>()); }
+BENCHMARK(BM_TicketAndStripsToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_TicketAndStripsToEscPos(benchmark::State& state) {
+    runWithStrips(state, std::make_shared<printdoc::EscPosBackend>());
+}
+BENCHMARK(BM_TicketAndStripsToEscPos)->Unit(benchmark::kMillisecond);
 
 // The ESC/POS ticket with its strips as raw jobs: the round read, a number
 // drawn, 21 jobs of text-mode bytes handed to the folder printer.

@@ -5,7 +5,7 @@
 -- Kitchen ports: an ordinary ticket port, one that prints a second copy,
 -- and an item list; each on a printer folder of the demo.
 INSERT INTO KPORT (KPort, KPortType, KPortName, PrintList, PrintItem, Remark) VALUES
-  ('K1A', 'EPSONTM', 'HotKitchen',  'Y', 'N', ''),
+  ('K1A', 'EPSONTM', 'HotKitchen',  'Y', 'Y', ''),
   ('K2B', 'EPSON2C', 'ColdKitchen', 'Y', 'N', ''),
   ('K3C', 'PLIST',   'Bar',         'Y', 'N', '');
 

@@ -464,19 +464,26 @@ private:
 }  // namespace
 
 TEST(OrderTicket, APrinterThatCannotBeSelectedGetsNoTicketOnThePreviousPrinter) {
-    TicketWorld t;
-    t.header();
-    t.item("牛肉麵", 1, 120);
-    // The first job leaves K2 selected; in the second the list is empty
-    // when K1 is selected (the installed check before it saw K1).
-    GlitchingSpooler glitch(*t.spooler, 5);
-    render::frmTMSlip w(glitch, printdoc::PrinterProfiles(t.env.path("none.ini")));
-    const auto recording = std::make_shared<printdoc::RecordingBackend>();
-    w.vsp().setBackend(printdoc::OutputKind::Pdf, recording);
-    ASSERT_TRUE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K2", "Y", "N", false));
-    ASSERT_EQ(glitch.calls_, 3);
-    EXPECT_FALSE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K1", "Y", "N", false));
-    EXPECT_EQ(t.jobCount("K2"), 1);
-    EXPECT_EQ(t.jobCount("K1"), 0);
-    EXPECT_FALSE(w.vsp().IsDocOpen());
+    // The ticket, and a port that prints strips only: neither reaches the
+    // printer the previous job left selected.
+    for (const char* list : {"Y", "N"}) {
+        SCOPED_TRACE(list);
+        TicketWorld t;
+        t.header();
+        t.item("牛肉麵", 1, 120);
+        // The first job leaves K2 selected; in the second the list is empty
+        // when K1 is selected (the installed check before it saw K1).
+        GlitchingSpooler glitch(*t.spooler, 5);
+        render::frmTMSlip w(glitch, printdoc::PrinterProfiles(t.env.path("none.ini")));
+        const auto recording = std::make_shared<printdoc::RecordingBackend>();
+        w.vsp().setBackend(printdoc::OutputKind::Pdf, recording);
+        ASSERT_TRUE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K2", "Y", "N", false));
+        ASSERT_EQ(glitch.calls_, 3);
+        const QString item = QString::fromLatin1(list) == "Y" ? "N" : "Y";
+        EXPECT_FALSE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K1", QString::fromLatin1(list), item, false));
+        EXPECT_EQ(t.jobCount("K2"), 1);
+        EXPECT_EQ(t.jobCount("K1"), 0);
+        EXPECT_FALSE(w.vsp().IsDocOpen());
+        EXPECT_EQ(t.value("SELECT KSMark FROM ORDERI"), "");
+    }
 }

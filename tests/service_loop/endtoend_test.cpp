@@ -11,6 +11,7 @@
 #include "platform/ui/flexgrid.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <utility>
@@ -159,6 +160,47 @@ QStringList rawJobsOn(const test::LoopWindow& t, const char* printer) {
 
 QString jobText(const test::LoopWindow& t, const char* printer, const QString& file) {
     return text::fromAnsi(test::readBytes(t.printers->root() + u'/' + QLatin1String(printer) + u'/' + file));
+}
+
+// A port that prints strips: the ticket, then one numbered strip per item,
+// KPMark and KSMark written; after Stop the reprint button prints the ticket
+// and every strip again as supplements ("補" + the stored number), each
+// strip with an activity-log row.
+TEST_P(EndToEndTest, StripsFollowTheTicketAndReprintAsSupplements) {
+    test::LoopWindow t(GetParam());
+    t.ini(QStringLiteral("CanRePrint=Y\r\n"));
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 rice = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
+    const qint64 soup = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
+                                     QStringLiteral("湯"));
+    fmGaldrum& w = t.open(true);
+    t.world.env.clock.advance(30000);  // the delayed start: test slip, then the first scan
+
+    const auto ksMark = [&t](qint64 rno) {
+        return t.world.value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE RNo = ?"), {rno});
+    };
+    QStringList jobs = jobsOn(t, "K1");
+    ASSERT_EQ(jobs.size(), 4) << jobs.join(u'\n').toStdString();  // test slip, ticket, two strips
+    EXPECT_TRUE(jobs.at(2).contains(QStringLiteral("0001.pdf"))) << jobs.at(2).toStdString();
+    EXPECT_TRUE(jobs.at(3).contains(QStringLiteral("0002.pdf"))) << jobs.at(3).toStdString();
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(soup), QStringLiteral("0001"));
+    EXPECT_EQ(ksMark(rice), QStringLiteral("0001"));
+    EXPECT_EQ(ksMark(soup), QStringLiteral("0002"));
+
+    w.cmdStop->click();
+    w.fg1->setRow(1);
+    w.cmdPrintRow->click();
+    jobs = jobsOn(t, "K1");
+    ASSERT_EQ(jobs.size(), 7) << jobs.join(u'\n').toStdString();
+    EXPECT_TRUE(jobs.at(5).contains(QStringLiteral("補0001"))) << jobs.at(5).toStdString();
+    EXPECT_TRUE(jobs.at(6).contains(QStringLiteral("補0002"))) << jobs.at(6).toStdString();
+    EXPECT_EQ(ksMark(rice), QStringLiteral("0001"));  // a supplement keeps the number
+    EXPECT_EQ(t.world.value(QStringLiteral("SELECT count(*) FROM xxAPLOG WHERE ActionID = ?"), {QStringLiteral("補印菜條")}),
+              QStringLiteral("2"));
+    EXPECT_EQ(t.world.errorLog(), QString());
 }
 
 // A "PRINTESC" port, and an "EPSON2C" port while KPPrintESC is "Y": both
