@@ -135,6 +135,43 @@ void BM_ESCKPortTicketAndStrips(benchmark::State& state) {
 }
 BENCHMARK(BM_ESCKPortTicketAndStrips)->Unit(benchmark::kMillisecond);
 
+// The 58 mm ticket of the same 20 rows through each back end (a number
+// drawn per run, nothing marked).
+void runList58(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {
+    TicketBench b;
+    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
+    for (auto _ : state)
+        if (!b.window().PrintList58("A01", "12:00:00", "K1", "K1", "Y", "N", false))
+            state.SkipWithError("PrintList58 failed");
+}
+
+void BM_PrintList58ToRecording(benchmark::State& state) {
+    runList58(state, std::make_shared<printdoc::RecordingBackend>());
+}
+BENCHMARK(BM_PrintList58ToRecording)->Unit(benchmark::kMillisecond);
+
+void BM_PrintList58ToPdf(benchmark::State& state) { runList58(state, std::make_shared<printdoc::PdfBackend>()); }
+BENCHMARK(BM_PrintList58ToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PrintList58ToEscPos(benchmark::State& state) { runList58(state, std::make_shared<printdoc::EscPosBackend>()); }
+BENCHMARK(BM_PrintList58ToEscPos)->Unit(benchmark::kMillisecond);
+
+// The item-list ticket of the same 20 rows, to the recording and to PDF (a
+// number drawn per run, nothing marked).
+template <bool pdf>
+void BM_PrintListItem(benchmark::State& state) {
+    TicketBench b;
+    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, pdf ? std::shared_ptr<const printdoc::Backend>(
+                                                                     std::make_shared<printdoc::PdfBackend>())
+                                                               : std::make_shared<printdoc::RecordingBackend>());
+    for (auto _ : state)
+        if (!b.window().PrintListItem("A01", "12:00:00", "K1", "K1", "Y", "N", false))
+            state.SkipWithError("PrintListItem failed");
+}
+BENCHMARK(BM_PrintListItem<false>)->Name("BM_PrintListItemToRecording")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintListItem<true>)->Name("BM_PrintListItemToPdf")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return kp::bench::runPrintBenchmarks(argc, argv); }
+

@@ -3,11 +3,13 @@
 -- date, and a few open orders whose rounds wait for their tickets.
 
 -- Kitchen ports: an ordinary ticket port, one that prints a second copy,
--- and an item list; each on a printer folder of the demo.
+-- an item list and a 58 mm ticket; each on a printer folder of the demo.
 INSERT INTO KPORT (KPort, KPortType, KPortName, PrintList, PrintItem, Remark) VALUES
   ('K1A', 'EPSONTM', 'HotKitchen',  'Y', 'Y', ''),
   ('K2B', 'EPSON2C', 'ColdKitchen', 'Y', 'N', ''),
-  ('K3C', 'PLIST',   'Bar',         'Y', 'N', '');
+  ('K3C', 'PLIST',   'Bar',         'Y', 'N', ''),
+  ('K4D', 'PLIST58', 'Noodle58',    'Y', 'N', ''),
+  ('K5E', 'PLISTITEM', 'Bar',       'Y', 'N', '');
 
 -- Departments (the port code without its first letter and digits).
 INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES
@@ -50,9 +52,12 @@ INSERT INTO ORDERI (OrderPID, OrderTime, KPort, KPMark, ItemName, ItemType, Qty,
   ('T01-0001', '12:05:31', 'K3C', NULL,   '烏龍茶',   'IT', 4,  60, 240, '1', 'C', '去冰', 5, 5, '01', 'S01', 'T01'),
   ('T02-0001', '12:07:02', 'K1A', NULL,   '麻婆豆腐', 'IT', 1, 200, 200, '1', 'A', '', 3, 1, '01', 'S01', 'T02'),
   ('T02-0001', '12:07:02', 'K3C', NULL,   '檸檬汁',   'IT', 2,  80, 160, '1', 'C', '', 5, 2, '01', 'S01', 'T02'),
+  ('T02-0001', '12:07:02', 'K4D', NULL,   '牛肉麵',   'IT', 2, 160, 320, '1', 'A', '', 6, 3, '01', 'S01', 'T02'),
   ('T05-0001', '12:09:45', 'K2B', NULL,   '皮蛋豆腐', 'IT', 1, 150, 150, '1', 'B', '', 4, 1, '01', 'S01', 'T05'),
   ('T05-0001', '12:09:45', 'K2B', NULL,   '^生日快樂', 'IT', 1,   0,   0, '1', 'B', '', 4, 2, '01', 'S01', 'T05'),
-  ('T05-0001', '12:09:45', 'K1A', NULL,   '三杯雞',   'IT', 1, 320, 320, '1', 'A', '', 3, 3, '01', 'S01', 'T05');
+  ('T05-0001', '12:09:45', 'K1A', NULL,   '三杯雞',   'IT', 1, 320, 320, '1', 'A', '', 3, 3, '01', 'S01', 'T05'),
+  ('T05-0001', '12:09:45', 'K5E', NULL,   '生日蛋糕', 'IT', 1, 600, 600, '1', 'E', '寫字', 7, 4, '01', 'S01', 'T05'),
+  ('T05-0001', '12:09:45', 'K5E', NULL,   '^蠟燭',    'IT', 1,   0,   0, '1', 'E', '', 7, 5, '01', 'S01', 'T05');
 
 -- A closed order: never queued.
 INSERT INTO ORDERI (OrderPID, OrderTime, KPort, KPMark, ItemName, ItemType, Qty, Price, Amt, ServType, RefKPType,

@@ -5,9 +5,17 @@
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
 #include "platform/settings/registry.h"
+#include "platform/text/numbers.h"
 #include "render/ticket/orderticket.h"
 #include "render/variants/escstrip.h"
 #include "render/variants/escticket.h"
+#include "render/variants/kdsstrip.h"
+#include "render/variants/list58ticket.h"
+#include "render/variants/listitemticket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace kp::render {
 
@@ -137,12 +145,63 @@ bool frmTMSlip::ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int
     return EscStrip(*this, pvPrintSNo, pvKPName).print(row);
 }
 
+template <typename Job>
+bool frmTMSlip::exclusive(const QString& procName, const QString& subject, Job&& job) {
+    if (busy_) {
+        WriteErrLog(procName, ErrorValue{err::InvalidCall,
+                                         QStringLiteral("A ticket job is already running; the nested job for %1 was refused")
+                                             .arg(subject)});
+        return false;
+    }
+    busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy_};
+    Load();
+    return job();
+}
+
+bool frmTMSlip::PrintListItem(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                              const QString& pvPrinter, const QString& pvPrintList, const QString&, bool pvPreview) {
+    return exclusive(QStringLiteral("PrintListItem"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort), [&] {
+        return ListItemTicket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPrintList, pvPreview}).print();
+    });
+}
+
+bool frmTMSlip::PrintList58(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                            const QString& pvPrinter, const QString&, const QString&, bool pvPreview) {
+    return exclusive(QStringLiteral("PrintList58"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort), [&] {
+        rows_ = {};
+        job_ = TMSlipJob{};
+        return List58Ticket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPreview}).print();
+    });
+}
+
+bool frmTMSlip::PrintKDSitem(const QString& pvItemName, const QVariant& pvBeginRNo, const QVariant& pvEndRNo,
+                             const QString& pvKPort, const QString& pvPrinter, const QString&, const QString&,
+                             QString& pvKSMark) {
+    // Row numbers are whole: a fractional bound keeps the rows inside it;
+    // an absurd one is held to a range every row number lies in.
+    const auto bound = [](const QVariant& v, double (*whole)(double)) {
+        return static_cast<qint64>(std::clamp(whole(text::toNumber(v.toString())), -1e15, 1e15));
+    };
+    const KdsWindowKeys keys{pvItemName, bound(pvBeginRNo, std::ceil), bound(pvEndRNo, std::floor), pvKPort};
+    return exclusive(QStringLiteral("PrintKDSitem"), QStringLiteral("item %1 port %2").arg(pvItemName, pvKPort),
+                     [&] { return KdsStrip(*this, keys, pvPrinter).print(pvKSMark); });
+}
+
 VariantTickets frmTMSlip::variantTickets() {
     VariantTickets t;
+    t.PrintList58 = [this](const QString& pid, const QString& time, const QString& port, const QString& printer,
+                           const QString& list, const QString& item, bool preview) {
+        return PrintList58(pid, time, port, printer, list, item, preview);
+    };
     t.ESCKPort = [this](const QString& pid, const QString& time, const QString& port, const QString& printer,
                         const QString& list, const QString& item, bool preview) {
         return ESCKPort(pid, time, port, printer, list, item, preview);
     };
+    t.PrintListItem = std::bind_front(&frmTMSlip::PrintListItem, this);
     return t;
 }
 

@@ -52,6 +52,36 @@ public:
     // could not be started or submitted.
     bool ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int pvSplitCount, const QString& pvCustTotal,
                       const QString& pvKPName);
+    // The item-list ticket of a "PLISTITEM" port: every open row of the
+    // round, "^" names too, then the counts and the buzzer. Sets
+    // KPortSlipNo, the job's KPortTitle and KPortRNos; with `pvPrintList`
+    // not "Y" it settles the number and prints nothing. False when the
+    // printer, the header or the rows cannot be had, or the document could
+    // not be started or submitted. `pvPrintItem` is not used.
+    bool PrintListItem(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                       const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem,
+                       bool pvPreview);
+    // The 58 mm order ticket of a "PLIST58" port, always printed, never
+    // followed by strips (`pvPrintList` and `pvPrintItem` are not used).
+    // Sets KPortSlipNo (0 when nothing was to print), the job's KPortTitle,
+    // KPortOrderNote and KPortBellDone, and KPortRNos. False when the
+    // printer, the header or the rows cannot be had, or the ticket could not
+    // be started or submitted.
+    bool PrintList58(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                     const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem,
+                     bool pvPreview);
+    // The KDS strip of one item name at one port: the open, unmarked,
+    // unchanged rows with a positive quantity and RNo from `pvBeginRNo` to
+    // `pvEndRNo` (numbers, or text read as a number), summed per variant,
+    // then marked with the strip's number, which `pvKSMark` receives. True
+    // also when there was nothing to print; False when the printer or the
+    // window cannot be had, the strip could not be printed or its rows could
+    // not be marked. It leaves KPortSlipNo, KPortTitle and KPortRNos alone.
+    // `pvPrintList` and `pvPrintItem` are not used; nothing in the service
+    // calls it.
+    bool PrintKDSitem(const QString& pvItemName, const QVariant& pvBeginRNo, const QVariant& pvEndRNo,
+                      const QString& pvKPort, const QString& pvPrinter, const QString& pvPrintList,
+                      const QString& pvPrintItem, QString& pvKSMark);
     // The ticket variants this window offers the dispatcher.
     VariantTickets variantTickets();
 
@@ -99,6 +129,10 @@ public:
 
 private:
     void applyPrintDefaults();
+    // Runs `job` under the window's hold; a call that arrives while another
+    // job runs is refused (false, an error record under `procName`).
+    template <typename Job>
+    bool exclusive(const QString& procName, const QString& subject, Job&& job);
 
     printdoc::PrintControl vsp_;
     TMSlipSettings settings_;

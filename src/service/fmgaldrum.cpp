@@ -71,12 +71,18 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
     connectEvents();
     if (!hooks_.service.tmSlip) {
         hooks_.service.tmSlip = [this]() -> render::KPortRenderer& { return frmTMSlip(); };
-        if (!hooks_.service.variants.ESCKPort)
-            hooks_.service.variants.ESCKPort = [this](const QString& pid, const QString& time, const QString& port,
-                                                      const QString& printer, const QString& list,
-                                                      const QString& item, bool preview) {
-                return frmTMSlip().ESCKPort(pid, time, port, printer, list, item, preview);
+        // The renderer window is made on first use: each variant reaches it
+        // through a call of its own.
+        const auto onWindow = [this](auto variant) -> render::VariantTicketCall {
+            return [this, variant](const QString& pid, const QString& time, const QString& port,
+                                   const QString& printer, const QString& list, const QString& item, bool preview) {
+                return (frmTMSlip().*variant)(pid, time, port, printer, list, item, preview);
             };
+        };
+        render::VariantTickets& variants = hooks_.service.variants;
+        if (!variants.PrintList58) variants.PrintList58 = onWindow(&render::frmTMSlip::PrintList58);
+        if (!variants.ESCKPort) variants.ESCKPort = onWindow(&render::frmTMSlip::ESCKPort);
+        if (!variants.PrintListItem) variants.PrintListItem = onWindow(&render::frmTMSlip::PrintListItem);
     }
     ActionDeps actionDeps{hooks_.service.connection, hooks_.service.tmSlip, hooks_.service.labels,
                           hooks_.service.param};

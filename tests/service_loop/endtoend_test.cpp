@@ -234,6 +234,55 @@ TEST_P(EndToEndTest, EscPosRoundsPrintAsRawJobsAndAreMarked) {
     EXPECT_EQ(t.world.errorLog(), QString());
 }
 
+// A "PLIST58" port prints its 58 mm ticket on its own printer whatever its
+// switches say, with no strips, and the round is marked with its number.
+TEST_P(EndToEndTest, List58RoundsPrintTheirTicketAndAreMarked) {
+    test::LoopWindow t(GetParam());
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("PLIST58"), QStringLiteral("K1"), QStringLiteral("N"),
+                        QStringLiteral("Y"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 first = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
+    const qint64 second = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
+                                       QStringLiteral("湯"));
+    t.open(true);
+    t.world.env.clock.advance(30000);  // the delayed start and its first scan
+    t.runTicks(4);
+
+    const QStringList jobs = jobsOn(t, "K1");
+    ASSERT_EQ(jobs.size(), 1);  // the ticket, no strips (and no start-up slip for this type)
+    EXPECT_TRUE(jobs.at(0).contains(QStringLiteral("[桌次_A1] 總單號_0001.pdf"))) << jobs.at(0).toStdString();
+    EXPECT_EQ(t.world.markOf(first), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(second), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.value(QStringLiteral("SELECT NoCode FROM xxNO")), QStringLiteral("K1"));
+    EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("保留待印")));
+    EXPECT_EQ(t.world.errorLog(), QString());
+}
+
+// A "PLISTITEM" port lists every row of its round, a held "^" row too, on
+// its own printer; the round is marked with the item-list number and the
+// operation log says it printed.
+TEST_P(EndToEndTest, ItemListRoundsPrintEveryRowAndAreMarked) {
+    test::LoopWindow t(GetParam());
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("PLISTITEM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("N"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 first = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
+    const qint64 held = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
+                                     QStringLiteral("^湯"));
+    t.open(true);
+    t.world.env.clock.advance(30000);  // the delayed start and its first scan
+    t.runTicks(4);
+
+    const QStringList jobs = jobsOn(t, "K1");
+    ASSERT_EQ(jobs.size(), 1);  // no start-up slip: the port is no ticket printer's
+    EXPECT_EQ(jobs.at(0), QStringLiteral("000001_K1出菜單-0001 ->A1.pdf"));
+    EXPECT_EQ(t.world.markOf(first), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(held), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.value(QStringLiteral("SELECT NoCode FROM xxNO")), QStringLiteral("I1"));
+    EXPECT_TRUE(t.logGrid().contains(QStringLiteral("K1列印OK:A1-12:00:00"))) << t.logGrid().toStdString();
+    EXPECT_EQ(t.world.errorLog(), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndTest, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
 
 }  // namespace

@@ -29,6 +29,7 @@ std::optional<OrderHeader> OrderRoundReader::header(const QString& orderPID) {
     if (rs.eof()) return std::nullopt;
     OrderHeader h;
     h.AreaNo = number(rs, "AreaNo");
+    h.CheckNo = text(rs, "CheckNo");
     h.CustTotal = text(rs, "CustTotal");
     h.OrderPID = text(rs, "OrderPID");
     h.TblName = text(rs, "TblName");

@@ -17,6 +17,7 @@ namespace kp::render {
 
 struct OrderHeader {
     double AreaNo = 0;
+    QString CheckNo;
     QString CustTotal;
     QString OrderPID;
     QString TblName;

@@ -3,6 +3,8 @@
 // port, from the printer checks to the ended document. The set-up reads the
 // round and numbers the ticket; heading, rows and footer draw it.
 
+#include "render/ticket/roundsetup.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,7 +15,6 @@ class PrintControl;
 namespace kp::render {
 
 class frmTMSlip;
-class OrderRoundReader;
 struct TMSlipJob;
 struct TMSlipSettings;
 
@@ -35,12 +36,6 @@ public:
     bool print();
 
 private:
-    enum class Outcome { Print, Done, Refused };
-    Outcome setUp();
-    Outcome readRound();
-    Outcome readItems(OrderRoundReader& reader);
-    void numberAndTitle();
-    bool startDocument();
     void heading();
     void titleLine();
     void orderLines();
@@ -53,6 +48,7 @@ private:
     const TMSlipSettings& s_;
     TMSlipJob& job_;
     PrintKPortArgs a_;
+    RoundSetUp round_;
 };
 
 }  // namespace kp::render

@@ -17,4 +17,14 @@ NumberSeries StripSeries(const QString& port, const QString& opDateYMD) {
     return {port.right(4), opDateYMD.right(6) + QStringLiteral("KS")};
 }
 
+NumberSeries ListItemSeries(const QString& port, const QString& opDateYMD) {
+    if (port.size() <= 4) return {u'I' + port.mid(1), opDateYMD};
+    return {port.right(4), QStringLiteral("LI") + opDateYMD.right(6)};
+}
+
+NumberSeries KDSStripSeries(const QString& port, const QString& opDateYMD) {
+    if (port.size() <= 4) return {u'K' + port.mid(1), opDateYMD};
+    return {port.right(4), QStringLiteral("KD") + opDateYMD.right(6)};
+}
+
 }  // namespace kp::render

@@ -42,6 +42,14 @@ BoundQuery itemRowsQuery(const RoundKeys& keys) {
             bound(keys)};
 }
 
+BoundQuery allRoundRowsQuery(const RoundKeys& keys, bool byType) {
+    return {QStringLiteral(" SELECT * From ORDERI"
+                           " WHERE OrderPID = ? AND OPDate Is Null AND OrderTime = ? AND KPort = ?"
+                           " ORDER BY ") +
+                (byType ? QStringLiteral("TypeNo, ItemName") : QStringLiteral("ListNo")),
+            bound(keys)};
+}
+
 std::optional<BoundQuery> sortModeQuery(const QString& mode, const RoundKeys& keys) {
     const QString plainFrom = QStringLiteral(" FROM ORDERI i ");
     QString sql;
@@ -72,6 +80,15 @@ std::optional<BoundQuery> sortModeQuery(const QString& mode, const RoundKeys& ke
         return std::nullopt;
     }
     return BoundQuery{sql, bound(keys)};
+}
+
+std::optional<BoundQuery> list58SortQuery(const QString& mode, const RoundKeys& keys) {
+    if (mode == QStringLiteral("T"))
+        return BoundQuery{QStringLiteral("SELECT i.* FROM ORDERI i ") + kRoundOf + QStringLiteral(" ORDER BY i.TypeNo, i.ListNo"),
+                          bound(keys)};
+    if (mode == QStringLiteral("Y") || mode == QStringLiteral("G") || mode == QStringLiteral("S"))
+        return sortModeQuery(mode, keys);
+    return std::nullopt;
 }
 
 }  // namespace kp::render

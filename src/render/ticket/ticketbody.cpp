@@ -10,37 +10,13 @@
 #include "render/ticket/orderround.h"
 #include "render/ticket/orderticket.h"
 #include "render/ticket/rowquery.h"
+#include "render/ticket/ticketbodydrawing.h"
 #include "render/ticket/ticketrows.h"
 
 namespace kp::render {
 namespace {
 
 const QString kProc = QStringLiteral("PrintKPort");
-
-struct OpDrawer {
-    printdoc::PrintControl& vsp;
-    int lineWidth;
-
-    void operator()(const TableRowOp& r) const { vsp.AddTableRows(r.format, {}, {r.cells}); }
-    void operator()(const ColorSwitchOp& c) const {
-        colorSwitch(vsp, {c.color, c.deviceFont, 12, c.primer, c.moveUp});
-        vsp.setFontName(QStringLiteral("Arial"));
-        vsp.setFontSize(KPFontSize);
-    }
-    void operator()(const PageBreakOp& p) const {
-        ruleLine(vsp, lineWidth);
-        vsp.Paragraph(QStringLiteral("      (續次頁)"));
-        vsp.NewPage();
-        vsp.Paragraph(p.continuation);
-        ruleLine(vsp, lineWidth);
-        vsp.setCurrentY(vsp.CurrentY() + 50);
-    }
-    void operator()(const RuleRowOp&) const {
-        vsp.setCurrentY(vsp.CurrentY() + 100);
-        vsp.DrawLine(vsp.MarginLeft() + 100, vsp.CurrentY(), lineWidth, vsp.CurrentY());
-        vsp.setCurrentY(vsp.CurrentY() + 200);
-    }
-};
 
 }  // namespace
 
@@ -50,15 +26,9 @@ bool OrderTicket::rows() {
 
     // A round whose rows cannot be read again prints no ticket: it is
     // abandoned and the call fails, so the round can be reprinted.
-    std::vector<ItemRow> items;
-    const bool read = printStep(kProc, [&] {
-        if (auto q = sortModeQuery(job_.KPortSortMode, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort})) {
-            job_.items.close();
-            job_.items = requireCN().query(q->sql, q->params);
-        }
-        items = readItemRows(job_.items);
-    });
-    if (!read) {
+    const std::optional<std::vector<ItemRow>> items =
+        sortedRows(job_.items, sortModeQuery(job_.KPortSortMode, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}), kProc);
+    if (!items) {
         printStep(kProc, [&] { vsp_.KillDoc(); });
         return false;
     }
@@ -81,9 +51,8 @@ bool OrderTicket::rows() {
     }
 
     DbMenuLookup menu(requireCN());
-    const TicketBody body = buildTicketRows(items, opt, &menu);
-    const OpDrawer draw{vsp_, s_.KPortLineWidth};
-    for (const TicketOp& op : body.ops) printStep(kProc, [&] { std::visit(draw, op); });
+    const TicketBody body = buildTicketRows(*items, opt, &menu);
+    drawTicketBody(vsp_, body, s_.KPortLineWidth, kProc);
     job_.KPortItemCount = body.itemCount;
     job_.KPortQtyTotal = body.qtyTotal;
     return true;

@@ -10,6 +10,7 @@
 #include "render/printconventions.h"
 #include "render/printstep.h"
 #include "render/ticket/orderticket.h"
+#include "render/ticket/tablehead.h"
 #include "render/ticket/ticketrows.h"
 #include "render/ticket/tickettexts.h"
 
@@ -19,20 +20,6 @@ namespace {
 const QString kProc = QStringLiteral("PrintKPort");
 const QString kArial = QStringLiteral("Arial");
 const QString kCrLf = QStringLiteral("\r\n");
-
-struct TableHead {
-    double fontSize;
-    QString format;
-    QStringList cells;
-};
-
-TableHead tableHeadFor(const QString& layout) {
-    if (layout == QStringLiteral("ORDER"))
-        return {11, QStringLiteral("<2150|^650|>850"), {QStringLiteral("      品名"), QStringLiteral("數量"), QStringLiteral("金額")}};
-    if (layout == QStringLiteral("KPAlertQty"))
-        return {8, QStringLiteral("<650|<3000"), {QStringLiteral("數量"), QStringLiteral("        品名")}};
-    return {8, QStringLiteral("<3000|<650"), {QStringLiteral("        品名"), QStringLiteral("數量")}};
-}
 
 }  // namespace
 

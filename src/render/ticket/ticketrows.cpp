@@ -22,7 +22,6 @@ const ColorSwitchOp kChangeNotice{255, kRedFont, QStringLiteral("  ..<<換菜>>.
 const ColorSwitchOp kReturnNotice{255, kRedFont, QStringLiteral("  ..<<通知>>.. "), 0};
 const ColorSwitchOp kBangRed{255, kRedFont, QString(10, u' '), 250};
 const ColorSwitchOp kQtyRed{255, kRedFont, QString(8, u' '), 300};
-const ColorSwitchOp kBackToBlack{0, QStringLiteral("8 cpi"), QString(10, u' '), 300};
 
 class RowBuilder {
 public:
@@ -54,8 +53,8 @@ private:
 
         NameCell cell = nameCell(r, name);
         const QStringList cells = rowCells(r, name, cell);
-        push(TableRowOp{rowFormat(opt_.layout), cells});
-        if (cell.red) push(kBackToBlack);
+        push(TableRowOp{opt_.profile.bodyFormat(opt_.layout), cells});
+        if (cell.red) push(ColorSwitchOp{0, QStringLiteral("8 cpi"), QString(10, u' '), opt_.profile.blackMoveUp});
         return true;
     }
 
@@ -168,7 +167,7 @@ private:
                 text = QStringLiteral("-");
             }
         }
-        if (text.size() > 1) push(TableRowOp{QStringLiteral("<150|<3400|100"), {QString(), text, QString()}});
+        if (text.size() > 1) push(TableRowOp{opt_.profile.addOnFormat, {QString(), text, QString()}});
     }
 
     void push(TicketOp op) { body_.ops.push_back(std::move(op)); }
@@ -181,10 +180,20 @@ private:
 
 }  // namespace
 
-QString rowFormat(const QString& layout) {
-    if (layout == QStringLiteral("ORDER")) return QStringLiteral("2170|^570|^910");
-    if (layout == QStringLiteral("KPAlertQty")) return QStringLiteral("<650|<3000");
-    return QStringLiteral("<3000|<650");
+QString TicketRowProfile::bodyFormat(const QString& layout) const {
+    if (layout == QStringLiteral("ORDER")) return orderFormat;
+    if (layout == QStringLiteral("KPAlertQty")) return alertFormat;
+    return plainFormat;
+}
+
+TicketRowProfile orderTicketRowProfile() {
+    return {QStringLiteral("<3000|<650"), QStringLiteral("2170|^570|^910"), QStringLiteral("<650|<3000"),
+            QStringLiteral("<150|<3400|100"), 300};
+}
+
+TicketRowProfile list58RowProfile() {
+    return {QStringLiteral("<2000|<650"), QStringLiteral("<1500|^550|>650"), QStringLiteral("<650|<2000"),
+            QStringLiteral("<200|<3100|350"), 250};
 }
 
 TicketBody buildTicketRows(const std::vector<ItemRow>& rows, const TicketRowOptions& opt, MenuLookup* menu) {

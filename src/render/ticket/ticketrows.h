@@ -68,7 +68,24 @@ public:
     virtual std::optional<MenuItemInfo> byType(double typeNo, const QString& itemName) = 0;
 };
 
+// What the paper width decides of the rows; the rest of the row rules is the
+// same on every ticket.
+struct TicketRowProfile {
+    QString plainFormat;  // item, quantity
+    QString orderFormat;  // ORDER layout: item, quantity, amount
+    QString alertFormat;  // KPAlertQty layout: quantity, item
+    QString addOnFormat;  // the add-on line under an item
+    int blackMoveUp = 0;  // how far the switch back to black after a red row moves up
+
+    // The table format of the item rows in `layout` (KPortFORM).
+    QString bodyFormat(const QString& layout) const;
+};
+// The 80 mm order ticket's rows and the 58 mm ticket's.
+TicketRowProfile orderTicketRowProfile();
+TicketRowProfile list58RowProfile();
+
 struct TicketRowOptions {
+    TicketRowProfile profile = orderTicketRowProfile();
     QString layout;    // KPortFORM
     QString sortMode;  // KPortSortMode
     QString KPFire;
@@ -82,9 +99,6 @@ struct TicketRowOptions {
     QString title;       // KPortTitle, for the continuation line
     QString orderPID;
 };
-
-// Table formats of the body by layout.
-QString rowFormat(const QString& layout);
 
 // Walks the rows in order and builds the ticket body.
 TicketBody buildTicketRows(const std::vector<ItemRow>& rows, const TicketRowOptions& opt, MenuLookup* menu);

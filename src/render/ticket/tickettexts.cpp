@@ -6,9 +6,7 @@
 #include <QTime>
 
 namespace kp::render {
-namespace {
 
-// "hh:mm" of a time of day written "H:MM[:SS]"; other text stays as it is.
 QString hoursMinutes(const QString& t) {
     for (const char* fmt : {"H:mm:ss", "H:mm"}) {
         const QTime time = QTime::fromString(t.trimmed(), QLatin1String(fmt));
@@ -16,8 +14,6 @@ QString hoursMinutes(const QString& t) {
     }
     return t;
 }
-
-}  // namespace
 
 QString guestText(const QString& chkPrintKPortCust, const QString& custTotal) {
     return chkPrintKPortCust == QStringLiteral("Y") ? custTotal + QStringLiteral("位") : QString();
@@ -39,6 +35,17 @@ QString orderLine(const OrderLineInput& in) {
 QString staffLine(const QString& orderUser, const QString& opDate, const QString& orderTime) {
     return AlignLeftB(QStringLiteral("點單: ") + orderUser, 16) + QStringLiteral("時間: ") + opDate.right(5) +
            QStringLiteral("  ") + hoursMinutes(orderTime);
+}
+
+QString list58TableLine(const OrderLineInput& in, const QString& custApp, const QString& checkNo) {
+    if (in.chkNoSeqNo == QStringLiteral("Y") && in.custTotal <= 0 && custApp == QStringLiteral("TOSK"))
+        return QStringLiteral(" 桌: ") + in.tblName + u'-' + checkNo.right(4).replace(u'-', u'0');
+    return orderLine(in);
+}
+
+QString list58StaffLine(const QString& orderUser, const QString& opDate, const QString& orderTime) {
+    return AlignLeftB(QStringLiteral("點單: ") + orderUser, 12) + QStringLiteral("  ") + opDate.right(5) + u' ' +
+           hoursMinutes(orderTime);
 }
 
 QString adultsChildrenLine(double adults, double children) {

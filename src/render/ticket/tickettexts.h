@@ -17,6 +17,9 @@ struct OrderLineInput {
     QString guestText;  // the guest count and "位", or ""
 };
 
+// "hh:mm" of a time of day written "H:MM[:SS]"; other text stays as it is.
+QString hoursMinutes(const QString& t);
+
 // "4位" when the guest count is shown (`chkPrintKPortCust` "Y"), else "".
 QString guestText(const QString& chkPrintKPortCust, const QString& custTotal);
 
@@ -26,6 +29,15 @@ QString orderLine(const OrderLineInput& in);
 // "點單: " and the order user in exactly 16 bytes, then "時間: ", the MM/DD
 // of the business date, two blanks and the order time "hh:mm".
 QString staffLine(const QString& orderUser, const QString& opDate, const QString& orderTime);
+
+// The 58 mm ticket's table line: the order line, except for the customer
+// "TOSK" with the table shown and no guests: the table, "-" and the last four
+// characters of the check number, each "-" in them written "0".
+QString list58TableLine(const OrderLineInput& in, const QString& custApp, const QString& checkNo);
+
+// The 58 mm ticket's staff line: "點單: " and the order user in exactly 12
+// bytes, two blanks, the MM/DD of the business date, a blank and "hh:mm".
+QString list58StaffLine(const QString& orderUser, const QString& opDate, const QString& orderTime);
 
 // "[大人: 3位, 小孩: 1位]" for the one customer that counts adults and
 // children apart; the children's part only when there are any.

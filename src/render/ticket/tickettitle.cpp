@@ -4,20 +4,21 @@
 
 namespace kp::render {
 
+TitleWords list58TitleWords() { return {QStringLiteral("單"), QStringLiteral("加點-"), QStringLiteral("補印-")}; }
+
 QString firstPrintTitle(const QString& deptName, qint64 number, const QString& fileDate, const QString& updDate,
-                        const QString& hideTimeMark) {
-    if (hideTimeMark == QStringLiteral("Y") || hideTimeMark == QStringLiteral("P"))
-        return deptName + QStringLiteral("出菜單");
-    const QString kind = updDate != fileDate ? QStringLiteral("加點單-") : QStringLiteral("出菜單-");
+                        const QString& hideTimeMark, const TitleWords& words) {
+    if (hideTimeMark == QStringLiteral("Y") || hideTimeMark == QStringLiteral("P")) return deptName + words.ticket;
+    const QString kind = updDate != fileDate ? words.addOn : words.ticket + u'-';
     return deptName + kind + text::zeroPad(static_cast<double>(number), 4);
 }
 
 QString reprintTitle(const QString& deptName, const QString& deptCode, const QString& storedMark,
-                     const QString& hideTimeMark) {
-    if (hideTimeMark == QStringLiteral("Y")) return deptName + QStringLiteral("出菜單");
-    if (hideTimeMark == QStringLiteral("P")) return deptName + QStringLiteral("出菜單-C") + storedMark.right(2);
+                     const QString& hideTimeMark, const TitleWords& words) {
+    if (hideTimeMark == QStringLiteral("Y")) return deptName + words.ticket;
+    if (hideTimeMark == QStringLiteral("P")) return deptName + words.ticket + QStringLiteral("-C") + storedMark.right(2);
     const bool broadcast = deptCode == QStringLiteral("AK") || deptCode == QStringLiteral("KA");
-    return deptName + (broadcast ? QStringLiteral("出菜單-") : QStringLiteral("補印單-")) + storedMark;
+    return deptName + (broadcast ? words.ticket + u'-' : words.reprint) + storedMark;
 }
 
 QString ticketDocName(const QString& printer, const QString& deptName, const QString& orderPID, qint64 number) {

@@ -6,7 +6,6 @@
 #include "foundation/numberseries.h"
 #include "foundation/params.h"
 #include "foundation/textlog.h"
-#include "platform/core/error.h"
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
@@ -19,6 +18,7 @@
 #include "render/variants/escbodyquery.h"
 #include "render/variants/esccommands.h"
 #include "render/variants/esclines.h"
+#include "render/variants/printerchoice.h"
 
 #include <cmath>
 
@@ -27,8 +27,6 @@ namespace {
 
 const QString kProc = QStringLiteral("ESCKPort");
 const QString kY = QStringLiteral("Y");
-
-[[noreturn]] void fail(const QString& what) { throw Error(err::PrinterError, what); }
 
 }  // namespace
 
@@ -47,21 +45,9 @@ bool EscTicket::print() {
 }
 
 bool EscTicket::selectPrinter() {
-    if (a_.pvPrinter.isEmpty()) {
-        WriteLog(QStringLiteral("廚房印表機設定錯誤(pvPrinter), 無法列印:") + a_.pvPrinter);
-        return false;
-    }
-    if (!w_.IsPrinterInstalled(a_.pvPrinter)) {
-        WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + a_.pvPrinter);
-        return false;
-    }
-    // A printer that cannot be selected leaves the previous job's printer
-    // in the control: this round must not print there.
-    return printStep(kProc, [&] {
-        vsp_.setDevice(a_.pvPrinter);
-        if (vsp_.Device() != a_.pvPrinter) fail(QStringLiteral("Printer \"%1\" could not be selected").arg(a_.pvPrinter));
-        os::clock().doEvents();
-    });
+    if (!selectVariantPrinter(w_, a_.pvPrinter, kProc)) return false;
+    os::clock().doEvents();
+    return true;
 }
 
 EscTicket::Outcome EscTicket::readRound() {

@@ -1,0 +1,148 @@
+#include "render/ticket/roundsetup.h"
+
+#include "foundation/dbconnect.h"
+#include "foundation/globals.h"
+#include "foundation/numberseries.h"
+#include "foundation/params.h"
+#include "foundation/textlog.h"
+#include "platform/core/error.h"
+#include "platform/os/clock.h"
+#include "platform/settings/registry.h"
+#include "platform/text/numbers.h"
+#include "render/frmtmslip.h"
+#include "render/printstep.h"
+#include "render/ticket/orderround.h"
+#include "render/ticket/takeout.h"
+
+#include <cmath>
+
+namespace kp::render {
+namespace {
+
+const QString kY = QStringLiteral("Y");
+
+}  // namespace
+
+RoundSetUp::RoundSetUp(frmTMSlip& window, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview)
+    : w_(window), form_(std::move(form)), keys_(std::move(keys)), printer_(std::move(printer)), preview_(preview) {}
+
+bool RoundSetUp::checkPrinter() {
+    w_.job().KPortOrderNote.clear();
+    printStep(form_.procName, [&] { w_.vsp().setPreview(preview_); });
+    if (printer_.isEmpty()) {
+        WriteLog(QStringLiteral("廚房印表機設定錯誤(pvPrinter), 無法列印:") + printer_);
+        return false;
+    }
+    if (!w_.IsPrinterInstalled(printer_)) {
+        WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + printer_);
+        return false;
+    }
+    return true;
+}
+
+RoundSetUp::Outcome RoundSetUp::readRound() {
+    TMSlipJob& job = w_.job();
+    printStep(form_.procName, [&] {
+        w_.vsp().setDevice(printer_);
+        os::clock().doEvents();
+    });
+    printStep(form_.procName, [&] {
+        job.KPortBellDone =
+            settings::GetSetting(QStringLiteral("DO3"), QStringLiteral("KP"), QStringLiteral("chkNoBell")) == kY ||
+            printer_ == QStringLiteral("CPrinter");
+    });
+    std::optional<OrderRoundReader> round;
+    std::optional<OrderHeader> header;
+    printStep(form_.procName, [&] {
+        round.emplace(requireCN(), gSQLLen);
+        header = round->header(keys_.orderPID);
+    });
+    if (!header) {
+        WriteLog(QStringLiteral("無法讀取點單主檔:") + keys_.orderPID);
+        return Outcome::Refused;
+    }
+    job.header = *header;
+    job.KPortOrderNote = header->Remark;
+    if (job.KPortOrderNote.left(3) == QStringLiteral("桌數:")) {
+        printStep(form_.procName, [&] {
+            for (const QString& t : round->partnerTables(header->TblName)) job.KPortOrderNote += u'/' + t;
+        });
+    }
+    job.takeOut = isTakeOutOrder(*header, keys_.orderPID);
+    if (w_.settings().KPNoTakeOut == kY && job.takeOut) {
+        w_.setKPortSlipNo(0);
+        return Outcome::Done;
+    }
+    printStep(form_.procName, [&] { job.areaRemark = round->areaRemark(header->AreaNo); });
+    return readItems(*round);
+}
+
+RoundSetUp::Outcome RoundSetUp::readItems(OrderRoundReader& reader) {
+    TMSlipJob& job = w_.job();
+    // A round that cannot be read is not an empty round: it fails, so the
+    // caller marks it for a reprint instead of losing it.
+    if (!printStep(form_.procName, [&] { job.items = reader.query(itemRowsQuery(keys_)); })) return Outcome::Refused;
+    printStep(form_.procName, [&] { w_.setKPortRNos(readRNos(job.items)); });
+    if (job.items.recordCount() == 0) {
+        w_.setKPortSlipNo(0);
+        return Outcome::Done;
+    }
+    printStep(form_.procName, [&] {
+        job.orderUser = job.items.field(QStringLiteral("OrderUserID")).text();
+        job.deptCode = job.items.field(QStringLiteral("RefKPType")).text();
+    });
+    printStep(form_.procName, [&] { job.storedMark = storedMark(job.items); });
+    printStep(form_.procName, [&] {
+        if (!getCodeDscp(QStringLiteral("KPTYPE"), job.deptCode, job.deptName, &job.deptRemark))
+            job.deptName = job.deptCode;
+    });
+    numberAndTitle();
+    return Outcome::Print;
+}
+
+void RoundSetUp::numberAndTitle() {
+    TMSlipJob& job = w_.job();
+    printStep(form_.procName, [&] {
+        if (!job.storedMark.isEmpty()) {
+            w_.setKPortSlipNo(std::llround(text::toNumber(job.storedMark)));
+            job.KPortTitle = reprintTitle(job.deptName, job.deptCode, job.storedMark, HideTimeMark, form_.words);
+            return;
+        }
+        const NumberSeries series = form_.series(keys_.kPort, gOPDateYMD);
+        qint64 no = 0;
+        if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
+            WriteLog(QStringLiteral("編號程序錯誤-KPort:") + keys_.kPort + QStringLiteral("/NoBy:") + gOPDateYMD);
+            no = 0;
+        }
+        w_.setKPortSlipNo(no);
+        job.KPortTitle =
+            firstPrintTitle(job.deptName, no, job.header.FileDate, job.header.UpdDate, HideTimeMark, form_.words);
+    });
+}
+
+bool RoundSetUp::startDocument() {
+    printdoc::PrintControl& vsp = w_.vsp();
+    return printStep(form_.procName, [&] {
+        // When selecting the printer failed, the control still holds the
+        // previous job's printer: this round must not print there.
+        if (vsp.Device() != printer_)
+            throw Error(err::PrinterError, QStringLiteral("Printer \"%1\" could not be selected").arg(printer_));
+        vsp.setDocName(ticketDocName(printer_, w_.job().deptName, w_.job().header.OrderPID, w_.KPortSlipNo()));
+        vsp.StartDoc();
+    });
+}
+
+std::optional<std::vector<ItemRow>> sortedRows(db::Recordset& items, const std::optional<BoundQuery>& sortQuery,
+                                               const QString& procName) {
+    std::optional<std::vector<ItemRow>> rows;
+    printStep(procName, [&] {
+        if (sortQuery) {
+            items.close();
+            items = requireCN().query(sortQuery->sql, sortQuery->params);
+        }
+        rows = readItemRows(items);
+    });
+    return rows;
+}
+
+}  // namespace kp::render

@@ -1,0 +1,27 @@
+#include "render/variants/printerchoice.h"
+
+#include "foundation/textlog.h"
+#include "platform/core/error.h"
+#include "render/frmtmslip.h"
+#include "render/printstep.h"
+
+namespace kp::render {
+
+bool selectVariantPrinter(frmTMSlip& window, const QString& printer, const QString& procName) {
+    if (printer.isEmpty()) {
+        WriteLog(QStringLiteral("廚房印表機設定錯誤(pvPrinter), 無法列印:") + printer);
+        return false;
+    }
+    if (!window.IsPrinterInstalled(printer)) {
+        WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + printer);
+        return false;
+    }
+    printdoc::PrintControl& vsp = window.vsp();
+    return printStep(procName, [&] {
+        vsp.setDevice(printer);
+        if (vsp.Device() != printer)
+            throw Error(err::PrinterError, QStringLiteral("Printer \"%1\" could not be selected").arg(printer));
+    });
+}
+
+}  // namespace kp::render

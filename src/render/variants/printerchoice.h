@@ -1,0 +1,17 @@
+#pragma once
+// The printer checks a ticket variant makes before it reads anything: a
+// printer name, a printer that is installed, and that printer really
+// selected on the window's print control.
+
+#include <QString>
+
+namespace kp::render {
+
+class frmTMSlip;
+
+// False after the refusal's text-log line, or after recording under
+// `procName` that the printer could not be selected: the control would
+// still hold the previous job's printer, and this job must not print there.
+bool selectVariantPrinter(frmTMSlip& window, const QString& printer, const QString& procName);
+
+}  // namespace kp::render
