@@ -4,8 +4,11 @@
 #include "foundation/params.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
+#include "platform/core/notifier.h"
+#include "platform/os/program.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
+#include "render/testslips.h"
 #include "render/ticket/orderticket.h"
 #include "render/variants/escstrip.h"
 #include "render/variants/escticket.h"
@@ -189,6 +192,44 @@ bool frmTMSlip::PrintKDSitem(const QString& pvItemName, const QVariant& pvBeginR
     const KdsWindowKeys keys{pvItemName, bound(pvBeginRNo, std::ceil), bound(pvEndRNo, std::floor), pvKPort};
     return exclusive(QStringLiteral("PrintKDSitem"), QStringLiteral("item %1 port %2").arg(pvItemName, pvKPort),
                      [&] { return KdsStrip(*this, keys, pvPrinter).print(pvKSMark); });
+}
+
+namespace {
+constexpr int kSampleQty = 101;
+}
+
+bool frmTMSlip::TestPrintWin7(const QString& pvKPortDevice, std::optional<int> pvQty) {
+    const QString proc = QStringLiteral("TestPrintWin7");
+    return exclusive(proc, QStringLiteral("printer test on %1").arg(pvKPortDevice), [&] {
+        return runTestSlip(vsp_, proc, [&] {
+            drawReceiptSampleWin7(vsp_, pvKPortDevice, pvQty.value_or(kSampleQty));
+            return true;
+        });
+    });
+}
+
+bool frmTMSlip::TestPrint(const QString& pvKPortDevice, std::optional<int> pvQty) {
+    const QString proc = QStringLiteral("TestPrint");
+    return exclusive(proc, QStringLiteral("printer test on %1").arg(pvKPortDevice), [&] {
+        return runTestSlip(vsp_, proc, [&] {
+            drawReceiptSample(vsp_, pvKPortDevice, pvQty.value_or(kSampleQty));
+            return true;
+        });
+    });
+}
+
+bool frmTMSlip::Test_L90P35(const QString& pvKPortDevice) {
+    const QString proc = QStringLiteral("Test_L90P35");
+    return exclusive(proc, QStringLiteral("printer test on %1").arg(pvKPortDevice), [&] {
+        return runTestSlip(vsp_, proc, [&] {
+            if (!installedExactly(vsp_, pvKPortDevice)) {
+                MsgBox(pvKPortDevice + QStringLiteral("未安裝"), mb::OKOnly, os::programTitle());
+                return false;
+            }
+            drawLabelSample(vsp_, pvKPortDevice);
+            return true;
+        });
+    });
 }
 
 VariantTickets frmTMSlip::variantTickets() {

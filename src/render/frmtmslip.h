@@ -82,6 +82,16 @@ public:
     bool PrintKDSitem(const QString& pvItemName, const QVariant& pvBeginRNo, const QVariant& pvEndRNo,
                       const QString& pvKPort, const QString& pvPrinter, const QString& pvPrintList,
                       const QString& pvPrintItem, QString& pvKSMark);
+    // Fixed samples for checking a printer by hand, each one document on
+    // `pvKPortDevice`; nothing in the service calls them. A failure shows the
+    // error box and answers False with no document left open; a call while
+    // a job runs is refused. `pvQty` (101 when not given) numbers the
+    // receipt samples and fills their quantity cell.
+    bool TestPrintWin7(const QString& pvKPortDevice, std::optional<int> pvQty = std::nullopt);
+    bool TestPrint(const QString& pvKPortDevice, std::optional<int> pvQty = std::nullopt);
+    // The label sample; a printer not installed under exactly that name gets
+    // the box "<name>未安裝" and False, nothing printed.
+    bool Test_L90P35(const QString& pvKPortDevice);
     // The ticket variants this window offers the dispatcher.
     VariantTickets variantTickets();
 
