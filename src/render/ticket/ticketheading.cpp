@@ -11,6 +11,7 @@
 #include "render/printstep.h"
 #include "render/ticket/orderticket.h"
 #include "render/ticket/tablehead.h"
+#include "render/ticket/titleline.h"
 #include "render/ticket/ticketrows.h"
 #include "render/ticket/tickettexts.h"
 
@@ -38,39 +39,7 @@ void OrderTicket::heading() {
 }
 
 void OrderTicket::titleLine() {
-    const QString line = a_.pvPrinter + QStringLiteral("     ") + job_.KPortTitle + kCrLf;
-    bool redOption = false;
-    printStep(kProc, [&] {
-        redOption = settings::GetSetting(QStringLiteral("DO3"), QStringLiteral("KP"), QStringLiteral("chkPrintKPortRED")) ==
-                    QStringLiteral("Y");
-    });
-    if (redOption || job_.deptRemark == QStringLiteral("RED")) {
-        // Only the title line is red; the printer is switched back at once.
-        printStep(kProc, [&] { colorSwitch(vsp_, redSwitch(8, 250)); });
-        printStep(kProc, [&] {
-            vsp_.setFontName(kArial);
-            vsp_.setFontSize(13);
-            vsp_.Text(line);
-        });
-        printStep(kProc, [&] {
-            colorSwitch(vsp_, blackSwitch(8, 300));
-            vsp_.setFontName(kArial);
-        });
-        return;
-    }
-    // A red area, or a red take-out order: the whole heading stays red.
-    if (job_.areaRemark == QStringLiteral("RED") || (s_.KPTakeOutRED == QStringLiteral("Y") && job_.takeOut))
-        printStep(kProc, [&] { redMarker(vsp_, 8); });
-    printStep(kProc, [&] {
-        vsp_.setFontName(kArial);
-        vsp_.setFontSize(13);
-        vsp_.setFontBold(false);
-        vsp_.Text(line);
-    });
-    printStep(kProc, [&] {
-        vsp_.DrawLine(0, vsp_.CurrentY(), 2800, vsp_.CurrentY());
-        vsp_.setCurrentY(vsp_.CurrentY() + 90);
-    });
+    drawTitleLine(vsp_, a_.pvPrinter, job_, s_, {QStringLiteral("     "), 13, 13, 2800}, kProc);
 }
 
 void OrderTicket::orderLines() {

@@ -10,6 +10,7 @@
 #include "render/printconventions.h"
 #include "render/printstep.h"
 #include "render/ticket/tickettexts.h"
+#include "render/ticket/titleline.h"
 #include "render/variants/list58layout.h"
 #include "render/variants/list58ticket.h"
 
@@ -41,37 +42,7 @@ void List58Ticket::head() {
 }
 
 void List58Ticket::titleLine() {
-    const QString line = a_.pvPrinter + QStringLiteral("  ") + job_.KPortTitle + kCrLf;
-    bool redOption = false;
-    printStep(kProc, [&] {
-        redOption = settings::GetSetting(QStringLiteral("DO3"), QStringLiteral("KP"),
-                                         QStringLiteral("chkPrintKPortRED")) == kY;
-    });
-    if (redOption || job_.deptRemark == QStringLiteral("RED")) {
-        // Only the title is red, and it has no rule under it.
-        printStep(kProc, [&] { colorSwitch(vsp_, redSwitch(8, 250)); });
-        printStep(kProc, [&] {
-            vsp_.setFontName(kArial);
-            vsp_.setFontSize(12);
-            vsp_.Text(line);
-        });
-        printStep(kProc, [&] { colorSwitch(vsp_, blackSwitch(8, 300)); });
-        return;
-    }
-    // A red area, or a red take-out order: the whole ticket stays red.
-    if (job_.areaRemark == QStringLiteral("RED") || (s_.KPTakeOutRED == kY && job_.takeOut)) {
-        printStep(kProc, [&] { redMarker(vsp_, 8); });
-    }
-    printStep(kProc, [&] {
-        vsp_.setFontName(kArial);
-        vsp_.setFontSize(11);
-        vsp_.setFontBold(false);
-        vsp_.Text(line);
-    });
-    printStep(kProc, [&] {
-        vsp_.DrawLine(0, vsp_.CurrentY(), kTitleRuleEnd, vsp_.CurrentY());
-        vsp_.setCurrentY(vsp_.CurrentY() + 90);
-    });
+    drawTitleLine(vsp_, a_.pvPrinter, job_, s_, {QStringLiteral("  "), 12, 11, kTitleRuleEnd}, kProc);
 }
 
 void List58Ticket::tableLine() {
