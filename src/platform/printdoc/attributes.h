@@ -22,6 +22,8 @@ struct Attributes {
     int marginRight = 0;
     int marginTop = 0;
     int marginBottom = 0;
+    // Text wraps at the right margin like a paragraph, but ends no line.
+    bool wrapsText = false;
 
     FontFace font() const { return {fontName, fontSize, fontBold}; }
     Ink ink() const { return inkFor(fontName, textColor); }

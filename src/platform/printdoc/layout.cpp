@@ -88,10 +88,25 @@ void Layout::text(const QString& s) {
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) endLine(height);
         if (pieces[i].isEmpty()) continue;
-        const TextRun r = run(cursor_.x, cursor_.y, pieces[i], height);
-        place(r);
-        cursor_.x += r.width;
-        cursor_.openLine = std::max(cursor_.openLine, height);
+        if (attr_.wrapsText) wrappedText(pieces[i], height);
+        else onLine(run(cursor_.x, cursor_.y, pieces[i], height));
+    }
+}
+
+void Layout::onLine(const TextRun& r) {
+    place(r);
+    cursor_.x += r.width;
+    cursor_.openLine = std::max(cursor_.openLine, r.height);
+}
+
+void Layout::wrappedText(const QString& piece, int height) {
+    const int right = rightLimit();
+    const Measure measure = [this](QStringView t) { return measurer_.width(font_, t); };
+    const QStringList lines = wrapText(piece, right - cursor_.x, right - attr_.marginLeft, measure);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) endLine(height);
+        if (lines[i].isEmpty()) continue;  // nothing fitted on the line it began on
+        onLine(fittedRun(cursor_.x, cursor_.y, lines[i], right - cursor_.x, height));
     }
 }
 

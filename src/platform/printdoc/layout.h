@@ -24,8 +24,10 @@ class Layout {
 public:
     Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer);
 
-    // Text at the current point, no wrapping; each CR LF returns to the left
-    // margin and advances a line; otherwise X advances and Y stays.
+    // Text at the current point; each CR LF returns to the left margin and
+    // advances a line; otherwise X advances and Y stays. With `wrapsText` a
+    // piece too long for the rest of the line goes on at the left margin of
+    // the next lines, and the line stays open after its last part.
     void text(const QString& s);
     // Wrapped at the page's printable width minus the right margin, aligned
     // by TextAlign; the first line goes on from the current X. Leaves Y below
@@ -42,6 +44,9 @@ private:
     int lineHeight();
     int rightLimit() const { return page_.width - attr_.marginRight; }
     void endLine(int height);
+    // Text that stays on its line: placed, X moves past it, the line is open.
+    void onLine(const TextRun& r);
+    void wrappedText(const QString& piece, int height);
     TextRun run(int x, int y, const QString& s, int height);
     // A wrapped line: a number wider than `width` prints whole, smaller.
     TextRun fittedRun(int x, int y, const QString& s, int width, int height);

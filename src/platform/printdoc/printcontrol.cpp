@@ -55,7 +55,8 @@ void PrintControl::StartDoc() {
     Document doc;
     doc.title = docName_;
     doc.printer = device_;
-    doc.profile = profiles_.profileFor(device_, spooler());
+    doc.profile = profiles_.profileFor(device_, spooler(), labelPages_ ? labelProfile() : PrinterProfile{});
+    if (labelPages_) noteReceiptLabels(doc);
     open_ = std::move(doc);
     beginPage();
 }
@@ -91,6 +92,13 @@ void PrintControl::noteTooWide(const Document& doc) {
                       .arg(p.width));
         return;
     }
+}
+
+// Labels place their feet from the page's bottom edge; on a page as long as
+// its content the feet follow the content instead.
+void PrintControl::noteReceiptLabels(const Document& doc) {
+    if (!doc.profile.contentLength()) return;
+    toTextLog(QStringLiteral("標籤印表機的設定檔為收據紙, 標籤底部隨內容長度: 印表機:%1 文件:%2").arg(doc.printer, doc.title));
 }
 
 void PrintControl::NewPage() {

@@ -64,6 +64,12 @@ public:
     // 0 portrait, 1 landscape (fixed-size and paper pages).
     int Orientation() const { return orientation_; }
     void setOrientation(int o) { orientation_ = o; }
+    // On: a control that prints labels. A printer without a profile prints
+    // fixed-size label pages (the label defaults); a printer's own profile
+    // is used as written, and a receipt profile, whose pages follow their
+    // content, is named in the text log at each StartDoc.
+    bool LabelPages() const { return labelPages_; }
+    void setLabelPages(bool on) { labelPages_ = on; }
 
     // Raises when no installed printer is selected or a document is open.
     void StartDoc();
@@ -112,6 +118,11 @@ public:
     // The cell and row separators of table mark-up, "|;" unless set.
     QString TableSep() const { return attr_.tableSep; }
     void setTableSep(const QString& v) { attr_.tableSep = v; }
+    // On: Text wraps at the printable width minus MarginRight (the first
+    // line from the current X, further lines from the left margin) and still
+    // ends no line unless the text holds CR LF. Off unless set.
+    bool WrapText() const { return attr_.wrapsText; }
+    void setWrapText(bool on) { attr_.wrapsText = on; }
 
     // --- Current point: any move, up or down, is taken as it is.
     int CurrentX() const { return cursor_.x; }
@@ -154,6 +165,7 @@ private:
     void beginPage();
     void endPage();
     void noteTooWide(const Document& doc);
+    void noteReceiptLabels(const Document& doc);
     void submit(const Document& doc);
 
     spool::Spooler* spooler_ = nullptr;  // nullptr: the process spooler
@@ -166,6 +178,7 @@ private:
     QString docName_;
     bool preview_ = false;
     int orientation_ = 0;
+    bool labelPages_ = false;
     Attributes attr_;
     Cursor cursor_;
     QVariantMap options_;

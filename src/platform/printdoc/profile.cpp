@@ -94,12 +94,16 @@ PrinterProfile parseProfile(QStringView text) {
 
 PrinterProfiles::PrinterProfiles(QString file) : file_(std::move(file)) {}
 
-PrinterProfile PrinterProfiles::profileFor(const QString& printer, const spool::Spooler& spooler) const {
+PrinterProfile labelProfile() { return parseProfile(u"kind=label"); }
+
+PrinterProfile PrinterProfiles::profileFor(const QString& printer, const spool::Spooler& spooler,
+                                           const PrinterProfile& unwritten) const {
     const QString own = spooler.profileText(printer);
     if (!own.trimmed().isEmpty()) return parseProfile(own);
     QFile f(file_);
-    if (!printer.isEmpty() && f.open(QIODevice::ReadOnly)) return parseProfile(sectionOf(QString::fromUtf8(f.readAll()), printer));
-    return {};
+    if (printer.isEmpty() || !f.open(QIODevice::ReadOnly)) return unwritten;
+    const QString section = sectionOf(QString::fromUtf8(f.readAll()), printer);
+    return section.trimmed().isEmpty() ? unwritten : parseProfile(section);
 }
 
 QString defaultProfilesFile() { return os::joinPath(os::programFolder(), QStringLiteral("printer-profiles.ini")); }

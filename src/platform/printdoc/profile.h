@@ -54,11 +54,16 @@ struct PrinterProfile {
 // that cannot be read keep the default.
 PrinterProfile parseProfile(QStringView text);
 
+// The label defaults: fixed-size pages of a 35 mm label.
+PrinterProfile labelProfile();
+
 class PrinterProfiles {
 public:
     // `file`: the profiles file, sections named by exact printer names.
     explicit PrinterProfiles(QString file);
-    PrinterProfile profileFor(const QString& printer, const spool::Spooler& spooler) const;
+    // `unwritten`: the profile of a printer that has none written.
+    PrinterProfile profileFor(const QString& printer, const spool::Spooler& spooler,
+                              const PrinterProfile& unwritten = {}) const;
 
 private:
     QString file_;

@@ -1,6 +1,7 @@
 #include "printdoc_fixture.h"
 
 #include "platform/core/error.h"
+#include "platform/core/textlogsink.h"
 
 using namespace kp::printdoc;
 using namespace kp::printdoc::test;
@@ -166,6 +167,32 @@ TEST_F(Control, PagesOfReceiptsGrowWithTheirContentAndLabelsKeepTheirSize) {
     vsp.setOrientation(1);
     start("L1");
     EXPECT_EQ(vsp.PageHeight(), 2835);
+}
+
+// A label control: a printer without a profile prints label pages; a
+// written profile is used as it is, and a receipt one is named in the text
+// log, once per job.
+TEST_F(Control, ALabelControlPrintsFixedPagesUnlessAProfileSaysOtherwise) {
+    QStringList log;
+    kp::setTextLogSink([&](const QString& line) { log << line; });
+    QDir().mkpath(env.path("printers/R1"));
+    kp::test::writeBytes(env.path("printers/R1/profile"), "kind=receipt\n");
+    vsp.setLabelPages(true);
+    vsp.setDocName("labels");
+    struct Case {
+        QString printer;
+        int height;  // PageHeight of an empty page
+        int logLines;
+    } cases[] = {{"K1", labelProfile().height, 0}, {"L1", 1701, 0}, {"R1", 0, 1}};
+    for (const Case& c : cases) {
+        log.clear();
+        start(c.printer);
+        EXPECT_EQ(vsp.PageHeight(), c.height) << c.printer.toStdString();
+        vsp.EndDoc();
+        ASSERT_EQ(log.size(), c.logLines) << c.printer.toStdString();
+        for (const QString& line : log) EXPECT_TRUE(line.contains("印表機:R1 文件:labels")) << line.toStdString();
+    }
+    kp::setTextLogSink({});
 }
 
 }  // namespace

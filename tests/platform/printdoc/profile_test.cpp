@@ -52,6 +52,11 @@ TEST(PrinterProfile, LookedUpByExactNameTheFolderProfileFirst) {
     EXPECT_EQ(profiles.profileFor("Own", spooler).kind, PageKind::Label);
     EXPECT_EQ(profiles.profileFor("Missing", spooler).width, PrinterProfile{}.width);
     EXPECT_EQ(PrinterProfiles(env.path("none.ini")).profileFor("K1", spooler).dots, 576);
+
+    // A printer with no profile written takes the one its caller gives.
+    EXPECT_EQ(profiles.profileFor("Missing", spooler, labelProfile()).kind, PageKind::Label);
+    EXPECT_EQ(PrinterProfiles(env.path("none.ini")).profileFor("K1", spooler, labelProfile()).height, labelProfile().height);
+    EXPECT_EQ(profiles.profileFor("K1", spooler, labelProfile()).kind, PageKind::Receipt);
 }
 
 }  // namespace

@@ -85,6 +85,38 @@ TEST_F(TextLayout, ParagraphInAProportionalFontWrapsWithinTheWidth) {
     EXPECT_EQ(runs[1].y, runs[0].y + runs[0].height);
 }
 
+// Wrapping Text: the rest of the line first, then whole lines from the left
+// margin; the line stays open after the last part. Off, the same text runs
+// past the edge on one line.
+TEST_F(TextLayout, WrappedTextGoesOnAtTheLeftMarginAndEndsNoLine) {
+    start();
+    useDeviceFont();
+    vsp.setMarginLeft(100);
+    vsp.setMarginRight(4086 - 1900);  // ten bytes to a line
+    vsp.setCurrentX(100);
+    vsp.setWrapText(true);
+    vsp.Text("abcd");
+    vsp.Text(QStringLiteral("出菜單出菜單出菜單"));
+    EXPECT_EQ(vsp.CurrentX(), 100 + 360);
+    EXPECT_EQ(vsp.CurrentY(), 2 * kLine);
+    vsp.Text(QStringLiteral("$80\r\nx"));
+    EXPECT_EQ(dumpLines("text"), QStringList({
+                                     R"(text 100,0 720x240 "8 cpi" 10 black "abcd")",
+                                     R"(text 820,0 1080x240 "8 cpi" 10 black "出菜單")",
+                                     R"(text 100,240 1800x240 "8 cpi" 10 black "出菜單出菜")",
+                                     R"(text 100,480 360x240 "8 cpi" 10 black "單")",
+                                     R"(text 460,480 540x240 "8 cpi" 10 black "$80")",
+                                     R"(text 100,720 180x240 "8 cpi" 10 black "x")",
+                                 }));
+
+    vsp.EndDoc();
+    start();
+    useDeviceFont();
+    vsp.setWrapText(false);
+    vsp.Text(QStringLiteral("出菜單出菜單出菜單出菜單"));
+    EXPECT_EQ(dumpLines("text"), QStringList({R"(text 100,0 4320x240 "8 cpi" 10 black "出菜單出菜單出菜單出菜單")"}));
+}
+
 TEST_F(TextLayout, OnlyTextAlignOneCentres) {
     struct Case {
         int align;
