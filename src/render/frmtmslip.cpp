@@ -1,12 +1,10 @@
 #include "render/frmtmslip.h"
 
 #include "foundation/globals.h"
-#include "foundation/params.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
 #include "platform/core/notifier.h"
 #include "platform/os/program.h"
-#include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
 #include "render/testslips.h"
 #include "render/ticket/orderticket.h"
@@ -32,15 +30,7 @@ frmTMSlip::~frmTMSlip() = default;
 void frmTMSlip::Load() {
     if (loaded_) return;
     loaded_ = true;
-    SettingSources src;
-    src.param = [](const QString& id) -> std::optional<QString> {
-        QString v;
-        if (getParamValue(id, v)) return v;
-        return std::nullopt;
-    };
-    src.registry = [](const QString& section, const QString& key) {
-        return settings::GetSetting(QStringLiteral("DO3"), section, key);
-    };
+    SettingSources src = processSettingSources();
     src.CustApp = CustApp;
     src.CustName = CustName;
     src.applyPrintDefaults = [this] { applyPrintDefaults(); };

@@ -1,6 +1,8 @@
 #include "render/tmslipsettings.h"
 
+#include "foundation/params.h"
 #include "foundation/textlog.h"
+#include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
 
 namespace kp::render {
@@ -55,6 +57,24 @@ private:
 
 }  // namespace
 
+SettingSources processSettingSources() {
+    SettingSources src;
+    src.param = [](const QString& id) -> std::optional<QString> {
+        QString v;
+        if (getParamValue(id, v)) return v;
+        return std::nullopt;
+    };
+    src.registry = [](const QString& section, const QString& key) {
+        return settings::GetSetting(QStringLiteral("DO3"), section, key);
+    };
+    return src;
+}
+
+double readTMXLT(const QString& stored) {
+    const double v = text::toNumber(stored.isEmpty() ? QStringLiteral("90") : stored);
+    return v < 0 || v > 300 ? 90 : v;
+}
+
 LoadedSettings loadTMSlipSettings(const SettingSources& src) {
     LoadedSettings out;
     TMSlipSettings& s = out.settings;
@@ -97,12 +117,7 @@ LoadedSettings loadTMSlipSettings(const SettingSources& src) {
         s.KPortLP = text::toNumber(l.reg("KP", "KPortLP"));
         if (s.KPortLP < 100 || s.KPortLP > 200) s.KPortLP = 110;
     });
-    step([&] {
-        QString v = l.reg("TM", "TMXLT");
-        if (v.isEmpty()) v = QStringLiteral("90");
-        s.TMXLT = text::toNumber(v);
-        if (s.TMXLT < 0 || s.TMXLT > 300) s.TMXLT = 90;
-    });
+    step([&] { s.TMXLT = readTMXLT(l.reg("TM", "TMXLT")); });
     if (src.applyPrintDefaults) step(src.applyPrintDefaults);
     step([&] {
         if (l.reg("KP", "KPortFORM") == kY) out.KPortFORM = QStringLiteral("ORDER");

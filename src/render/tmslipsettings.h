@@ -80,6 +80,14 @@ struct SettingSources {
     std::function<void()> applyPrintDefaults;
 };
 
+// Sources on the process's parameter table (getParamValue) and registry
+// application "DO3"; the caller adds the rest.
+SettingSources processSettingSources();
+
+// The left margin "TMXLT" from its stored text: empty counts as 90, text
+// that is no number as 0, a value below 0 or above 300 becomes 90.
+double readTMXLT(const QString& stored);
+
 struct LoadedSettings {
     TMSlipSettings settings;
     QString KPortFORM;  // "ORDER", "KPAlertQty" or ""

@@ -5,6 +5,7 @@
 
 #include "foundation/orderaddno.h"
 #include "platform/core/error.h"
+#include "support/brokenspooler.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,9 @@ TEST(TMSlipWindow, IsPrinterInstalledComparesWholeNamesExactly) {
     EXPECT_TRUE(t.env.notifier.boxes.empty());
 }
 
-namespace {
-
-class BrokenSpooler final : public spool::Spooler {
-public:
-    QStringList printers() const override { throw Error(err::PrinterError, QStringLiteral("spooler down")); }
-    std::optional<spool::PrinterInfo> printerInfo(const QString&) const override { return std::nullopt; }
-    QList<spool::JobInfo> jobs(const QString&, spool::WhichJobs) const override { return {}; }
-    int submitDocument(const QString&, const QString&, const QByteArray&) override { return 0; }
-    int submitRaw(const QString&, const QString&, const QByteArray&) override { return 0; }
-};
-
-}  // namespace
-
 TEST(TMSlipWindow, AFailingPrinterListIsShownAndAnswersFalse) {
     TicketWorld t;
-    BrokenSpooler broken;
+    kp::test::BrokenSpooler broken;
     render::frmTMSlip w(broken, printdoc::PrinterProfiles(t.env.path("none.ini")));
     EXPECT_FALSE(w.IsPrinterInstalled("K1"));
     ASSERT_EQ(t.env.notifier.boxes.size(), 1u);

@@ -1,0 +1,76 @@
+#include "labels/frml90.h"
+
+#include "foundation/textlog.h"
+#include "labels/labelcall.h"
+#include "labels/labelp35.h"
+#include "labels/labelp40.h"
+#include "labels/labelwinp35.h"
+#include "render/testslips.h"
+
+#include <cmath>
+
+namespace kp::labels {
+
+// Labels are fixed-size pages: their feet are placed from the bottom edge.
+frmL90::frmL90() { vsp_.setLabelPages(true); }
+
+frmL90::frmL90(spool::Spooler& spooler, printdoc::PrinterProfiles profiles) : vsp_(spooler, std::move(profiles)) {
+    vsp_.setLabelPages(true);
+}
+
+frmL90::~frmL90() = default;
+
+void frmL90::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    settings_ = loadL90Settings(render::processSettingSources(), [this](double marginLeft) { applyPrintDefaults(marginLeft); });
+}
+
+void frmL90::applyPrintDefaults(double marginLeft) {
+    vsp_.setOrientation(0);
+    vsp_.setTableBorder(10);
+    vsp_.setMarginLeft(static_cast<int>(std::lround(marginLeft)));
+    vsp_.setFontName(QStringLiteral("細明體"));
+    vsp_.setPreview(false);
+    vsp_.setMarginRight(0);
+    vsp_.setMarginTop(0);
+    vsp_.setMarginBottom(0);
+    // The labels' length rules assume that a long item line wraps on the
+    // label instead of running off its edge with the price.
+    vsp_.setWrapText(true);
+}
+
+bool frmL90::IsPrinterInstalled(const QString& pvPrinter) {
+    Load();
+    try {
+        return render::installedExactly(vsp_, pvPrinter);
+    } catch (...) {
+        ShowErrMsg(QStringLiteral("IsPrinterInstalled"));
+        return false;
+    }
+}
+
+bool frmL90::PrintItem_WINP35(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                              double pvCustTotal, const QString& pvKPName, int pvTotalQty, int pvPrintQty,
+                              const QString& pvKPortType, const std::optional<QString>& pvA1T1,
+                              std::optional<double> pvA1Amt) {
+    Load();
+    const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
+    return drawLabelWinP35(vsp_, settings_, pRST, call, pvA1T1.value_or(QString()), pvA1Amt.value_or(0));
+}
+
+bool frmL90::PrintItem_P35(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
+                           const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
+    Load();
+    const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
+    return drawLabelP35(vsp_, settings_, pRST, call);
+}
+
+bool frmL90::PrintItem_P40(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
+                           const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
+    Load();
+    const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
+    return drawLabelP40(vsp_, settings_, pRST, call);
+}
+
+}  // namespace kp::labels

@@ -1,0 +1,83 @@
+#pragma once
+// The label window: never shown, created once for the process. It owns the
+// print control every label is drawn on (not the ticket renderer's), the
+// label settings it reads once when it loads, and the state of the label
+// job in progress.
+
+#include "labels/l90settings.h"
+#include "platform/db/recordset.h"
+#include "platform/printdoc/printcontrol.h"
+
+#include <QString>
+#include <optional>
+
+namespace kp::spool {
+class Spooler;
+}
+
+namespace kp::labels {
+
+class frmL90 {
+public:
+    // On the process spooler.
+    frmL90();
+    // On the given spooler and printer profiles (tests).
+    frmL90(spool::Spooler& spooler, printdoc::PrinterProfiles profiles);
+    ~frmL90();
+    frmL90(const frmL90&) = delete;
+    frmL90& operator=(const frmL90&) = delete;
+
+    // Reads the settings and prepares the print control, once; a second call
+    // does nothing.
+    void Load();
+
+    // Whether a printer of exactly this name (case and blanks included) is
+    // installed. A failure shows the box "IsPrinterInstalled" and gives False.
+    bool IsPrinterInstalled(const QString& pvPrinter);
+
+    // The label renderers: each draws one label on the current page of the
+    // document its caller began, for the item row `pRST` stands on, and
+    // leaves `pRST` where it is. True when drawn; False after the first
+    // error, recorded without a box under the operation's name.
+    // "WINP35" ports; `pvA1T1` and `pvA1Amt` are the item's add-on text and
+    // amount as the label job gathered them.
+    bool PrintItem_WINP35(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
+                          const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType,
+                          const std::optional<QString>& pvA1T1 = std::nullopt,
+                          std::optional<double> pvA1Amt = std::nullopt);
+    // "L90P35" ports.
+    bool PrintItem_P35(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
+                       const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType);
+    // "WINP40" ports.
+    bool PrintItem_P40(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
+                       const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType);
+
+    // The run number of the last label job; 0 before the first.
+    qint64 KPortSlipNo() const { return slipNo_; }
+    void setKPortSlipNo(qint64 no) { slipNo_ = no; }
+    // The current job's bell has sounded or is suppressed.
+    bool KPortBellDone() const { return bellDone_; }
+    void setKPortBellDone(bool done) { bellDone_ = done; }
+    // The order header's remark of the job being printed.
+    QString KPortOrderNote() const { return orderNote_; }
+    void setKPortOrderNote(const QString& note) { orderNote_ = note; }
+
+    // The print control `vsp` and the settings.
+    printdoc::PrintControl& vsp() { return vsp_; }
+    const L90Settings& settings() const { return settings_; }
+    // Label designs and port writers read the shop remark afresh and keep
+    // it here for every later label.
+    void setSlipRemark1(const QString& remark) { settings_.SlipRemark1 = remark; }
+
+private:
+    void applyPrintDefaults(double marginLeft);
+
+    printdoc::PrintControl vsp_;
+    L90Settings settings_;
+    bool loaded_ = false;
+    qint64 slipNo_ = 0;
+    bool bellDone_ = false;
+    QString orderNote_;
+};
+
+}  // namespace kp::labels

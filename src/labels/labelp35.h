@@ -1,0 +1,17 @@
+#pragma once
+// The label of "L90P35" ports: port, label number (and unit) and time; the
+// order's table line; a short rule; the item with its marks, quantity,
+// remark and prices (none under KPLabelNoPrice "Y"); on single labels the
+// item's add-ons, whose rows get the label number.
+
+#include "labels/l90settings.h"
+#include "labels/labelcall.h"
+#include "platform/db/recordset.h"
+
+namespace kp::labels {
+
+// Records errors under "PrintItem_P35".
+bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+                  const LabelCall& call);
+
+}  // namespace kp::labels

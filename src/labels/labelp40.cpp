@@ -1,0 +1,50 @@
+#include "labels/labelp40.h"
+
+#include "labels/addonlisting.h"
+#include "labels/labeltexts.h"
+#include "platform/text/numbers.h"
+#include "render/printstep.h"
+#include "render/strips/striprow.h"
+
+namespace kp::labels {
+namespace {
+
+const QString kProc = QStringLiteral("PrintItem_P40");
+
+QString itemLine(const ItemTexts& t, ItemKind kind) {
+    switch (kind) {
+        case ItemKind::Return: return t.returnLine();
+        case ItemKind::Rush: return t.rushLine();
+        case ItemKind::Unit: return t.unitLine();
+        case ItemKind::Single: return t.singleLine();
+    }
+    return {};
+}
+
+}  // namespace
+
+bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+                  const LabelCall& call) {
+    return render::printStep(kProc, [&] {
+        vsp.setTextAlign(6);
+        vsp.setFontBold(false);
+        vsp.setMarginLeft(0);
+        vsp.setCurrentX(0);
+        const render::StripRow row = render::readStripRow(pRST);
+        vsp.setFontSize(settings.KPLabelFontSize);
+        vsp.Text(u' ' + row.TblName + QStringLiteral(" N") + text::zeroPad(readTblSeq(pRST), 4) + kLineEnd);
+        vsp.setCurrentY(vsp.CurrentY() + 10);
+        vsp.setFontSize(10);
+        vsp.Text(labelClock(QStringLiteral("MM/dd HH:mm")) + QStringLiteral("  Q:") + QString::number(call.pvPrintQty) +
+                 u'/' + QString::number(call.pvTotalQty) + kLineEnd);
+        labelRule(vsp, 2000, 30);
+
+        vsp.setFontSize(settings.KPLabelFontSize);
+        const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
+        // This label always shows its prices.
+        vsp.Paragraph(itemLine(itemTexts(row, true), kind));
+        if (listsAddOns(kind)) drawAddOnListing(vsp, pRST, call.pvPrintSNo, kProc);
+    });
+}
+
+}  // namespace kp::labels

@@ -1,0 +1,17 @@
+#pragma once
+// The label of "WINP40" ports: table and table sequence; date, time and
+// running count; a rule; the item in one line with its marks, quantity,
+// remark and price (always shown); on single labels the item's add-ons,
+// whose rows get the label number.
+
+#include "labels/l90settings.h"
+#include "labels/labelcall.h"
+#include "platform/db/recordset.h"
+
+namespace kp::labels {
+
+// Records errors under "PrintItem_P40".
+bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+                  const LabelCall& call);
+
+}  // namespace kp::labels

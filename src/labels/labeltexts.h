@@ -1,0 +1,51 @@
+#pragma once
+// What the label renderers read from the item row and the texts they build
+// from it.
+
+#include "platform/db/recordset.h"
+#include "render/strips/striprow.h"
+
+#include <QString>
+
+namespace kp::labels {
+
+// A number as the labels print it: plain decimal, no grouping, at most 15
+// significant digits, so a sum such as 80.1 + 20.2 prints 100.3.
+QString labelNumber(double v);
+
+// Length in characters (a character outside the basic plane counts once).
+qsizetype charCount(const QString& s);
+
+// The current time of the process clock in a Qt date-time format.
+QString labelClock(const QString& format);
+
+// The item row's TblSeq as a number (NULL or text that is no number: 0).
+// Raises when the rows have no such column.
+double readTblSeq(const db::Recordset& rs);
+
+// Where the item lines of the "L90P35" and "WINP40" labels end: returns and
+// single labels go on with the add-on listing, rush calls and unit labels
+// end with their item line.
+enum class ItemKind { Return, Rush, Unit, Single };
+ItemKind itemKind(double qty, int splitCount);
+bool listsAddOns(ItemKind kind);
+
+// The item texts of the "L90P35" and "WINP40" labels.
+struct ItemTexts {
+    // The item name, "-" and the price caption, "(" price ")" after a market
+    // price ("時價"); "[招待]" before it when the item is on the house.
+    QString name;
+    QString remark;     // "[" remark "]", or ""
+    QString unitPrice;  // "$" and the price, or "" without prices
+    QString amount;     // "$" and the amount, or "" without prices
+    double qty = 0;
+
+    // The one-paragraph item lines.
+    QString returnLine() const;  // [退]name 2份[remark]
+    QString rushLine() const;    // [快]name[remark]
+    QString unitLine() const;    // name[remark] $80
+    QString singleLine() const;  // namex2[remark] $160
+};
+ItemTexts itemTexts(const render::StripRow& row, bool showPrices);
+
+}  // namespace kp::labels

@@ -1,0 +1,69 @@
+#include "labels/labelwinp35.h"
+
+#include "foundation/globals.h"
+#include "foundation/texthelpers.h"
+#include "labels/labeltexts.h"
+#include "platform/os/clock.h"
+#include "platform/text/numbers.h"
+#include "render/printstep.h"
+#include "render/strips/striprow.h"
+
+namespace kp::labels {
+namespace {
+
+// The remark without "外帶" and one leading "/", with the add-ons after it.
+QString cleanRemark(QString remark, const QString& addOnText) {
+    remark.remove(QStringLiteral("外帶"));
+    if (remark.startsWith(u'/')) remark.remove(0, 1);
+    if (!addOnText.isEmpty()) remark += u' ' + addOnText;
+    return remark.trimmed();
+}
+
+// Feet are placed from the page's bottom edge: the label job prints on
+// fixed-size label pages.
+void drawFoot(printdoc::PrintControl& vsp, const QString& slipRemark, const QString& tblName, const QString& seq) {
+    const int bottom = vsp.PageHeight();
+    if (slipRemark.isEmpty()) {
+        vsp.setCurrentY(bottom - 300);
+        vsp.setFontSize(11);
+        vsp.Text(u'[' + tblName + u'-' + seq + u']');
+        return;
+    }
+    vsp.setCurrentY(bottom - 450);
+    vsp.setFontSize(8);
+    vsp.Text(u'[' + tblName + u']' + kLineEnd);
+    vsp.setCurrentY(bottom - 220);
+    vsp.setFontSize(8);
+    vsp.Text(AlignLeftB(slipRemark, 20));
+}
+
+}  // namespace
+
+bool drawLabelWinP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+                     const LabelCall& call, const QString& addOnText, double addOnAmount) {
+    return render::printStep(QStringLiteral("PrintItem_WINP35"), [&] {
+        vsp.setCurrentY(0);
+        vsp.setCurrentX(0);
+        vsp.setFontBold(false);
+        os::clock().doEvents();
+
+        const render::StripRow row = render::readStripRow(pRST);
+        const QString seq = text::zeroPad(readTblSeq(pRST), 3);
+        QString header = labelClock(QStringLiteral("HH:mm")) + u'-' + seq + QStringLiteral(" 數.") +
+                         QString::number(call.pvPrintQty) + u'/' + QString::number(call.pvTotalQty);
+        if (CustApp == QStringLiteral("TOSK")) header += row.TblName.left(2);
+        vsp.setFontSize(8);
+        vsp.Text(header + kLineEnd);
+        labelRule(vsp, 1600, 50);
+
+        const QString remark = cleanRemark(row.Remark, addOnText);
+        QString item = row.ItemName + row.PriceCap;
+        if (!remark.isEmpty()) item += u'[' + remark + u']';
+        vsp.setFontSize(charCount(item) > 22 ? 10 : 11);
+        vsp.Text(item + QStringLiteral(" $") + labelNumber(row.Price + addOnAmount) + kLineEnd);
+
+        drawFoot(vsp, settings.SlipRemark1, row.TblName, seq);
+    });
+}
+
+}  // namespace kp::labels

@@ -1,0 +1,156 @@
+// The "L90P35" and "WINP40" labels: headers, item lines by kind and length,
+// prices, marks, and the add-on listing with the marks it writes.
+
+#include "labelworld.h"
+
+#include <gtest/gtest.h>
+
+using namespace kp;
+using kp::test::LabelWorld;
+
+namespace {
+
+enum class Label { P35, P40 };
+
+struct Case {
+    const char* what;
+    Label label;
+    QString name;  // the first item; Qty 1, Amt 80 unless `row` says otherwise
+    QVariantMap row;
+    int index = 0;  // the row the label is for
+    QString sno = QStringLiteral("0012");
+    int split = 0;
+    QString noPrice;
+    QStringList lines;
+    QString marks;  // KSMark of 加蛋 and 去冰 afterwards
+};
+
+// The round: the item, the add-ons 加蛋 (Qty 2) and 去冰 (remark 少冰), then
+// the item 紅茶.
+void round(LabelWorld& t, const Case& c) {
+    QVariantMap row{{"Qty", 1}, {"Amt", 80}, {"Price", 80}};
+    for (auto it = c.row.begin(); it != c.row.end(); ++it) row[it.key()] = it.value();
+    t.item(c.name, 1, 80, row);
+    t.item("加蛋", 2, 20, {{"ItemType", "A1"}});
+    t.item("去冰", 1, 0, {{"ItemType", "T1"}, {"Remark", "少冰"}});
+    t.item("紅茶", 1, 30);
+}
+
+bool draw(LabelWorld& t, const Case& c, const db::Recordset& rows) {
+    if (c.label == Label::P35) return t.w->PrintItem_P35(rows, c.sno, c.split, 4, "L1", 5, 3, "L90P35");
+    return t.w->PrintItem_P40(rows, c.sno, c.split, 4, "L1", 5, 3, "WINP40");
+}
+
+const QString kP35 = QStringLiteral("L1-0012 [18:05]");
+const QString kTable = QStringLiteral("桌: A5-0031");
+const QString kP40 = QStringLiteral(" A12 N0007");
+const QString kCount = QStringLiteral("12/15 18:05  Q:3/5");
+const QString kListing = QStringLiteral("/加蛋*2/去冰-少冰");
+const QString kMarked = QStringLiteral("0012 0012");
+const QString kUnmarked = QStringLiteral(" ");
+
+}  // namespace
+
+TEST(LabelP35P40, DrawsEveryCase) {
+    const auto P35 = Label::P35;
+    const auto P40 = Label::P40;
+    const std::vector<Case> cases = {
+        // L90P35 headers and short names.
+        {"single", P35, "可樂", {}, 0, "0012", 0, "", {kP35, kTable, "line", "可樂x1", " $80", kListing}, kMarked},
+        {"unit", P35, "可樂", {}, 0, "0012", 3, "", {"L1-0012-3 18:05", kTable, "line", "可樂", " $80"}, kUnmarked},
+        {"reprint", P35, "可樂", {}, 0, "補0012", 0, "",
+         {"L1-補0012 [18:05]", kTable, "line", "可樂x1", " $80", kListing}, kUnmarked},
+        {"return", P35, "可樂", {{"Qty", -2}, {"Amt", -160}, {"Remark", "少冰"}}, 0, "0012", 0, "",
+         {kP35, kTable, "line", "[退]可樂 2份[少冰]", kListing}, kMarked},
+        {"rush", P35, "可樂", {{"Qty", 0}, {"Amt", 0}, {"Remark", "少冰"}}, 0, "0012", 0, "",
+         {kP35, kTable, "line", "[快]可樂[少冰]"}, kUnmarked},
+        // Length rules: 6 and 7 characters on single labels, 7 and 8 on unit labels.
+        {"single 6", P35, "六個字的品名", {}, 0, "0012", 0, "", {kP35, kTable, "line", "六個字的品名x1", " $80", kListing}, kMarked},
+        {"single 7", P35, "七個字的菜品名", {}, 0, "0012", 0, "", {kP35, kTable, "line", "七個字的菜品名x1 $80", kListing}, kMarked},
+        {"unit 7", P35, "七個字的菜品名", {}, 0, "0012", 1, "", {"L1-0012-1 18:05", kTable, "line", "七個字的菜品名", " $80"}, kUnmarked},
+        {"unit 8", P35, "八個字的菜品名稱", {}, 0, "0012", 1, "", {"L1-0012-1 18:05", kTable, "line", "八個字的菜品名稱 $80"}, kUnmarked},
+        // Prices switched off.
+        {"no price", P35, "可樂", {}, 0, "0012", 0, "Y", {kP35, kTable, "line", "可樂x1", kListing}, kMarked},
+        {"no price with remark", P35, "可樂", {{"Remark", "少冰"}}, 0, "0012", 0, "Y",
+         {kP35, kTable, "line", "可樂x1", "[少冰] ", kListing}, kMarked},
+        {"no price unit", P35, "可樂", {}, 0, "0012", 2, "Y", {"L1-0012-2 18:05", kTable, "line", "可樂", " "}, kUnmarked},
+        // Names: on the house, market price, size caption.
+        {"on the house", P35, "可樂", {{"Amt", 0}, {"DelMark", "f"}}, 0, "0012", 0, "",
+         {kP35, kTable, "line", "[招待]可樂x1", " $0", kListing}, kMarked},
+        {"deleted, not free", P35, "可樂", {{"DelMark", "F"}}, 0, "0012", 0, "",
+         {kP35, kTable, "line", "可樂x1", " $80", kListing}, kMarked},
+        {"free, not deleted", P35, "可樂", {{"Amt", 0}, {"DelMark", "D"}}, 0, "0012", 0, "",
+         {kP35, kTable, "line", "可樂x1", " $0", kListing}, kMarked},
+        {"market price", P35, "魚", {{"PriceCap", "時價"}, {"Price", 350}, {"Amt", 350}}, 0, "0012", 0, "",
+         {kP35, kTable, "line", "魚-時價(350)x1 $350", kListing}, kMarked},
+        {"size caption", P35, "魚", {{"PriceCap", "大"}}, 0, "0012", 0, "", {kP35, kTable, "line", "魚-大x1", " $80", kListing}, kMarked},
+        // Where the listing stops or is left out.
+        {"item is the last row", P35, "可樂", {}, 3, "0013", 0, "", {"L1-0013 [18:05]", kTable, "line", "紅茶x1", " $30"}, kUnmarked},
+        {"item is an add-on", P35, "可樂", {}, 1, "0013", 0, "", {"L1-0013 [18:05]", kTable, "line", "加蛋x2", " $20"}, kUnmarked},
+
+        // WINP40.
+        {"single", P40, "可樂", {{"Remark", "少冰"}}, 0, "0012", 0, "",
+         {kP40, kCount, "line", "可樂x1[少冰] $80", kListing}, kMarked},
+        {"sequence 12345", P40, "可樂", {{"TblSeq", 12345}}, 0, "0012", 0, "",
+         {" A12 N12345", kCount, "line", "可樂x1 $80", kListing}, kMarked},
+        {"NULL fields", P40, "可樂", {{"TblName", QVariant()}, {"Remark", QVariant()}, {"PriceCap", QVariant()}}, 0, "0012", 0, "",
+         {"  N0007", kCount, "line", "可樂x1 $80", kListing}, kMarked},
+        {"unit", P40, "可樂", {{"Remark", "少冰"}}, 0, "0012", 2, "", {kP40, kCount, "line", "可樂[少冰] $80"}, kUnmarked},
+        {"no price does nothing", P40, "可樂", {}, 0, "0012", 0, "Y", {kP40, kCount, "line", "可樂x1 $80", kListing}, kMarked},
+        {"return", P40, "可樂", {{"Qty", -1}, {"Amt", -80}}, 0, "0012", 0, "", {kP40, kCount, "line", "[退]可樂 1份", kListing}, kMarked},
+        {"rush", P40, "可樂", {{"Qty", 0}, {"Amt", 0}}, 0, "0012", 0, "", {kP40, kCount, "line", "[快]可樂"}, kUnmarked},
+        {"reprint", P40, "可樂", {}, 0, "補0012", 0, "", {kP40, kCount, "line", "可樂x1 $80", kListing}, kUnmarked},
+        {"on the house", P40, "可樂", {{"Amt", 0}, {"DelMark", "F"}}, 0, "0012", 0, "", {kP40, kCount, "line", "[招待]可樂x1 $0", kListing}, kMarked},
+        {"market price", P40, "魚", {{"PriceCap", "時價"}, {"Price", 350}, {"Amt", 350}}, 0, "0012", 0, "",
+         {kP40, kCount, "line", "魚-時價(350)x1 $350", kListing}, kMarked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label == Label::P35 ? "L90P35 " : "WINP40 ") + c.what);
+        LabelWorld t;
+        if (!c.noPrice.isEmpty()) t.param("KPLabelNoPrice", c.noPrice);
+        round(t, c);
+        t.begin();
+        const db::Recordset rows = t.rowsAt(c.index);
+        const QString item = rows.field(QStringLiteral("ItemName")).text();
+        ASSERT_TRUE(draw(t, c, rows));
+        EXPECT_EQ(t.lines(), c.lines);
+        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰"), c.marks);
+        EXPECT_EQ(t.mark("紅茶"), "");
+        EXPECT_EQ(rows.field(QStringLiteral("ItemName")).text(), item) << "the caller's rows stay on the item";
+        EXPECT_EQ(t.run(c.lines[3].left(2)).font.size, 12);
+        EXPECT_EQ(t.errorLog(), "");
+    }
+}
+
+// A mark that cannot be stored is recorded under the label's name; the
+// listing goes on, marks the later add-on rows and is drawn.
+TEST(LabelP35P40, AFailedMarkIsRecordedAndTheListingGoesOn) {
+    for (const Label label : {Label::P35, Label::P40}) {
+        const QString proc = label == Label::P35 ? "PrintItem_P35" : "PrintItem_P40";
+        SCOPED_TRACE(proc.toStdString());
+        LabelWorld t;
+        Case c{"", label, "可樂", {}, 0, "0012", 0, "", {}, ""};
+        round(t, c);
+        t.exec("CREATE TRIGGER nomark BEFORE UPDATE ON ORDERI WHEN OLD.ItemName = '加蛋' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        t.begin();
+        ASSERT_TRUE(draw(t, c, t.rowsAt(0)));
+        EXPECT_EQ(t.lines().last(), kListing);
+        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰"), " 0012");
+        EXPECT_EQ(t.errorLog().count("處理程序: (" + proc + ")"), 1);
+        EXPECT_EQ(t.errorLog().count("處理程序:"), 1);
+    }
+}
+
+TEST(LabelP35P40, TheListingMarksItsRowsOnPostgreSQL) {
+    KP_REQUIRE_DB_KIND(kp::test::DbKind::PostgreSQL);
+    LabelWorld t(kp::test::DbKind::PostgreSQL);
+    Case c{"", Label::P40, "可樂", {}, 0, "0012", 0, "", {}, ""};
+    round(t, c);
+    t.begin();
+    ASSERT_TRUE(draw(t, c, t.rowsAt(0)));
+    EXPECT_EQ(t.lines().last(), kListing);
+    EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰"), kMarked);
+    EXPECT_EQ(t.mark("紅茶"), "");
+    EXPECT_EQ(t.errorLog(), "");
+}
