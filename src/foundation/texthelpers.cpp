@@ -127,25 +127,33 @@ QString DBDateDisp(const QVariant& pvDate, const std::optional<QString>& pvDateF
 
 QString HexDump(const QString& text, qint16 piPerLine) {
     try {
-        QString out;
-        int count = 0;
+        QByteArray utf16le;
+        utf16le.reserve(text.size() * 2);
         for (QChar c : text) {
             const char16_t u = c.unicode();
-            for (const int byte : {u & 0xFF, u >> 8}) {
-                if (count == piPerLine) {
-                    out += QStringLiteral("\r\n");
-                    count = 0;
-                }
-                if (count == 0) out += u'.';
-                out += QString::number(byte, 16).toUpper().rightJustified(2, u'0') + u' ';
-                ++count;
-            }
+            utf16le.append(static_cast<char>(u & 0xFF));
+            utf16le.append(static_cast<char>(u >> 8));
         }
-        return out;
+        return HexDumpBytes(utf16le, piPerLine);
     } catch (...) {
         ShowErrMsg(QStringLiteral("HexDump"));
         return {};
     }
+}
+
+QString HexDumpBytes(QByteArrayView bytes, qint16 piPerLine) {
+    QString out;
+    int count = 0;
+    for (const char b : bytes) {
+        if (count == piPerLine) {
+            out += QStringLiteral("\r\n");
+            count = 0;
+        }
+        if (count == 0) out += u'.';
+        out += QString::number(static_cast<unsigned char>(b), 16).toUpper().rightJustified(2, u'0') + u' ';
+        ++count;
+    }
+    return out;
 }
 
 void DelaySec(float pnSeconds) {

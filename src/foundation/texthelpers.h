@@ -2,6 +2,7 @@
 // Small shared helpers: SQL literals, fixed byte-width columns, dates for
 // display, hex dumps and sleeping.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -28,6 +29,10 @@ QString DBDateDisp(const QVariant& pvDate, const std::optional<QString>& pvDateF
 
 // The text's UTF-16LE bytes in hexadecimal, `piPerLine` to a line.
 QString HexDump(const QString& text, qint16 piPerLine);
+// The same layout for bytes as they are: a line end and "." before each
+// line, every byte as two upper-case hex digits and a blank. A `piPerLine`
+// of 0 puts every byte on one line; no bytes give "".
+QString HexDumpBytes(QByteArrayView bytes, qint16 piPerLine);
 
 // Sleeps the whole milliseconds of `pnSeconds`; no events are processed.
 void DelaySec(float pnSeconds);

@@ -4,6 +4,7 @@
 #include "foundation/printerstatus.h"
 #include "foundation/textlog.h"
 #include "platform/os/program.h"
+#include "platform/os/serialport.h"
 #include "platform/printdoc/printcontrol.h"
 #include "platform/settings/registry.h"
 #include "platform/spool/processspooler.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/statuspanel.h"
 #include "render/frmtmslip.h"
+#include "service/directprinting.h"
 #include "service/operatoractions.h"
 
 #include <QApplication>
@@ -95,9 +97,18 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
         };
     service = std::make_unique<ServiceControl>(*this, std::move(hooks_.service));
     actions = std::make_unique<OperatorActions>(*this, std::move(actionDeps));
+    for (std::size_t i = 0; i < serialPorts_.size(); ++i)
+        serialPorts_[i] = std::make_unique<os::SerialPort>(QStringLiteral("COM%1").arg(i + 1));
+    directPrinting = std::make_unique<DirectPrinting>(*this);
 }
 
 fmGaldrum::~fmGaldrum() = default;
+
+os::SerialPort& fmGaldrum::MSCommKP(int index) {
+    if (index < 1 || index > static_cast<int>(serialPorts_.size()))
+        throw Error(err::SubscriptOutOfRange, QStringLiteral("MSCommKP(%1): no such port").arg(index));
+    return *serialPorts_[static_cast<std::size_t>(index - 1)];
+}
 
 render::frmTMSlip& fmGaldrum::frmTMSlip() {
     if (!frmTMSlip_) frmTMSlip_ = std::make_unique<render::frmTMSlip>();

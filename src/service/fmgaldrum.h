@@ -23,6 +23,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kp::os {
+class SerialPort;
+}
 namespace kp::printdoc {
 class PrintControl;
 }
@@ -37,6 +40,7 @@ class StatusPanel;
 
 namespace kp::service {
 
+class DirectPrinting;
 class OperatorActions;
 
 // What the window takes from outside; each one left empty gets the
@@ -134,6 +138,15 @@ public:
     // The reprint, the printer tests and the printer changes.
     std::unique_ptr<OperatorActions> actions;
 
+    // The serial ports COM1 to COM4 by their index 1 to 4, closed with empty
+    // marks until the direct serial path opens them.
+    os::SerialPort& MSCommKP(int index);
+    // The kitchen-port grid's column for the line state the direct serial
+    // path shows; it follows the KPORT columns and is empty after each load.
+    static constexpr int kPortStateCol = 9;
+    // The older per-item path over the serial ports; nothing calls it.
+    std::unique_ptr<DirectPrinting> directPrinting;
+
 protected:
     // Every close request leads to the exit steps and is itself refused: the
     // window closes only by the operator's Yes, which ends the program.
@@ -164,6 +177,7 @@ private:
     MainWindowHooks hooks_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<render::frmTMSlip> frmTMSlip_;
+    std::array<std::unique_ptr<os::SerialPort>, 4> serialPorts_;
     bool exiting_ = false;
 };
 

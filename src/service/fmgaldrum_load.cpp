@@ -142,6 +142,8 @@ void fmGaldrum::reloadKitchenPorts() {
 
 void fmGaldrum::loadKitchenPortGrid() {
     LoadFG(KPortSQL, *fgKPort);
+    fgKPort->setCols(kPortStateCol + 1);
+    fgKPort->setTextMatrix(0, kPortStateCol, QStringLiteral("連線狀態"));
     fgKPort->setColHidden(0, true);
     fgKPort->setColHidden(7, true);
     fgKPort->AutoSize(1, fgKPort->Cols() - 1);

@@ -84,9 +84,13 @@ void OperatorActions::showSlipErrors() {
 void OperatorActions::log(const QString& type, const QString& message) { w_.WriteFGLog(type, message); }
 
 bool OperatorActions::KPWPOrderI(const QString& pvPrinter, const OrderIRecord& pOrderI) {
-    const bool printed = slip().KPWPOrderI(pvPrinter, pOrderI);
+    const bool printed = printSlip(pvPrinter, pOrderI);
     showSlipErrors();
     return printed;
+}
+
+bool OperatorActions::printSlip(const QString& pvPrinter, const OrderIRecord& pOrderI) {
+    return slip().KPWPOrderI(pvPrinter, pOrderI);
 }
 
 void OperatorActions::cmdPrintRow_Click() {

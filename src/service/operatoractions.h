@@ -61,6 +61,9 @@ public:
 
     // The test slip of `pOrderI` on the window's print control.
     bool KPWPOrderI(const QString& pvPrinter, const OrderIRecord& pOrderI);
+    // The same, for work under the busy guard: a failure's box waits for
+    // showSlipErrors.
+    bool printSlip(const QString& pvPrinter, const OrderIRecord& pOrderI);
 
     // The record the tests fill and the slip prints.
     OrderIRecord fvOrderI;

@@ -1,6 +1,7 @@
 #pragma once
 // One order item as the main window keeps it in `fvOrderI`: the printer
-// tests fill it with their test texts and the test slip prints it. Its
+// tests fill it with their test texts, the direct serial path with a row of
+// its item queue, and the test slip prints it. Its
 // fields are named as the ORDERI columns.
 
 #include <QString>
@@ -14,8 +15,10 @@ struct OrderIRecord {
     QString OrderTime;
     double ListNo = 0;
     QString ItemName;
+    QString ItemType;  // carried from an item-queue row, printed by no slip
     double Qty = 0;
     QString PriceCap;
+    QString KPort;  // the kitchen port an item-queue row is sent to
     QString Remark;
 };
 

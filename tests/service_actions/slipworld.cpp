@@ -43,9 +43,8 @@ SlipWorld::SlipWorld(const QStringList& printers) {
 
 SlipWorld::~SlipWorld() = default;
 
-QStringList SlipWorld::content() const {
+QStringList documentContent(const printdoc::Document* doc) {
     QStringList out;
-    const printdoc::Document* doc = vsp->document();
     if (!doc) return out;
     const auto ink = [](printdoc::Ink i) {
         return i == printdoc::Ink::Red ? QStringLiteral("red") : i == printdoc::Ink::None ? QStringLiteral("none")

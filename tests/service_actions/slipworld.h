@@ -29,6 +29,10 @@ private:
     QString refused_;
 };
 
+// A document's drawn content, one entry per element, positions left out:
+// "<ink> <font> <size>[ bold] <text>", "buzzer", "cell a|b".
+QStringList documentContent(const printdoc::Document* doc);
+
 class SlipWorld {
 public:
     explicit SlipWorld(const QStringList& printers = {QStringLiteral("K1"), QStringLiteral("K2"),
@@ -41,9 +45,8 @@ public:
     QStringList log;  // operation-log lines "type|message"
     std::unique_ptr<service::TestSlip> slip;
 
-    // The last document's drawn content, one entry per element, positions
-    // left out: "<ink> <font> <size>[ bold] <text>", "buzzer", "cell a|b".
-    QStringList content() const;
+    // The last document's drawn content (documentContent).
+    QStringList content() const { return documentContent(vsp->document()); }
     // Jobs that reached `printer`.
     int jobCount(const QString& printer) const;
     // The recording of the first job that reached `printer`.

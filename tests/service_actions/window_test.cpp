@@ -1,6 +1,7 @@
 // The operator's actions on the main window: the handlers called as the
 // buttons call them, with the busy guard, the pick list and the question.
 
+#include "guardwatchingnotifier.h"
 #include "loopwindow.h"
 #include "slipworld.h"
 
@@ -24,33 +25,6 @@ namespace kp::service {
 namespace {
 
 using Answer = render::RecordingKPortRenderer::Answer;
-
-// Answers boxes like the recording notifier and notes whether the service's
-// work was held while each box waited.
-class GuardWatchingNotifier final : public Notifier {
-public:
-    explicit GuardWatchingNotifier(const BusyGuard& guard) : guard_(guard) { setNotifier(this); }
-    ~GuardWatchingNotifier() override { setNotifier(nullptr); }
-    int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        boxes.push_back(prompt);
-        titles.push_back(title);
-        heldDuringBox.push_back(guard_.held());
-        if (answers.empty()) return mb::defaultAnswer(buttons);
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-    void beep() override {}
-    bool showsWindows() const override { return true; }
-
-    std::vector<QString> boxes;
-    std::vector<QString> titles;
-    std::vector<bool> heldDuringBox;
-    std::vector<int> answers;
-
-private:
-    const BusyGuard& guard_;
-};
 
 class ActionsWindow : public ::testing::Test {
 protected:

@@ -60,21 +60,29 @@ bool probeDevice(const QString& device) {
 }
 
 bool setSerialLine(const QString& device, long baud) {
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool done = configureSerialLine(fd, baud, false);
+    ::close(fd);
+    return done;
+}
+
+bool configureSerialLine(int fd, long baud, bool raw) {
     bool ok = false;
     const speed_t speed = speedOf(baud, &ok);
     if (!ok) return false;
-    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
     termios tio{};
-    bool done = tcgetattr(fd, &tio) == 0;
-    if (done) {
-        tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | CSTOPB | CSIZE);
-        tio.c_cflag |= CS8 | CLOCAL | CREAD;
-        done = cfsetispeed(&tio, speed) == 0 && cfsetospeed(&tio, speed) == 0 &&
-               tcsetattr(fd, TCSANOW, &tio) == 0;
+    if (tcgetattr(fd, &tio) != 0) return false;
+    if (raw) cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | CSTOPB | CSIZE);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    if (raw) {
+        tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+        tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
     }
-    ::close(fd);
-    return done;
+    return cfsetispeed(&tio, speed) == 0 && cfsetospeed(&tio, speed) == 0 && tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
 }  // namespace kp::os

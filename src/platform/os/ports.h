@@ -20,4 +20,10 @@ bool probeDevice(const QString& device);
 // the device cannot be opened or the rate is not one termios can set.
 bool setSerialLine(const QString& device, long baud);
 
+// Sets the open serial line `fd` to `baud`, 8 data bits, no parity, 1 stop
+// bit, receiver on and modem lines ignored; with `raw` also no line
+// editing, echo, signal keys, translation or flow control, so bytes pass
+// both ways unchanged. False when termios refuses or the rate is unknown.
+bool configureSerialLine(int fd, long baud, bool raw);
+
 }  // namespace kp::os
