@@ -4,7 +4,6 @@
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
 #include "render/frmtmslip.h"
-#include "render/printconventions.h"
 #include "render/strips/stripdocument.h"
 
 namespace kp::render {

@@ -4,12 +4,11 @@
 // 64 pt, other text at 48 pt one "、" piece a line. Unit strips leave the
 // add-ons to the driving.
 
+#include "platform/text/numbers.h"
 #include "render/frmtmslip.h"
+#include "render/strips/rxtremark.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striplayout.h"
-#include "render/strips/rxtremark.h"
-
-#include "platform/text/numbers.h"
 
 namespace kp::render {
 namespace {
