@@ -95,8 +95,9 @@ public:
     // The ticket variants this window offers the dispatcher.
     VariantTickets variantTickets();
 
-    // One item strip for the item row `pRST` is on (Standard strip, or the
-    // add-on listing strip under KP_A1PS "Y"): `pvPrintSNo` the number as
+    // One item strip for the item row `pRST` is on (the customer layouts
+    // first, the add-on listing strip under KP_A1PS "Y", the QV strip, else
+    // the standard strip): `pvPrintSNo` the number as
     // printed, `pvSplitCount` 0 for the whole quantity or the unit 1, 2, ...
     // Before the call the job's `stripMark` holds the mark its add-on rows
     // receive. False when the strip did not reach the printer.
@@ -105,6 +106,21 @@ public:
     // The strip that lists the item's add-ons and returns on the item row.
     bool PrintKPortItem_A1PS(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                              const QString& pvCustTotal, const QString& pvKPName);
+    // The strip of the QV department's items for the customer "QV": two
+    // boxes with QVSlipRemark at the end.
+    bool PrintKPortQVSlip(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                          const QString& pvCustTotal, const QString& pvKPName);
+    // The customer layouts the standard strip hands over to: "MELVO" (the
+    // table name at the top, remark and add-ons on red rows of their own,
+    // back on the item row), "WK" (table name and department red at the
+    // top, a red remark row) and the strip style "RXT" (no footer, the
+    // remark at the end in large type).
+    bool PrintKPortItem_2018(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                             const QString& pvCustTotal, const QString& pvKPName);
+    bool PrintKPortItem_WK(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                           const QString& pvCustTotal, const QString& pvKPName);
+    bool PrintKPortItem_RXT(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+                            const QString& pvCustTotal, const QString& pvKPName);
     // The red strip: the whole strip in the red device font; returns, rush
     // calls and unit strips fold no add-ons.
     bool PrintKPortRed(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,

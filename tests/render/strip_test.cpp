@@ -2,7 +2,7 @@
 // a strip called on the round's rows positioned on one item, the recording
 // back end.
 
-#include "ticketworld.h"
+#include "stripworld.h"
 
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
@@ -16,44 +16,9 @@
 
 using namespace kp;
 using kp::test::DbKind;
+using kp::test::StripWorld;
 using kp::test::TicketWorld;
 
-namespace {
-
-class StripWorld : public TicketWorld {
-public:
-    explicit StripWorld(DbKind kind = DbKind::SQLite) : TicketWorld(kind) { header(); }
-
-    // Calls the strip on the round's rows (ListNo order) positioned on row
-    // `index`; afterwards `at` names the row the recordset is on.
-    // `mark` is what the driving puts into the job: the number "0000".
-    bool strip(int index, const QString& sno = QStringLiteral("0012"), int split = 0,
-               std::optional<QString> mark = std::nullopt,
-               const QString& sql = QStringLiteral("SELECT * FROM ORDERI ORDER BY ListNo")) {
-        w->Load();
-        w->vsp().setDevice(QStringLiteral("K1"));
-        w->job().stripMark = mark.value_or(sno.startsWith(u'補') ? QString() : sno);
-        rs = requireCN().query(sql);
-        for (int i = 0; i < index; ++i) rs.moveNext();
-        const bool ok = w->PrintKPortShortSize(rs, sno, split, QStringLiteral("4"), QStringLiteral("湯品"));
-        at = rs.eof() || rs.bof() ? QString() : rs.field(QStringLiteral("ItemName")).text();
-        return ok;
-    }
-    QString mark(const QString& name) {
-        return value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE ItemName = ?"), {name});
-    }
-    QStringList cells() const {
-        QStringList out;
-        for (const QString& l : lines())
-            if (l.startsWith(QStringLiteral("cell "))) out << l.mid(5);
-        return out;
-    }
-
-    db::Recordset rs;
-    QString at;  // the item name of the row the strip left the rows on
-};
-
-}  // namespace
 
 
 // The header line: department, number, table label and the key the settings
@@ -364,22 +329,42 @@ TEST(StripStandard, RefusedJob) {
     EXPECT_EQ(t.linesOf(t.jobDumps().value(0)).value(1), "black 湯品 0013  A5-0031");
 }
 
-// The hand-off: KP_A1PS "Y" gives the listing strip, also for the customers
-// whose layouts do not exist yet; the QV department prints a standard strip.
+namespace {
+
+// Which layout printed the last strip, told by what only it prints.
+QString layoutOf(const StripWorld& t) {
+    const QStringList lines = t.lines();
+    if (t.runs().contains("table ^1900|^1900;")) return "QV";
+    if (lines.contains("black    桌: A5    客數: 4")) return "RXT";
+    if (lines.value(1) == "red A5") return "WK";
+    if (lines.value(2) == "red A5") return "2018";
+    if (lines.value(1).contains("湯品-0012")) return "listing";
+    if (lines.value(1).contains("湯品 0012")) return "standard";
+    return lines.join('\n');
+}
+
+}  // namespace
+
+// The hand-off: MELVO over WK over RXT over the listing strip; the QV strip
+// for the QV department of the customer QV, from the standard and the
+// listing strip, never from the customer layouts.
 TEST(StripListing, HandOff) {
     struct Case {
         const char* name;
         QString a1ps, custApp, custStyle, dept;
-        QString header;
+        QString layout;
     };
     const std::vector<Case> cases = {
-        {"standard", "N", "", "", "HOT", "black 湯品 0012  A5-0031"},
-        {"listing", "Y", "", "", "HOT", "black 湯品-0012  A5-0031"},
-        {"MELVO", "Y", "MELVO", "", "HOT", "black 湯品-0012  A5-0031"},
-        {"WK", "N", "WK", "", "HOT", "black 湯品 0012  A5-0031"},
-        {"RXT", "Y", "", "RXT", "HOT", "black 湯品-0012  A5-0031"},
-        {"QV", "N", "QV", "", "QV", "black 湯品 0012  A5-0031"},
-        {"KP_VD", "N", "KP_VD", "", "HOT", "black 湯品-0012  A5-0031"},
+        {"standard", "N", "", "", "HOT", "standard"},
+        {"listing", "Y", "", "", "HOT", "listing"},
+        {"KP_VD", "N", "KP_VD", "", "HOT", "listing"},
+        {"MELVO over all", "Y", "MELVO", "RXT", "QV", "2018"},
+        {"WK over RXT", "Y", "WK", "RXT", "HOT", "WK"},
+        {"RXT over listing", "Y", "", "RXT", "HOT", "RXT"},
+        {"QV", "N", "QV", "", "QV", "QV"},
+        {"QV under listing", "Y", "QV", "", "QV", "QV"},
+        {"QV customer, other department", "N", "QV", "", "HOT", "standard"},
+        {"QV department, other customer", "N", "", "", "QV", "standard"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,9 +372,11 @@ TEST(StripListing, HandOff) {
         CustApp = c.custApp;
         t.param("KP_A1PS", c.a1ps);
         if (!c.custStyle.isEmpty()) t.param("KPCustStyle", c.custStyle);
-        t.item("牛肉麵", 1, 120, {{"RefKPType", c.dept}});
+        t.item("牛肉麵", 1, 120, {{"RefKPType", c.dept}, {"TblName", "A5"}});
         ASSERT_TRUE(t.strip(0));
-        EXPECT_EQ(t.lines().value(1), c.header);
+        EXPECT_EQ(layoutOf(t).toStdString(), c.layout.toStdString());
+        EXPECT_EQ(t.jobDumps().size(), 1);
+        EXPECT_EQ(t.errorLog(), "");
         CustApp.clear();
     }
 }

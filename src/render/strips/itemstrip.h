@@ -5,58 +5,30 @@
 // add-on form and in where they leave the recordset.
 
 #include "platform/db/recordset.h"
-#include "render/strips/striprow.h"
-#include "render/strips/striptexts.h"
-
-#include <QString>
+#include "render/strips/striplayout.h"
 
 namespace kp::render {
 
-class frmTMSlip;
-class StripDocument;
-struct TMSlipJob;
-struct TMSlipSettings;
-
-// The five parameters every strip takes besides the recordset.
-struct StripCall {
-    QString pvPrintSNo;
-    int pvSplitCount = 0;
-    QString pvCustTotal;
-    QString pvKPName;
-};
-
 enum class StripKind { Standard, AddOnListing };
 
-class ItemStrip {
+class ItemStrip : StripLayout {
 public:
     ItemStrip(frmTMSlip& window, StripKind kind, StripCall call);
     // True when the strip reached the printer.
     bool print(db::Recordset& rs);
 
 private:
-    void readRow(const db::Recordset& rs);
-    void head(StripDocument& doc);
+    void standardHead(StripDocument& doc);
     void headerLine(StripDocument& doc);
-    void redForReturns(StripDocument& doc);
-    void timeLine(StripDocument& doc);
-    void orderNote(StripDocument& doc);
-    void blackItemRows(StripDocument& doc);
+    // A return or rush call turns red after the header.
+    void redTurn(StripDocument& doc);
+    // ZENTO's order and serving times, else the kit's time line.
+    void timeLines(StripDocument& doc);
     void itemTable(StripDocument& doc);
     void addOns(StripDocument& doc, db::Recordset& rs);
-    void footer(StripDocument& doc);
-    void lookUpMenu();
-    QString addOnMark() const;
+    void footerAndTable(StripDocument& doc);
 
-    frmTMSlip& w_;
-    const TMSlipSettings& s_;
-    TMSlipJob& job_;
     StripKind kind_;
-    StripCall c_;
-    QString proc_;
-    StripRow row_;
-    QString caption_;     // PriceCap after the size rule
-    QString itemName_;    // the name, or the menu's item code
-    QString menuRemark_;
     bool red_ = false;    // the standard strip prints red from here on
 };
 

@@ -51,8 +51,8 @@ QString orderTimeLine(const QString& orderTime, const QString& custTotal) {
     return line;
 }
 
-QString printTimeLine(const QString& orderUser, const QString& now) {
-    return AlignLeftB(QStringLiteral(" 點單: ") + orderUser, 20) + QStringLiteral("印單時間:") + now;
+QString printTimeLine(const QString& orderUser, const QString& now, const QString& label) {
+    return AlignLeftB(QStringLiteral(" 點單: ") + orderUser, 20) + label + now;
 }
 
 ItemText itemText(const StripRow& r, const QString& base, const QString& caption, const QString& menuRemark,
@@ -68,17 +68,22 @@ ItemText itemText(const StripRow& r, const QString& base, const QString& caption
     return t;
 }
 
-TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const QString& KPAlertQty) {
-    static const QString kItemFormat = QStringLiteral("<2750|^900;");
-    const QString remark = r.Remark.isEmpty() ? QString() : QStringLiteral(" <") + r.Remark + u'>';
+QString wrappedRemark(const QString& remark) {
+    return remark.isEmpty() ? QString() : QStringLiteral(" <") + remark + u'>';
+}
+
+TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const ItemRowForm& form) {
+    const QString& remark = form.remark;
     if (r.Qty < 0)
-        return {kItemFormat,
-                {QStringLiteral("[退]") + t.text + u' ' + remark + u' ' + num(r.Qty) + t.captionTail,
+        return {form.format,
+                {QStringLiteral("[退]") + t.text + u' ' + remark + u' ' + num(r.Qty) +
+                     (form.tailOnReturns ? t.captionTail : QString()),
                  QStringLiteral("[退]")}};
-    if (r.Qty == 0) return {kItemFormat, {QStringLiteral("[快]") + t.text + remark, QStringLiteral("快上")}};
+    if (r.Qty == 0) return {form.format, {QStringLiteral("[快]") + t.text + remark, QStringLiteral("快上")}};
     const QString q = splitCount > 0 ? QStringLiteral("1") : num(r.Qty);
-    if (KPAlertQty == kY) return {QStringLiteral("^900|<2750;"), {q + t.captionTail, t.text + remark}};
-    return {kItemFormat, {t.text + remark, q + t.captionTail}};
+    const QString item = form.remarkOnOrders ? t.text + remark : t.text;
+    if (form.qtyFirst) return {QStringLiteral("^900|<2750;"), {q + t.captionTail, item}};
+    return {form.format, {item, q + t.captionTail}};
 }
 
 QString footerText(const QString& opDate, const QString& chkKPortItemTime, const QString& orderUser,

@@ -34,8 +34,8 @@ std::optional<QString> servingTime(const QString& orderTime);
 
 // The time line when the staff time is shown: "點單: hh:mm" and the guests.
 QString orderTimeLine(const QString& orderTime, const QString& custTotal);
-// Otherwise: the order user in 20 bytes and the time of printing.
-QString printTimeLine(const QString& orderUser, const QString& now);
+// Otherwise: the order user in 20 bytes, `label` and the time of printing.
+QString printTimeLine(const QString& orderUser, const QString& now, const QString& label = QStringLiteral("印單時間:"));
 
 // The item cell's text (steps in this order: caption, market price, menu
 // remark, free item) and the caption that goes after the quantity instead.
@@ -50,9 +50,21 @@ struct ItemText {
 ItemText itemText(const StripRow& r, const QString& base, const QString& caption, const QString& menuRemark,
                   const ItemTextOptions& opt);
 
-// The item table row: a return, a rush call or an order (quantity first
-// with KPAlertQty "Y"); a unit strip shows "1".
-TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const QString& KPAlertQty);
+// " <" + remark + ">", or "" for no remark.
+QString wrappedRemark(const QString& remark);
+
+// How a layout forms its item row.
+struct ItemRowForm {
+    QString remark;               // as it stands in the row
+    bool remarkOnOrders = true;   // false: only returns and rush calls carry it
+    bool qtyFirst = false;        // KPAlertQty "Y": the quantity cell first
+    bool tailOnReturns = true;    // the caption tail after a return's quantity
+    QString format = QStringLiteral("<2750|^900;");
+};
+
+// The item table row: a return, a rush call or an order; a unit strip
+// shows "1".
+TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const ItemRowForm& form);
 
 // The footer: business date and staff (with the staff time) or guests.
 QString footerText(const QString& opDate, const QString& chkKPortItemTime, const QString& orderUser,
