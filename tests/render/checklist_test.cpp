@@ -471,3 +471,47 @@ TEST(CheckList, Closing) {
                                "none control 12 C"}));
     }
 }
+
+// A return or "!R" row that prints nothing (a rule row, an "S3" part) turns
+// red on and off again at once; the next row prints black, in the rows'
+// font after a red switch.
+TEST(CheckList, RedRowsThatPrintNothing) {
+    Globals g;
+    TicketWorld t;
+    t.header();
+    checkItem(t, "------", -1, 0);
+    checkItem(t, "湯!R", 1, 0, {{"ItemType", "S3"}});
+    checkItem(t, "牛肉麵", 1, 120);
+    ASSERT_TRUE(printKList(t));
+    const QStringList all = styledLines(t.dump());
+    EXPECT_EQ(bodyOf(all), (QStringList{"red 8 cpi (RED) 8           ", "line", "black 8 cpi 8           ",
+                                         "red 8 cpi (RED) 8           ", "black 8 cpi 8           ",
+                                         "row black 細明體 12 牛肉麵|1|120"}));
+    EXPECT_EQ(all.value(all.lastIndexOf(QStringLiteral("line")) + 1), "black 細明體 12  <共2項>");
+}
+
+// The buzzer sounds once at the end of a list, unless chkNoBell is "Y" or
+// the printer is "CPrinter".
+TEST(CheckList, Buzzer) {
+    struct Case {
+        const char* what;
+        QString noBell, printer;
+        bool buzzer;
+    };
+    const Case cases[] = {
+        {"default", "N", "K1", true},
+        {"chkNoBell", "Y", "K1", false},
+        {"CPrinter", "N", "CPrinter", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Globals g;
+        TicketWorld t;
+        t.registry("chkNoBell", c.noBell);
+        t.header();
+        checkItem(t, "牛肉麵", 1, 120);
+        ASSERT_TRUE(printKList(t, c.printer));
+        EXPECT_EQ(styledLines(t.dump()).count("buzzer"), c.buzzer ? 1 : 0);
+        EXPECT_TRUE(t.w->job().KPortBellDone);
+    }
+}
