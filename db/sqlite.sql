@@ -15,6 +15,7 @@ CREATE TABLE ORDERH (
   CustCount01  NUMERIC(4),
   CustCount02  NUMERIC(4),
   OrderAmt     NUMERIC(12,2),
+  BillTime     DATETIME,
   UserID       VARCHAR(20),
   ServID       VARCHAR(20),
   Remark       VARCHAR(100),

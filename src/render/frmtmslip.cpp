@@ -4,8 +4,10 @@
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
 #include "platform/core/notifier.h"
+#include "platform/os/clock.h"
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
+#include "render/checks/checklists.h"
 #include "render/testslips.h"
 #include "render/ticket/orderticket.h"
 #include "render/variants/escstrip.h"
@@ -220,6 +222,44 @@ bool frmTMSlip::Test_L90P35(const QString& pvKPortDevice) {
             return true;
         });
     });
+}
+
+template <typename Job>
+bool frmTMSlip::checkList(const QString& procName, const QString& subject, Job&& job) {
+    Load();
+    os::clock().doEvents();
+    DeferredBoxes boxes;
+    const bool printed = exclusive(procName, subject, [&] {
+        CheckLists lists(*this, boxes);
+        return job(lists);
+    });
+    boxes.showAll();
+    return printed;
+}
+
+bool frmTMSlip::Print_KList(const QString& pvOrderPID, const QString& pvOrderTime,
+                            const std::optional<QString>& pvKPortPrinter) {
+    return checkList(QStringLiteral("Print_KList"), QStringLiteral("check list of order ") + pvOrderPID,
+                     [&](CheckLists& l) { return l.Print_KList(pvOrderPID, pvOrderTime, pvKPortPrinter); });
+}
+
+bool frmTMSlip::Print_KListENG(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPortPrinter) {
+    return checkList(QStringLiteral("frmTMSlip_Print_KListENG"), QStringLiteral("check list of order ") + pvOrderPID,
+                     [&](CheckLists& l) { return l.Print_KListENG(pvOrderPID, pvOrderTime, pvKPortPrinter); });
+}
+
+bool frmTMSlip::Print_KList_WK(const QString& pvOrderPID, const QString& pvOrderTime,
+                               const std::optional<QString>& pvKPortPrinter) {
+    return checkList(QStringLiteral("Print_KList_WK"), QStringLiteral("check list of order ") + pvOrderPID,
+                     [&](CheckLists& l) { return l.Print_KList_WK(pvOrderPID, pvOrderTime, pvKPortPrinter); });
+}
+
+bool frmTMSlip::Print_KList2(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPortPrinter,
+                             const QString& pvListKPType) {
+    return checkList(QStringLiteral("Print_KList2"), QStringLiteral("check list of order ") + pvOrderPID,
+                     [&](CheckLists& l) {
+                         return l.Print_KList2(pvOrderPID, pvOrderTime, pvKPortPrinter, pvListKPType);
+                     });
 }
 
 VariantTickets frmTMSlip::variantTickets() {

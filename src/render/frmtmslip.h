@@ -95,6 +95,23 @@ public:
     // The ticket variants this window offers the dispatcher.
     VariantTickets variantTickets();
 
+    // The check lists ("菜口單") of an order round, or of every open row of
+    // the order when the round time is empty; nothing in the service calls
+    // them. Each pumps pending events once and then holds the window (a call
+    // while a job runs is refused); its boxes show once the window is free.
+    // True when the list printed; False when the printer is not installed,
+    // the order or its rows are missing, or the list failed. Without a
+    // printer, the registry value OPrinter2.
+    bool Print_KList(const QString& pvOrderPID, const QString& pvOrderTime,
+                     const std::optional<QString>& pvKPortPrinter = std::nullopt);
+    bool Print_KListENG(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPortPrinter);
+    bool Print_KList_WK(const QString& pvOrderPID, const QString& pvOrderTime,
+                        const std::optional<QString>& pvKPortPrinter = std::nullopt);
+    // The second station's list: the departments beginning with
+    // `pvListKPType`, numbered in a series of its own.
+    bool Print_KList2(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPortPrinter,
+                      const QString& pvListKPType);
+
     // One item strip for the item row `pRST` is on (the customer layouts
     // first, the add-on listing strip under KP_A1PS "Y", the QV strip, else
     // the standard strip): `pvPrintSNo` the number as
@@ -159,6 +176,10 @@ private:
     // job runs is refused (false, an error record under `procName`).
     template <typename Job>
     bool exclusive(const QString& procName, const QString& subject, Job&& job);
+    // A check list: events pumped, then `job` under the window's hold; its
+    // boxes after the hold.
+    template <typename Job>
+    bool checkList(const QString& procName, const QString& subject, Job&& job);
 
     printdoc::PrintControl vsp_;
     TMSlipSettings settings_;

@@ -1,6 +1,7 @@
 // The strips of a PrintKPort job: the pass, numbers and marks, reprints,
 // units, red strips, skips and the add-ons, on the recording back end.
 
+#include "titlerefusingspooler.h"
 #include "ticketworld.h"
 
 #include "foundation/globals.h"
@@ -16,6 +17,7 @@
 
 using namespace kp;
 using kp::test::DbKind;
+using kp::test::TitleRefusingSpooler;
 using kp::test::TicketWorld;
 
 namespace {
@@ -328,31 +330,11 @@ TEST(StripDriving, RowNotReadGetsNoStrip) {
     }
 }
 
-// A printer that refuses the jobs whose title holds `refused`.
-class RefusingSpooler final : public spool::Spooler {
-public:
-    RefusingSpooler(spool::Spooler& inner, QString refused) : inner_(inner), refused_(std::move(refused)) {}
-    QStringList printers() const override { return inner_.printers(); }
-    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
-    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs w) const override { return inner_.jobs(p, w); }
-    int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override {
-        if (title.contains(refused_)) throw Error(err::PrinterError, QStringLiteral("refused"));
-        return inner_.submitDocument(printer, title, pdf);
-    }
-    int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) override {
-        return inner_.submitRaw(printer, title, bytes);
-    }
-
-private:
-    spool::Spooler& inner_;
-    QString refused_;
-};
-
 // A strip that does not reach the printer: the others print, the job fails,
 // no document stays open.
 TEST(StripDriving, RefusedStrip) {
     DriveWorld t;
-    RefusingSpooler refusing(*t.spooler, "菜條號: 0002");
+    TitleRefusingSpooler refusing(*t.spooler, "菜條號: 0002");
     t.w = std::make_unique<render::frmTMSlip>(refusing, printdoc::PrinterProfiles(t.env.path("profiles.ini")));
     const auto recording = std::make_shared<printdoc::RecordingBackend>();
     t.w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);

@@ -39,18 +39,20 @@ std::optional<OrderHeader> OrderRoundReader::header(const QString& orderPID) {
     h.CustCount02 = number(rs, "CustCount02");
     h.Remark = text(rs, "Remark");
     h.ServID = text(rs, "ServID");
+    h.AreaNoText = text(rs, "AreaNo");
+    if (hasField(rs, QStringLiteral("BillTime"))) h.BillTime = text(rs, "BillTime");
     return h;
 }
 
-QStringList OrderRoundReader::partnerTables(const QString& tblName) {
+QStringList OrderRoundReader::partnerTables(const QString& tblName, bool shortCheckNoOnly) {
     // The function name is the kind's own spelling, not data.
+    const QString checkNoLength = shortCheckNoOnly ? QStringLiteral("   AND %1(CheckNo) <= 6 ").arg(len_) : QString();
     db::Recordset rs = cn_.query(QStringLiteral("SELECT TblName, OrderPID, OrderAmt , 'V' "
                                                 " From OrderH "
-                                                " WHERE OPDate is NULL "
-                                                "   AND %1(CheckNo) <= 6 "
-                                                "   AND Remark = ? "
-                                                " order by areano , tblno ")
-                                     .arg(len_),
+                                                " WHERE OPDate is NULL ") +
+                                     checkNoLength +
+                                     QStringLiteral("   AND Remark = ? "
+                                                    " order by areano , tblno "),
                                  {SQLParam(QStringLiteral("主:") + tblName)});
     QStringList tables;
     const int n = rs.recordCount();
@@ -70,6 +72,7 @@ std::vector<ItemRow> readItemRows(db::Recordset& rs) {
     const int n = rs.recordCount();
     rs.moveFirst();
     const bool typed = hasField(rs, QStringLiteral("TypeNo"));
+    const bool stored = hasField(rs, QStringLiteral("StoreID"));
     for (int i = 0; i < n && !rs.eof(); ++i) {
         ItemRow r;
         r.ItemName = text(rs, "ItemName");
@@ -77,6 +80,7 @@ std::vector<ItemRow> readItemRows(db::Recordset& rs) {
         r.ItemType = text(rs, "ItemType");
         r.PriceCap = text(rs, "PriceCap");
         if (typed) r.TypeNo = text(rs, "TypeNo");
+        if (stored) r.StoreID = text(rs, "StoreID");
         r.Qty = number(rs, "Qty");
         r.Amt = number(rs, "Amt");
         r.Price = number(rs, "Price");

@@ -27,6 +27,10 @@ struct OrderHeader {
     double CustCount02 = 0;
     QString Remark;
     QString ServID;
+    // As stored: an area number may be empty or not a number.
+    QString AreaNoText;
+    // "" where the table has no bill time.
+    QString BillTime;
 };
 
 class OrderRoundReader {
@@ -38,8 +42,9 @@ public:
     // database error.
     std::optional<OrderHeader> header(const QString& orderPID);
     // Tables of the still open orders whose remark names `tblName` as their
-    // main table, in area and table order.
-    QStringList partnerTables(const QString& tblName);
+    // main table, in area and table order; with `shortCheckNoOnly` only
+    // those whose check number has at most six characters.
+    QStringList partnerTables(const QString& tblName, bool shortCheckNoOnly = true);
     // TBLAREA.Remark of the area; "" when the area has no row.
     QString areaRemark(double areaNo);
     db::Recordset query(const BoundQuery& q);

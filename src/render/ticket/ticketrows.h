@@ -18,6 +18,7 @@ struct ItemRow {
     QString ItemType;
     QString PriceCap;
     std::optional<QString> TypeNo;  // absent in the grouped modes "II" and "NAME"
+    QString StoreID;
     double Qty = 0;
     double Amt = 0;
     double Price = 0;

@@ -1,0 +1,30 @@
+#pragma once
+// Folder printers that refuse every document whose title holds a given text.
+
+#include "platform/core/error.h"
+#include "platform/spool/spooler.h"
+
+#include <QString>
+
+namespace kp::test {
+
+class TitleRefusingSpooler final : public spool::Spooler {
+public:
+    TitleRefusingSpooler(spool::Spooler& inner, QString refused) : inner_(inner), refused_(std::move(refused)) {}
+    QStringList printers() const override { return inner_.printers(); }
+    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
+    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs w) const override { return inner_.jobs(p, w); }
+    int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override {
+        if (title.contains(refused_)) throw Error(err::PrinterError, QStringLiteral("refused"));
+        return inner_.submitDocument(printer, title, pdf);
+    }
+    int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) override {
+        return inner_.submitRaw(printer, title, bytes);
+    }
+
+private:
+    spool::Spooler& inner_;
+    QString refused_;
+};
+
+}  // namespace kp::test
