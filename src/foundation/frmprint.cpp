@@ -77,6 +77,10 @@ FrmPrint::FrmPrint(QWidget* parent) : QWidget(parent) {
         // Reports are office documents: A4 unless the printer's profile
         // describes its paper.
         vsp_.setPaperPages(true);
+        // The side margins of an office page (an inch); the window's settings
+        // leave them to the control, whose own are 0 for receipts.
+        vsp_.setMarginLeft(1440);
+        vsp_.setMarginRight(1440);
         vsp_.setEndDocHandler([this] { vsp_EndDoc(); });
         if (const QString printer = startingPrinter(vsp_); !printer.isEmpty()) vsp_.setDevice(printer);
         applyCommonSettings();
@@ -200,7 +204,9 @@ void FrmPrint::PrintTXT(const QObject& pTxtCtrl, const QString& pvPaperType) {
         preview_->setZoom(45);
         vsp_.setMarginLeft(1200);
         vsp_.setMarginRight(1200);
-        vsp_.setLineSpacing(54);
+        // Single spacing: this control's spacing is a percent of a single
+        // line, and anything less makes the lines of the text overlap.
+        vsp_.setLineSpacing(100);
         vsp_.setFontSize(9);
         vsp_.StartDoc();
         // The text box's line ends, whatever they are, end paragraph lines.

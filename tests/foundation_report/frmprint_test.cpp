@@ -46,7 +46,7 @@ TEST_F(ReportWindow, ThreePagesEachCarryTheHeadingAndTheFootingWithTheirPageNumb
     const Page& first = f.vsp().document()->pages.at(0);
     EXPECT_EQ(first.width, 11906) << "A4";
     EXPECT_EQ(first.height, 16838);
-    const int left = 0, right = 11906;  // no side margins set
+    const int left = 1440, right = 11906 - 1440;  // an inch at each side
     const int footing = 16838 - 1000 + 150;
     for (std::size_t p = 0; p < 3; ++p) {
         const TextRun* shop = find(p, QStringLiteral("好味餐廳"), 400);
