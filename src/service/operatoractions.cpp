@@ -4,6 +4,7 @@
 #include "foundation/frmpickf2.h"
 #include "foundation/gridload.h"
 #include "foundation/params.h"
+#include "foundation/printerpick.h"
 #include "foundation/texthelpers.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
@@ -13,12 +14,11 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/indextab.h"
 #include "platform/ui/statuspanel.h"
+#include "platform/ui/waitcursor.h"
 #include "service/fmgaldrum.h"
 #include "service/portmaintenance.h"
 #include "service/printertests.h"
 #include "service/reprint.h"
-#include "service/vspdevices.h"
-#include "service/waitcursor.h"
 
 #include <QPushButton>
 #include <optional>
@@ -96,7 +96,7 @@ bool OperatorActions::printSlip(const QString& pvPrinter, const OrderIRecord& pO
 void OperatorActions::cmdPrintRow_Click() {
     std::optional<BusyGuard::Hold> hold = w_.busy.take(QStringLiteral("cmdPrintRow_Click"));
     if (!hold) return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     try {
         OrderQueue queue(w_.fg1->grid());
         Reprint reprint(w_.service->marks(), tmSlip(), deps_.labels,
@@ -190,7 +190,7 @@ void OperatorActions::changePrinter(const PrinterChange& change) {
     // The operator has answered: from here on it is the service's work.
     std::optional<BusyGuard::Hold> hold = w_.busy.take(change.procName);
     if (!hold) return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     try {
         change.update(connection(), choice->key, choice->newPrinter);
         os::clock().doEvents();

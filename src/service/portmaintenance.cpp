@@ -1,20 +1,9 @@
 #include "service/portmaintenance.h"
 
-#include "foundation/frmpickf2.h"
 #include "foundation/sqlbind.h"
 #include "platform/db/connection.h"
 
 namespace kp::service {
-
-bool pickPrinter(FrmPickF2& pick, const QStringList& printers, QString& picked) {
-    pick.load();
-    ui::FlexGrid& list = pick.fgCode();
-    list.setRows(1);  // back to the heading row
-    for (int i = 0; i < printers.size(); ++i) list.AddItem(QString::number(i) + u'\t' + printers.at(i));
-    if (!pick.PickList(QString(), QStringLiteral("印表機名稱"))) return false;
-    picked = pick.PickDscp;
-    return true;
-}
 
 QString replacePrinterQuestion(const QString& oldPrinter, const QString& newPrinter) {
     return QStringLiteral("要將所有送到") + oldPrinter + QStringLiteral("印表機的工作") + QStringLiteral("改送到") +

@@ -6,19 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace kp {
-class FrmPickF2;
-}
 namespace kp::db {
 class Connection;
 }
 
 namespace kp::service {
-
-// Lets the operator pick one of `printers` (code: the index from 0,
-// description: the name). True with the name in `picked`; false when
-// cancelled.
-bool pickPrinter(FrmPickF2& pick, const QStringList& printers, QString& picked);
 
 // The questions asked before a change.
 QString replacePrinterQuestion(const QString& oldPrinter, const QString& newPrinter);

@@ -1,6 +1,7 @@
 #include "service/testslip.h"
 
 #include "foundation/globals.h"
+#include "foundation/printerpick.h"
 #include "foundation/textlog.h"
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
@@ -9,7 +10,6 @@
 #include "platform/settings/registry.h"
 #include "platform/text/dates.h"
 #include "platform/text/numbers.h"
-#include "service/vspdevices.h"
 
 namespace kp::service {
 namespace {

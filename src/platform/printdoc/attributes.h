@@ -10,11 +10,15 @@
 namespace kp::printdoc {
 
 struct Attributes {
+    // Right alignment is a value of this control's own, outside the values
+    // the printing code was written with (which only centres or aligns left).
+    static constexpr int kAlignRight = 100;
+
     QString fontName = QStringLiteral("Arial");
     double fontSize = 10;
     bool fontBold = false;
     int textColor = 0;       // 0 black, 255 red
-    int textAlign = 0;       // 1 centred; 0, 6 and every other value left
+    int textAlign = 0;       // 1 centred, kAlignRight right; 0, 6 and every other value left
     double lineSpacing = 100;  // percent of single spacing
     int tableBorder = 0;
     QString tableSep = QStringLiteral("|;");
@@ -28,6 +32,7 @@ struct Attributes {
     FontFace font() const { return {fontName, fontSize, fontBold}; }
     Ink ink() const { return inkFor(fontName, textColor); }
     bool centred() const { return textAlign == 1; }
+    bool rightAligned() const { return textAlign == kAlignRight; }
 };
 
 // The current point. `openLine` is the height of what a Text put on the

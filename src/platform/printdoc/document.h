@@ -7,6 +7,7 @@
 #include "platform/printdoc/profile.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <variant>
@@ -64,7 +65,16 @@ struct TableCell {
     std::vector<TextRun> lines;
 };
 
-using Element = std::variant<TextRun, Rule, Buzzer, TableStart, TableCell>;
+// An image drawn into its box, scaled to fill it.
+struct Picture {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    QImage image;
+};
+
+using Element = std::variant<TextRun, Rule, Buzzer, TableStart, TableCell, Picture>;
 
 struct Page {
     int width = 0;   // twips

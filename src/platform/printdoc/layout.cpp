@@ -36,8 +36,24 @@ unsigned borderParts(int tableBorder) {
 
 }  // namespace
 
-Layout::Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer)
-    : attr_(attr), cursor_(cursor), page_(page), measurer_(measurer), font_(attr.font()) {}
+Layout::Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer, NextPage nextPage)
+    : attr_(attr), cursor_(cursor), page_(&page), measurer_(measurer), nextPage_(std::move(nextPage)), font_(attr.font()) {}
+
+int Layout::alignedX(int x, int width) const {
+    if (attr_.centred()) return attr_.marginLeft + std::max(0, (rightLimit() - attr_.marginLeft - width) / 2);
+    if (attr_.rightAligned()) return std::max(attr_.marginLeft, rightLimit() - width);
+    return x;
+}
+
+bool Layout::passesBottom(int height) const {
+    return nextPage_ && cursor_.y > attr_.marginTop && cursor_.y + height > page_->height - attr_.marginBottom;
+}
+
+void Layout::breakPage() { page_ = &nextPage_(); }
+
+void Layout::breakBefore(int height) {
+    if (passesBottom(height)) breakPage();
+}
 
 int Layout::lineHeight() { return measurer_.lineHeight(font_, attr_.lineSpacing); }
 
@@ -70,8 +86,8 @@ TextRun Layout::fittedRun(int x, int y, const QString& s, int width, int height)
 }
 
 void Layout::place(Element e, int bottom) {
-    page_.elements.push_back(std::move(e));
-    page_.extent = std::max(page_.extent, bottom);
+    page_->elements.push_back(std::move(e));
+    page_->extent = std::max(page_->extent, bottom);
 }
 
 void Layout::place(const TextRun& r) {
@@ -89,13 +105,19 @@ void Layout::text(const QString& s) {
         if (i > 0) endLine(height);
         if (pieces[i].isEmpty()) continue;
         if (attr_.wrapsText) wrappedText(pieces[i], height);
-        else onLine(run(cursor_.x, cursor_.y, pieces[i], height));
+        else {
+            // Only a line that ends here moves to the next page; an open line
+            // may still be added to.
+            if (i + 1 < pieces.size()) breakBefore(height);
+            onLine(run(cursor_.x, cursor_.y, pieces[i], height));
+        }
     }
 }
 
-void Layout::onLine(const TextRun& r) {
+void Layout::onLine(TextRun r) {
+    r.x = alignedX(r.x, r.width);
     place(r);
-    cursor_.x += r.width;
+    cursor_.x = r.x + r.width;
     cursor_.openLine = std::max(cursor_.openLine, r.height);
 }
 
@@ -117,9 +139,11 @@ void Layout::paragraph(const QString& s) {
     for (const QString& hardLine : s.split(kLineEnd)) {
         const QStringList lines = wrapText(hardLine, right - cursor_.x, right - attr_.marginLeft, measure);
         for (const QString& line : lines) {
+            breakBefore(height);
             if (!line.isEmpty()) {
                 TextRun r = fittedRun(cursor_.x, cursor_.y, line, right - cursor_.x, height);
                 if (attr_.centred()) r.x += std::max(0, (right - cursor_.x - r.width) / 2);
+                if (attr_.rightAligned()) r.x = std::max(r.x, right - r.width);
                 place(r);
             }
             endLine(height);
@@ -147,10 +171,10 @@ std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Al
     return out;
 }
 
-int Layout::tableRow(const TableInput& t, int row, int top) {
+std::vector<TableCell> Layout::tableRow(const TableInput& t, int row, int top, int& rowHeight) {
     const int height = lineHeight();
     std::vector<TableCell> cells;
-    int rowHeight = height;
+    rowHeight = height;
     int x = attr_.marginLeft;
     for (std::size_t c = 0; c < t.columns.size(); ++c) {
         const Column& col = t.columns[c];
@@ -161,30 +185,38 @@ int Layout::tableRow(const TableInput& t, int row, int top) {
         cells.push_back(std::move(cell));
         x += col.width;
     }
-    for (TableCell& cell : cells) {
-        cell.height = rowHeight;
-        place(std::move(cell), top + rowHeight);
-    }
-    return top + rowHeight;
+    for (TableCell& cell : cells) cell.height = rowHeight;
+    return cells;
 }
 
 void Layout::table(const TableInput& t) {
     if (cursor_.openLine > 0) endLine(lineHeight());
-    int y = cursor_.y;
-    place(TableStart{attr_.marginLeft, y, t.format, static_cast<int>(t.rows.size()), t.fourthArg}, y);
-    std::vector<int> rowEdges{y};
+    place(TableStart{attr_.marginLeft, cursor_.y, t.format, static_cast<int>(t.rows.size()), t.fourthArg}, cursor_.y);
+    // The rows on one page, with their borders; a row that passes the
+    // bottom margin starts the next page's part of the table.
+    std::vector<int> rowEdges{cursor_.y};
+    bool headerHere = t.hasHeader;
     for (int r = 0; r < t.rows.size(); ++r) {
-        y = tableRow(t, r, y);
-        rowEdges.push_back(y);
+        int rowHeight = 0;
+        std::vector<TableCell> cells = tableRow(t, r, cursor_.y, rowHeight);
+        if (passesBottom(rowHeight)) {
+            drawBorders(t, rowEdges, headerHere);
+            breakPage();
+            rowEdges = {cursor_.y};
+            headerHere = false;
+            cells = tableRow(t, r, cursor_.y, rowHeight);
+        }
+        for (TableCell& cell : cells) place(std::move(cell), cursor_.y + rowHeight);
+        cursor_.y += rowHeight;
+        rowEdges.push_back(cursor_.y);
     }
-    drawBorders(t, rowEdges);
-    cursor_.y = y;
+    drawBorders(t, rowEdges, headerHere);
     cursor_.x = attr_.marginLeft;
 }
 
-void Layout::drawBorders(const TableInput& t, const std::vector<int>& rowEdges) {
+void Layout::drawBorders(const TableInput& t, const std::vector<int>& rowEdges, bool withHeader) {
     const unsigned parts = borderParts(attr_.tableBorder);
-    if (parts == 0 || t.rows.isEmpty() || t.columns.empty()) return;
+    if (parts == 0 || rowEdges.size() < 2 || t.columns.empty()) return;
     std::vector<int> colEdges{attr_.marginLeft};
     for (const Column& c : t.columns) colEdges.push_back(colEdges.back() + c.width);
     const int left = colEdges.front(), right = colEdges.back(), top = rowEdges.front(), bottom = rowEdges.back();
@@ -198,9 +230,13 @@ void Layout::drawBorders(const TableInput& t, const std::vector<int>& rowEdges) 
         for (std::size_t i = 1; i + 1 < colEdges.size(); ++i) line(colEdges[i], top, colEdges[i], bottom);
     if (parts & InnerRows)
         for (std::size_t i = 1; i + 1 < rowEdges.size(); ++i) line(left, rowEdges[i], right, rowEdges[i]);
-    if ((parts & UnderHeader) && t.hasHeader) line(left, rowEdges[1], right, rowEdges[1]);
+    if ((parts & UnderHeader) && withHeader) line(left, rowEdges[1], right, rowEdges[1]);
 }
 
 void Layout::line(int x1, int y1, int x2, int y2) { place(Rule{x1, y1, x2, y2}, std::max(y1, y2)); }
+
+void Layout::picture(const QImage& image, int x, int y, int width, int height) {
+    place(Picture{x, y, width, height, image}, y + height);
+}
 
 }  // namespace kp::printdoc

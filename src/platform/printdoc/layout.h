@@ -7,6 +7,8 @@
 #include "platform/printdoc/measurer.h"
 #include "platform/printdoc/tableformat.h"
 
+#include <functional>
+
 namespace kp::printdoc {
 
 // Horizontal padding inside a table cell, twips.
@@ -20,14 +22,22 @@ struct TableInput {
     QVariant fourthArg;
 };
 
+// Starts a new page and returns it, the current point at the top margin.
+using NextPage = std::function<Page&()>;
+
 class Layout {
 public:
-    Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer);
+    // With `nextPage` (paper pages) a paragraph line, a text line that ends,
+    // or a table row that would pass the bottom margin goes onto a new page;
+    // without it the page never breaks by itself.
+    Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer, NextPage nextPage = {});
 
     // Text at the current point; each CR LF returns to the left margin and
     // advances a line; otherwise X advances and Y stays. With `wrapsText` a
     // piece too long for the rest of the line goes on at the left margin of
-    // the next lines, and the line stays open after its last part.
+    // the next lines, and the line stays open after its last part. Centred
+    // or right-aligned text puts each line between the margins at its Y,
+    // whatever X was.
     void text(const QString& s);
     // Wrapped at the page's printable width minus the right margin, aligned
     // by TextAlign; the first line goes on from the current X. Leaves Y below
@@ -39,27 +49,39 @@ public:
     void table(const TableInput& t);
     // A line; the current point does not move.
     void line(int x1, int y1, int x2, int y2);
+    // An image in the box; the current point does not move.
+    void picture(const QImage& image, int x, int y, int width, int height);
 
 private:
     int lineHeight();
-    int rightLimit() const { return page_.width - attr_.marginRight; }
+    int rightLimit() const { return page_->width - attr_.marginRight; }
+    // The x of a line `width` wide: centred or right-aligned between the
+    // margins, else `x`.
+    int alignedX(int x, int width) const;
+    // True when `height` more would pass the bottom margin of a page that
+    // breaks and already holds something below its top margin.
+    bool passesBottom(int height) const;
+    void breakPage();
+    void breakBefore(int height);
     void endLine(int height);
     // Text that stays on its line: placed, X moves past it, the line is open.
-    void onLine(const TextRun& r);
+    void onLine(TextRun r);
     void wrappedText(const QString& piece, int height);
     TextRun run(int x, int y, const QString& s, int height);
     // A wrapped line: a number wider than `width` prints whole, smaller.
     TextRun fittedRun(int x, int y, const QString& s, int width, int height);
     void place(const TextRun& r);
     void place(Element e, int bottom);
-    int tableRow(const TableInput& t, int row, int top);
+    // The cells of one row laid out from `top`, all as high as the row.
+    std::vector<TableCell> tableRow(const TableInput& t, int row, int top, int& rowHeight);
     std::vector<TextRun> cellLines(const QString& text, int x, int width, Align align, int top, int lineHeight, int& bottom);
-    void drawBorders(const TableInput& t, const std::vector<int>& rowEdges);
+    void drawBorders(const TableInput& t, const std::vector<int>& rowEdges, bool withHeader);
 
     const Attributes& attr_;
     Cursor& cursor_;
-    Page& page_;
+    Page* page_;
     TextMeasurer& measurer_;
+    NextPage nextPage_;
     FontFace font_;
 };
 

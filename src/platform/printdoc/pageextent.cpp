@@ -18,6 +18,8 @@ void eachInk(const Page& page, F&& f) {
                 if (inks(line)) f(line.x, line.y, line.x + line.width);
         } else if (const auto* r = std::get_if<Rule>(&e)) {
             f(std::min(r->x1, r->x2), std::min(r->y1, r->y2), std::max(r->x1, r->x2));
+        } else if (const auto* p = std::get_if<Picture>(&e)) {
+            f(p->x, p->y, p->x + p->width);
         }
     }
 }
@@ -31,6 +33,7 @@ struct Down {
     }
     void operator()(Buzzer& b) const { b.y += dy; }
     void operator()(TableStart& t) const { t.y += dy; }
+    void operator()(Picture& p) const { p.y += dy; }
     void operator()(TableCell& c) const {
         c.y += dy;
         for (TextRun& line : c.lines) line.y += dy;

@@ -32,6 +32,11 @@ public:
     void operator()(const TableCell& c) {
         for (const TextRun& line : c.lines) (*this)(line);
     }
+    void operator()(const Picture& pic) {
+        // Pictures have no ink of their own: they print with the black plane.
+        if (pic.image.isNull() || !wanted(Ink::Black)) return;
+        p_.drawImage(QRect(pic.x, pic.y, pic.width, pic.height), pic.image);
+    }
     void operator()(const Buzzer&) {}
     void operator()(const TableStart&) {}
 

@@ -5,6 +5,9 @@
 #include "platform/printdoc/pageextent.h"
 #include "platform/spool/processspooler.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace kp::printdoc {
 namespace {
 
@@ -57,6 +60,7 @@ void PrintControl::StartDoc() {
     doc.printer = device_;
     doc.profile = profiles_.profileFor(device_, spooler(), labelPages_ ? labelProfile() : PrinterProfile{});
     if (labelPages_) noteReceiptLabels(doc);
+    if (paperPages_ && doc.profile.kind != PageKind::Paper) doc.profile = parseProfile(u"kind=paper");
     open_ = std::move(doc);
     beginPage();
 }
@@ -110,6 +114,7 @@ void PrintControl::NewPage() {
 void PrintControl::EndDoc() {
     requireOpen("EndDoc");
     endPage();
+    raiseEndDoc();
     auto doc = std::make_shared<const Document>(std::move(*open_));
     open_.reset();
     last_ = doc;
@@ -149,7 +154,7 @@ int PrintControl::PageCount() const {
 
 const Document* PrintControl::document() const { return open_ ? &*open_ : last_.get(); }
 
-Page& PrintControl::page() { return open_->pages.back(); }
+Page& PrintControl::page() { return overlay_ ? open_->pages.at(*overlay_) : open_->pages.back(); }
 
 Document& PrintControl::requireOpen(const char* operation) {
     if (!open_) invalidCall(QStringLiteral("%1: no document is open").arg(QLatin1String(operation)));
@@ -159,7 +164,14 @@ Document& PrintControl::requireOpen(const char* operation) {
 Layout PrintControl::layout(const char* operation) {
     if (requireOpen(operation).raw)
         invalidCall(QStringLiteral("%1: the document holds printer bytes and cannot be drawn into").arg(QLatin1String(operation)));
-    return Layout(attr_, cursor_, page(), measurer_);
+    NextPage next;
+    if (open_->profile.kind == PageKind::Paper && !overlay_)
+        next = [this]() -> Page& {
+            endPage();
+            beginPage();
+            return page();
+        };
+    return Layout(attr_, cursor_, page(), measurer_, std::move(next));
 }
 
 // --- Current point
@@ -197,12 +209,53 @@ void PrintControl::AddTableRows(const QString& format, const QStringList& header
 
 void PrintControl::DrawLine(int x1, int y1, int x2, int y2) { layout("DrawLine").line(x1, y1, x2, y2); }
 
+void PrintControl::DrawPicture(const QImage& image, int x1, int y1, int x2, int y2) {
+    layout("DrawPicture").picture(image, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+}
+
 void PrintControl::PassThrough(const QByteArray& bytes) {
     Document& doc = requireOpen("PassThrough");
     for (const Page& p : doc.pages)
         if (!p.elements.empty()) invalidCall(QStringLiteral("PassThrough: the document has been drawn into"));
     doc.passthrough += bytes;
     doc.raw = true;
+}
+
+// --- End of document
+
+void PrintControl::raiseEndDoc() {
+    if (!endDocHandler_ || open_->raw) return;
+    try {
+        endDocHandler_();
+    } catch (...) {
+        overlay_.reset();
+        open_.reset();
+        throw;
+    }
+    overlay_.reset();
+}
+
+void PrintControl::StartOverlay(int pageNumber) {
+    const Document& doc = requireOpen("StartOverlay");
+    if (pageNumber < 1 || pageNumber > static_cast<int>(doc.pages.size()))
+        throw Error(err::SubscriptOutOfRange, QStringLiteral("StartOverlay: no page %1").arg(pageNumber));
+    overlay_ = static_cast<std::size_t>(pageNumber - 1);
+}
+
+void PrintControl::EndOverlay() { overlay_.reset(); }
+
+void PrintControl::PrintDoc(int fromPage, int toPage) {
+    if (open_) invalidCall(QStringLiteral("PrintDoc: a document is open"));
+    if (!last_ || last_->pages.empty()) invalidCall(QStringLiteral("PrintDoc: there is no document to print"));
+    if (!spooler().isInstalled(device_)) printerError(QStringLiteral("PrintDoc: printer \"%1\" is not installed").arg(device_));
+    const int count = static_cast<int>(last_->pages.size());
+    const int from = std::max(1, fromPage);
+    const int to = toPage <= 0 || toPage > count ? count : toPage;
+    if (from > to) invalidCall(QStringLiteral("PrintDoc: no pages from %1 to %2").arg(from).arg(to));
+    Document copy = *last_;
+    copy.printer = device_;
+    copy.pages.assign(last_->pages.begin() + (from - 1), last_->pages.begin() + to);
+    submit(copy);
 }
 
 }  // namespace kp::printdoc

@@ -22,11 +22,13 @@
 #include "platform/printdoc/profile.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +72,9 @@ public:
     // content, is named in the text log at each StartDoc.
     bool LabelPages() const { return labelPages_; }
     void setLabelPages(bool on) { labelPages_ = on; }
+    // On: documents go on paper pages whatever the printer: its profile when
+    // that is paper, else A4. Takes effect at the next StartDoc.
+    void setPaperPages(bool on) { paperPages_ = on; }
 
     // Raises when no installed printer is selected or a document is open.
     void StartDoc();
@@ -106,7 +111,10 @@ public:
     // 0 black, 255 red.
     int TextColor() const { return attr_.textColor; }
     void setTextColor(int v) { attr_.textColor = v; }
-    // 1 centres paragraphs; 0, 6 and any other value align them left.
+    // 1 centres, Attributes::kAlignRight (100, a value of this control's
+    // own) aligns right; 0, 6 and any other value align left. Paragraphs
+    // align within the margins from the current X; Text puts each of its
+    // lines between the margins when centred or right-aligned.
     int TextAlign() const { return attr_.textAlign; }
     void setTextAlign(int v) { attr_.textAlign = v; }
     // Percent of single line spacing.
@@ -139,6 +147,24 @@ public:
     // The same with the cells given as lists, so data is never read as mark-up.
     void AddTableRows(const QString& format, const QStringList& header, const QList<QStringList>& rows, const QVariant& fourthArg = {});
     void DrawLine(int x1, int y1, int x2, int y2);
+    // An image drawn into the rectangle (x1, y1)-(x2, y2); the current point
+    // does not move.
+    void DrawPicture(const QImage& image, int x1, int y1, int x2, int y2);
+
+    // --- End of document
+    // Raised by EndDoc after the last page has ended and before the document
+    // is kept or submitted; the handler may draw overlays onto any page. A
+    // handler that raises closes the document and EndDoc raises in turn.
+    void setEndDocHandler(std::function<void()> handler) { endDocHandler_ = std::move(handler); }
+    // In the handler: drawing goes onto page `page` (from 1) until
+    // EndOverlay. An overlay never breaks its page.
+    void StartOverlay(int page);
+    void EndOverlay();
+
+    // Prints the last document ended again, as it was laid out, on the
+    // current Device: pages fromPage to toPage (from 1; 0 or beyond the
+    // last page: to the end). The end-of-document event is not raised again.
+    void PrintDoc(int fromPage = 1, int toPage = 0);
 
     // The device context's passthrough: bytes for the printer as they are.
     // A document that receives them is sent as one raw job of exactly those
@@ -153,6 +179,9 @@ public:
     // --- For back ends, previews and tests
     // The open document, else the last one ended; nullptr before the first.
     const Document* document() const;
+    // The last document ended, shared as it is (a preview holds on to it
+    // while the control starts the next); nullptr before the first.
+    std::shared_ptr<const Document> snapshot() const { return last_; }
     // The spooler's id of the last job submitted; 0 before the first.
     int lastJobId() const { return lastJobId_; }
     void setBackend(OutputKind kind, std::shared_ptr<const Backend> backend) { backends_[kind] = std::move(backend); }
@@ -167,6 +196,7 @@ private:
     void noteTooWide(const Document& doc);
     void noteReceiptLabels(const Document& doc);
     void submit(const Document& doc);
+    void raiseEndDoc();
 
     spool::Spooler* spooler_ = nullptr;  // nullptr: the process spooler
     PrinterProfiles profiles_;
@@ -179,6 +209,9 @@ private:
     bool preview_ = false;
     int orientation_ = 0;
     bool labelPages_ = false;
+    bool paperPages_ = false;
+    std::function<void()> endDocHandler_;
+    std::optional<std::size_t> overlay_;  // index of the page an overlay draws on
     Attributes attr_;
     Cursor cursor_;
     QVariantMap options_;

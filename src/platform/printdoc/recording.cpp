@@ -57,6 +57,10 @@ QString dump(const TableCell& c) {
     return s;
 }
 
+QString dump(const Picture& p) {
+    return QStringLiteral("picture %1 %2 image %3").arg(point(p.x, p.y), size(p.width, p.height), size(p.image.width(), p.image.height()));
+}
+
 }  // namespace
 
 QString dumpElement(const Element& e) {

@@ -67,6 +67,15 @@ QStringList CupsSpooler::printers() const {
     return names;
 }
 
+QString CupsSpooler::defaultPrinter() const {
+    auto answer = Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name").send();
+    lastError_ = cups::lastStatus();
+    if (!answer) return {};
+    for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER))
+        if (const QString name = group.text("printer-name"); !name.isEmpty()) return name;
+    return {};
+}
+
 std::optional<PrinterInfo> CupsSpooler::printerInfo(const QString& printer) const {
     if (printer.isEmpty()) {
         lastError_ = kIppNotFound;

@@ -13,6 +13,8 @@ namespace kp::spool {
 class CupsSpooler final : public Spooler {
 public:
     QStringList printers() const override;
+    // The server's default destination.
+    QString defaultPrinter() const override;
     std::optional<PrinterInfo> printerInfo(const QString& printer) const override;
     QList<JobInfo> jobs(const QString& printer, WhichJobs which = WhichJobs::Active) const override;
     int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override;

@@ -20,6 +20,10 @@ public:
     virtual QStringList printers() const = 0;
     bool isInstalled(const QString& printer) const { return !printer.isEmpty() && printers().contains(printer); }
 
+    // The printer documents go to unless another is chosen; "" when there is
+    // none (folder printers have no default).
+    virtual QString defaultPrinter() const { return {}; }
+
     // nullopt when no such printer exists.
     virtual std::optional<PrinterInfo> printerInfo(const QString& printer) const = 0;
     // The printer's jobs, oldest first; empty for an unknown printer.

@@ -3,8 +3,10 @@
 #include "platform/core/error.h"
 #include "platform/spool/cupsspooler.h"
 #include "platform/spool/cupstest.h"
+#include "platform/spool/folderspooler.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace kp::spool;
@@ -82,6 +84,14 @@ TEST(CupsSpooler, AStoppedQueueIsPausedWithItsJobsWaitingInOrder) {
     EXPECT_EQ(jobs[0].state, JobState::Pending);
 }
 
+
+TEST(CupsSpooler, TheDefaultPrinterIsTheServersDefaultDestination) {
+    KP_REQUIRE_CUPS();
+    cups::TempQueue queue;
+    ASSERT_TRUE(cups::runTool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue.name()}));
+    EXPECT_EQ(CupsSpooler().defaultPrinter(), queue.name());
+    EXPECT_EQ(FolderSpooler(QDir::tempPath()).defaultPrinter(), QString()) << "folder printers have no default";
+}
 
 TEST(CupsSpooler, APasswordInADeviceUriIsMasked) {
     const struct {

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace kp::service {
+namespace kp::ui {
 
 class WaitCursor {
 public:
@@ -28,4 +28,4 @@ private:
     bool active_ = false;
 };
 
-}  // namespace kp::service
+}  // namespace kp::ui
