@@ -29,7 +29,8 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck isInstalled, LogSink writeFGLog,
                        os::Clock& clock)
-    : marks_(cn),
+    : cn_(&cn),
+      marks_(cn),
       renderers_(renderers),
       isInstalled_(std::move(isInstalled)),
       writeFGLog_(std::move(writeFGLog)),
@@ -46,7 +47,7 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
     clock_->sleepMs(100);
     clock_->doEvents();
     for (int row = start; row <= queue.lastRow(); ++row) {
-        if ((stopBeforeNext && stopBeforeNext()) || marks_.pending()) break;
+        if ((stopBeforeNext && stopBeforeNext()) || marks_.pending() || cn_->lost()) break;
         if (queue.result(row).isEmpty()) {
             try {
                 dispatch(row);
@@ -237,6 +238,9 @@ void Dispatcher::noteUnserved(int row, const KitchenPort& p) {
 bool Dispatcher::writeUnwrittenMarks() { return marks_.retry(kProc); }
 
 void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows) {
+    // A print that failed because the database went away is no printer
+    // fault: the group stays pending and prints once the connection is back.
+    if (mark == kFailedMark && cn_->lost()) return;
     guarded([&] {
         queue_->setResult(row, mark);
         return true;
