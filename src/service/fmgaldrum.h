@@ -38,6 +38,7 @@ class StatusPanel;
 namespace kp::service {
 
 class OperatorActions;
+struct ExitFiles;
 
 // What the window takes from outside; each one left empty gets the
 // program's own.
@@ -83,6 +84,10 @@ public:
     // The exit steps; while the busy guard is held they wait for the work in
     // flight.
     void cmdExit_Click();
+    // A stop asked for from outside (SIGTERM, Ctrl+C): the exit steps
+    // without the warning and the question, once the group in flight is
+    // marked; the program then ends with status 0.
+    void endOnStopSignal();
 
     // Settings read once at load.
     WindowSettings settings;
@@ -159,12 +164,14 @@ private:
     void elaMsg_Click();
     void fgList_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void exitSteps();
+    void leave(const ExitFiles& files);
     void endProgram();
 
     MainWindowHooks hooks_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<render::frmTMSlip> frmTMSlip_;
     bool exiting_ = false;
+    bool stopSignalled_ = false;
 };
 
 // "V" + major + "." + minor + "." + revision, and "V" + major + minor + "版".
