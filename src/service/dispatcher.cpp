@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
 #include "service/kpmark.h"
+#include "service/variantcall.h"
 
 namespace kp::service {
 namespace {
@@ -148,9 +149,7 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
 }
 
 void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind) {
-    const render::VariantTicketCall& call = kind == PortKind::PList58    ? renderers_.variants.PrintList58
-                                            : kind == PortKind::PrintEsc ? renderers_.variants.ESCKPort
-                                                                         : renderers_.variants.PrintListItem;
+    const render::VariantTicketCall& call = variantCall(renderers_.variants, kind);
     if (!call) {
         noteUnserved(row, p);
         return;

@@ -283,6 +283,39 @@ TEST_P(EndToEndTest, ItemListRoundsPrintEveryRowAndAreMarked) {
     EXPECT_EQ(t.world.errorLog(), QString());
 }
 
+// Rounds that failed ("9999") on a port that prints a second copy and on a
+// list port print again from the reprint button after a Stop: the copy
+// follows on the first port, the list port's ticket keeps its list order.
+TEST_P(EndToEndTest, FailedRoundsOfEveryTicketTypeReprintFromTheButton) {
+    test::LoopWindow t(GetParam());
+    t.ini(QStringLiteral("CanRePrint=Y\r\n"));
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSON2C"), QStringLiteral("K1"));
+    t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("PLIST"), QStringLiteral("K2"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 copied = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
+                                       QStringLiteral("炒飯"), QStringLiteral("9999"));
+    const qint64 listed = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K2"),
+                                       QStringLiteral("湯"), QStringLiteral("9999"));
+    fmGaldrum& w = t.open(true);
+    t.start();
+    w.cmdStop->click();
+    ASSERT_FALSE(w.cmdPrintRow->isHidden());
+    EXPECT_TRUE(jobsOn(t, "K1").filter(QStringLiteral("A1")).isEmpty());  // a failed round is not dispatched again
+
+    for (const int row : {1, 2}) {
+        w.fg1->setRow(row);
+        w.cmdPrintRow->click();
+    }
+    const QStringList first = jobsOn(t, "K1").filter(QStringLiteral("A1"));
+    ASSERT_EQ(first.size(), 2);  // the ticket and its copy
+    EXPECT_TRUE(first.at(0).endsWith(QStringLiteral("總單號_9999.pdf"))) << first.at(0).toStdString();
+    EXPECT_EQ(jobsOn(t, "K2").filter(QStringLiteral("A1")).size(), 1);
+    EXPECT_EQ(w.fg1->TextMatrix(1, 4), QStringLiteral("9999"));
+    EXPECT_EQ(t.world.markOf(copied), QStringLiteral("9999"));
+    EXPECT_EQ(t.world.markOf(listed), QStringLiteral("9999"));
+    EXPECT_EQ(t.logGrid().count(QStringLiteral("列印OK:A1-12:00:00")), 2) << t.logGrid().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndTest, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
 
 }  // namespace
