@@ -283,6 +283,32 @@ TEST_P(EndToEndTest, ItemListRoundsPrintEveryRowAndAreMarked) {
     EXPECT_EQ(t.world.errorLog(), QString());
 }
 
+// Keys written with trailing blanks (as a POS on SQL Server may leave them)
+// and a round without an order time: each round prints once and all its
+// rows get the mark.
+TEST_P(EndToEndTest, RoundKeysWithTrailingBlanksOrANullTimePrintOnce) {
+    test::LoopWindow t(GetParam());
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
+    t.world.header(QStringLiteral("A1"));
+    t.world.header(QStringLiteral("A2"));
+    const qint64 blank = t.world.item(QStringLiteral("A1 "), QStringLiteral("12:00 "), QStringLiteral("K1 "));
+    const qint64 plain = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00"), QStringLiteral("K1"),
+                                      QStringLiteral("湯"));
+    const qint64 untimed = t.world.item(QStringLiteral("A2"), QStringLiteral("x"), QStringLiteral("K1"));
+    t.world.exec(QStringLiteral("UPDATE ORDERI SET OrderTime = NULL WHERE RNo = ?"), {untimed});
+    fmGaldrum& w = t.open(true);
+    t.start();
+    t.runTicks(8);
+
+    EXPECT_EQ(w.fg1->Rows(), 3);  // one queue row per round
+    EXPECT_EQ(jobsOn(t, "K1").filter(QStringLiteral("A1")).size(), 1);
+    EXPECT_EQ(jobsOn(t, "K1").filter(QStringLiteral("A2")).size(), 1);
+    EXPECT_EQ(t.world.markOf(blank), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(plain), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(untimed), QStringLiteral("0002"));
+    EXPECT_EQ(t.world.errorLog(), QString());
+}
+
 // Rounds that failed ("9999") on a port that prints a second copy and on a
 // list port print again from the reprint button after a Stop: the copy
 // follows on the first port, the list port's ticket keeps its list order.
