@@ -5,6 +5,7 @@
 #include "foundation/startup.h"
 #include "platform/os/stopsignals.h"
 #include "platform/printdoc/fonts.h"
+#include "platform/ui/qttexts.h"
 #include "service/fmgaldrum.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ int main(int argc, char* argv[]) {
     // The window closes only through the exit steps, which end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Message boxes answer in the program's language ("是"/"否", "確定").
+    kp::ui::useChineseQtTexts();
 
     std::unique_ptr<kp::service::fmGaldrum> window;
     kp::StartupSteps steps;
