@@ -3,18 +3,59 @@
 #include "foundation/globals.h"
 #include "foundation/printerstatus.h"
 #include "foundation/startup.h"
+#include "platform/os/stopsignals.h"
 #include "platform/printdoc/fonts.h"
+#include "platform/ui/qttexts.h"
 #include "service/fmgaldrum.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+
+// One line on standard error for whoever started the program (a service
+// manager, a terminal).
+void tellSupervisor(const QString& why) {
+    std::fprintf(stderr, "kitchenprint: %s\n", why.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// While the application object is made, Qt's complaints are held back: a
+// display that cannot be opened ends the program with one line saying so
+// instead of Qt's abort.
+QStringList& heldMessages() {
+    static QStringList held;
+    return held;
+}
+
+void holdWhileStarting(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        heldMessages() << message;
+        return;
+    }
+    QString why = QStringLiteral("cannot open the display");
+    for (const QString& m : heldMessages())
+        if (m.contains(QStringLiteral("display"), Qt::CaseInsensitive)) why += QStringLiteral(" (") + m.trimmed() + u')';
+    tellSupervisor(why + QStringLiteral("; without a display set QT_QPA_PLATFORM=offscreen"));
+    std::_Exit(3);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // fontconfig reads its file once, when the first font is looked up.
     kp::printdoc::useProjectFonts();
+    const QtMessageHandler previous = qInstallMessageHandler(holdWhileStarting);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    heldMessages().clear();
     // The window closes only through the exit steps, which end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Message boxes answer in the program's language ("是"/"否", "確定").
+    kp::ui::useChineseQtTexts();
 
     std::unique_ptr<kp::service::fmGaldrum> window;
     kp::StartupSteps steps;
@@ -29,9 +70,20 @@ int main(int argc, char* argv[]) {
         window->Form_Load();
         window->showLoaded();
     };
-    if (!kp::Main(steps)) return 0;
+    if (!kp::Main(steps)) {
+        const QString why = kp::startFailureLine();
+        if (why.isEmpty()) return 0;  // another instance serves: a silent end
+        tellSupervisor(why);
+        return 1;
+    }
+    // A service manager's stop and Ctrl+C end the program as its exit button
+    // does, without the question.
+    kp::os::onStopSignal([&window] {
+        if (window) window->endOnStopSignal();
+    });
 
     const int code = QApplication::exec();
+    kp::os::onStopSignal({});
     kp::gMainForm = nullptr;
     window.reset();
     kp::gCN.reset();  // before the application and its SQL drivers go

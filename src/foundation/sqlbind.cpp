@@ -10,4 +10,12 @@ QString SQLParam(const QVariant& pvValue) {
     return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 
+QString roundKeyTerms(const QString& alias) {
+    return QStringLiteral(" RTRIM(%1OrderPID) = ?"
+                          "   AND %1OPDate Is Null"
+                          "   AND COALESCE(RTRIM(%1OrderTime), '') = ?"
+                          "   AND RTRIM(%1KPort) = ? ")
+        .arg(alias);
+}
+
 }  // namespace kp

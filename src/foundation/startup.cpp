@@ -19,12 +19,22 @@
 #include "platform/ui/inputbox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <memory>
 
 namespace kp {
 namespace {
 
 constexpr int kConnectTries = 20;
+
+QString& failureLine() {
+    static QString line;
+    return line;
+}
+
+QString oneLine(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').trimmed();
+}
 
 // Held for the life of the process: while it is, a second start ends at once.
 std::unique_ptr<os::SingleInstance>& instanceLock() {
@@ -90,7 +100,10 @@ QString connectFailureText(const QString& connStr, const QString& iniFile) {
     return QStringLiteral("連線失敗!\r\n") + text::maskPasswords(connStr) + QStringLiteral("\r\n請檢查GCNT設定:") + iniFile;
 }
 
+QString startFailureLine() { return failureLine(); }
+
 bool Main(const StartupSteps& steps) {
+    failureLine().clear();
     if (!firstInstance()) return false;  // silent: no box, no log, no file
     try {
         const QString folder = os::programFolder();
@@ -102,6 +115,8 @@ bool Main(const StartupSteps& steps) {
         askPasswordWhenNeeded();
         if (!connectWithRetries(steps)) {
             gMsg = connectFailureText(gConnStr, gIniFile);
+            failureLine() = oneLine(gMsg);
+            if (!QFileInfo::exists(gIniFile)) failureLine() += QStringLiteral(" (the settings file does not exist)");
             MsgBox(gMsg, mb::OKOnly, os::programTitle());
             return false;
         }
@@ -111,7 +126,9 @@ bool Main(const StartupSteps& steps) {
         steps.showMainWindow();
         return true;
     } catch (...) {
-        ShowErrMsg(QStringLiteral("sub_Main"));
+        const ErrorValue e = currentError();
+        if (!gMainForm) failureLine() = QStringLiteral("sub_Main: ") + oneLine(text::maskPasswords(e.description));
+        ShowErrMsg(QStringLiteral("sub_Main"), e);
         return gMainForm != nullptr;
     }
 }

@@ -26,6 +26,11 @@ struct StartupSteps {
 // no connection, or a failure reported as "sub_Main").
 bool Main(const StartupSteps& steps);
 
+// Why the last Main ended without a window, as one line for a supervisor
+// (passwords masked); empty when it showed the window or ended silently
+// because another instance runs.
+QString startFailureLine();
+
 // A connection string of the SQL Server provider ("SQLOLE" after its first
 // character, any case) without "Password=" (any case) needs the password
 // prompt.

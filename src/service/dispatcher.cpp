@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
 #include "service/kpmark.h"
+#include "service/variantcall.h"
 
 namespace kp::service {
 namespace {
@@ -29,7 +30,8 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck isInstalled, LogSink writeFGLog,
                        os::Clock& clock)
-    : marks_(cn),
+    : cn_(&cn),
+      marks_(cn),
       renderers_(renderers),
       isInstalled_(std::move(isInstalled)),
       writeFGLog_(std::move(writeFGLog)),
@@ -46,7 +48,7 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
     clock_->sleepMs(100);
     clock_->doEvents();
     for (int row = start; row <= queue.lastRow(); ++row) {
-        if ((stopBeforeNext && stopBeforeNext()) || marks_.pending()) break;
+        if ((stopBeforeNext && stopBeforeNext()) || marks_.pending() || cn_->lost()) break;
         if (queue.result(row).isEmpty()) {
             try {
                 dispatch(row);
@@ -147,9 +149,7 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
 }
 
 void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind) {
-    const render::VariantTicketCall& call = kind == PortKind::PList58    ? renderers_.variants.PrintList58
-                                            : kind == PortKind::PrintEsc ? renderers_.variants.ESCKPort
-                                                                         : renderers_.variants.PrintListItem;
+    const render::VariantTicketCall& call = variantCall(renderers_.variants, kind);
     if (!call) {
         noteUnserved(row, p);
         return;
@@ -237,6 +237,9 @@ void Dispatcher::noteUnserved(int row, const KitchenPort& p) {
 bool Dispatcher::writeUnwrittenMarks() { return marks_.retry(kProc); }
 
 void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows) {
+    // A print that failed because the database went away is no printer
+    // fault: the group stays pending and prints once the connection is back.
+    if (mark == kFailedMark && cn_->lost()) return;
     guarded([&] {
         queue_->setResult(row, mark);
         return true;

@@ -71,6 +71,7 @@ private:
     void log(const QString& type, const QString& message);
     void resetTicketNumbers();
 
+    db::Connection* cn_;
     MarkWriter marks_;
     Renderers renderers_;
     InstalledCheck isInstalled_;

@@ -87,7 +87,7 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
         if (!variants.PrintListItem) variants.PrintListItem = onWindow(&render::frmTMSlip::PrintListItem);
     }
     ActionDeps actionDeps{hooks_.service.connection, hooks_.service.tmSlip, hooks_.service.labels,
-                          hooks_.service.param};
+                          hooks_.service.param, hooks_.service.variants};
     // Start runs the start-up test slips under its own hold, before its
     // first scan.
     if (!hooks_.service.startUpTest)

@@ -42,6 +42,7 @@ namespace kp::service {
 
 class DirectPrinting;
 class OperatorActions;
+struct ExitFiles;
 
 // What the window takes from outside; each one left empty gets the
 // program's own.
@@ -87,6 +88,10 @@ public:
     // The exit steps; while the busy guard is held they wait for the work in
     // flight.
     void cmdExit_Click();
+    // A stop asked for from outside (SIGTERM, Ctrl+C): the exit steps
+    // without the warning and the question, once the group in flight is
+    // marked; the program then ends with status 0.
+    void endOnStopSignal();
 
     // Settings read once at load.
     WindowSettings settings;
@@ -172,6 +177,7 @@ private:
     void elaMsg_Click();
     void fgList_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void exitSteps();
+    void leave(const ExitFiles& files);
     void endProgram();
 
     MainWindowHooks hooks_;
@@ -179,6 +185,7 @@ private:
     std::unique_ptr<render::frmTMSlip> frmTMSlip_;
     std::array<std::unique_ptr<os::SerialPort>, 4> serialPorts_;
     bool exiting_ = false;
+    bool stopSignalled_ = false;
 };
 
 // "V" + major + "." + minor + "." + revision, and "V" + major + minor + "版".

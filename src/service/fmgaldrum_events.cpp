@@ -39,7 +39,20 @@ void fmGaldrum::cmdExit_Click() {
     busy.whenFree([this] { exitSteps(); });
 }
 
+void fmGaldrum::endOnStopSignal() {
+    stopSignalled_ = true;
+    busy.whenFree([this] { exitSteps(); });
+}
+
 void fmGaldrum::exitSteps() {
+    // A stop from outside has nobody to ask: it leaves at once, also when it
+    // finds an operator's exit question open or waiting.
+    if (stopSignalled_) {
+        ExitFiles files;
+        ignoringErrors([&] { files = exitFileNames(os::programFolder(), os::clock().now()); });
+        leave(files);
+        return;
+    }
     // Nothing stops the service before the operator confirms: ticks held back
     // while this request waited for the work in flight go on meanwhile, also
     // when the request finds a question already open.
@@ -63,7 +76,10 @@ void fmGaldrum::exitSteps() {
         answer = MsgBox(gMsg, mb::YesNo | mb::Question | mb::DefaultButton2, os::programTitle());
     });
     if (answer != mb::Yes) return;
+    leave(files);
+}
 
+void fmGaldrum::leave(const ExitFiles& files) {
     ignoringErrors([&] { fg1->SaveGrid(files.queueFile, ui::GridFileFormat::TabText); });
     ignoringErrors([&] { fgLog->SaveGrid(files.logFile, ui::GridFileFormat::TabText); });
     ignoringErrors([&] {

@@ -15,6 +15,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/indextab.h"
 #include "platform/ui/statuspanel.h"
+#include "platform/ui/twips.h"
 #include "service/printerpairs.h"
 #include "service/serverprinterlist.h"
 
@@ -25,9 +26,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 
 namespace kp::service {
 namespace {
+
+// The log's time column shows a whole time stamp ("YYYY/MM/DD HH:MM:SS").
+void fitTimeColumn(ui::FlexGrid& grid) {
+    const QString widest = text::ymdHmsSlash(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)));
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 4;
+    grid.setColWidth(0, ui::toTwipsX(grid.fontMetrics().horizontalAdvance(widest) + margins));
+}
 
 const QString kY = QStringLiteral("Y");
 
@@ -88,6 +97,7 @@ void fmGaldrum::InitForm() {
 
         fgLog->setFormatString(QStringLiteral("記錄時間|  作業別|            作業訊息"));
         fgLog->setRows(1);
+        fitTimeColumn(*fgLog);
 
         armStartNotice();
         service->armDelayedStart();

@@ -23,11 +23,7 @@ QString placeholders(size_t n) {
 }  // namespace
 
 qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows) {
-    const QString base = QStringLiteral("UPDATE ORDERI SET KPMark = ?"
-                                        " WHERE OrderPID = ?"
-                                        "   AND OrderTime = ?"
-                                        "   AND KPort = ?"
-                                        "   AND OPDate Is Null");
+    const QString base = QStringLiteral("UPDATE ORDERI SET KPMark = ? WHERE") + roundKeyTerms();
     const QVariantList keys{SQLParam(mark), SQLParam(round.OrderPID), SQLParam(round.OrderTime),
                             SQLParam(round.KPort)};
     if (!rows.queried) return cn.execute(base, keys);

@@ -100,7 +100,8 @@ void OperatorActions::cmdPrintRow_Click() {
     try {
         OrderQueue queue(w_.fg1->grid());
         Reprint reprint(w_.service->marks(), tmSlip(), deps_.labels,
-                        [this](const QString& type, const QString& message) { log(type, message); });
+                        [this](const QString& type, const QString& message) { log(type, message); },
+                        deps_.variants);
         reprint.cmdPrintRow(queue, w_.fg1->Row(), kitchenPortsOf(w_.fgKPort->grid()));
     } catch (...) {
         const ErrorValue e = currentError();

@@ -33,6 +33,8 @@ struct ActionDeps {
     LabelRun* labels = nullptr;
     // getParamValue when left empty.
     std::function<bool(const QString& id, QString& value)> param;
+    // The ticket variants the reprint serves their ports with.
+    render::VariantTickets variants;
 };
 
 class OperatorActions {

@@ -15,12 +15,22 @@ QString groupKey(const QueueGroup& g) {
     return g.OrderTime + QChar(0x1f) + g.OrderPID + QChar(0x1f) + g.KPort + QChar(0x1f) + g.KPMark;
 }
 
+// A round key as the POS's SQL Server compares text: trailing blanks do not
+// count (a NULL reads as "").
+QString roundKey(const db::Field& f) {
+    QString key = f.text();
+    qsizetype end = key.size();
+    while (end > 0 && key.at(end - 1) == u' ') --end;
+    key.truncate(end);
+    return key;
+}
+
 QueuePoll::Row rowOf(const db::Recordset& rs, bool withMark) {
     QueuePoll::Row r;
     r.RNo = rs.field(0).value().toLongLong();
-    r.keys.OrderTime = rs.field(1).text();
-    r.keys.OrderPID = rs.field(2).text();
-    r.keys.KPort = rs.field(3).text();
+    r.keys.OrderTime = roundKey(rs.field(1));
+    r.keys.OrderPID = roundKey(rs.field(2));
+    r.keys.KPort = roundKey(rs.field(3));
     if (withMark) r.keys.KPMark = rs.field(4).text();
     return r;
 }

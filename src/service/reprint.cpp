@@ -1,6 +1,7 @@
 #include "service/reprint.h"
 
 #include "service/kpmark.h"
+#include "service/variantcall.h"
 
 namespace kp::service {
 namespace {
@@ -9,8 +10,13 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 }  // namespace
 
-Reprint::Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog)
-    : marks_(marks), tmSlip_(tmSlip), labels_(labels), writeFGLog_(std::move(writeFGLog)) {}
+Reprint::Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog,
+                 render::VariantTickets variants)
+    : marks_(marks),
+      tmSlip_(tmSlip),
+      labels_(labels),
+      writeFGLog_(std::move(writeFGLog)),
+      variants_(std::move(variants)) {}
 
 void Reprint::cmdPrintRow(OrderQueue& queue, int row, const std::vector<KitchenPort>& ports) {
     if (row < 1) return;
@@ -25,25 +31,55 @@ void Reprint::cmdPrintRow(OrderQueue& queue, int row, const std::vector<KitchenP
         return;
     }
     const KitchenPort port = *found;
-    switch (portKindOf(port.KPortType)) {
+    switch (const PortKind kind = portKindOf(port.KPortType)) {
         case PortKind::Ticket:
-            writeMark(queue, row, g, ticketPort(g, port));
+        case PortKind::PList:
+            writeMark(queue, row, g, ticketPort(g, port, kind));
+            return;
+        case PortKind::TicketTwice:
+            writeMark(queue, row, g, ticketPort(g, port, kind));
+            // The second copy, without strips, under the mark just written.
+            printTicket(g, port.KPortName, port.PrintList, QStringLiteral("N"));
+            return;
+        case PortKind::PList58:
+        case PortKind::PrintEsc:
+        case PortKind::PListItem:
+            if (const render::VariantTicketCall& call = variantCall(variants_, kind))
+                writeMark(queue, row, g, variantPort(g, port, call));
             return;
         case PortKind::Label:
             if (labels_) writeMark(queue, row, g, labelPort(g, port));
             return;
-        default:
-            return;  // the other types are not reprinted
+        case PortKind::Other:
+            return;  // the dispatcher does not print it either
     }
 }
 
-Reprint::Outcome Reprint::ticketPort(const QueueGroup& g, const KitchenPort& p) {
-    if (!printTicket(g, p.KPortName, p.PrintList, p.PrintItem)) {
-        writeFGLog_(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + p.KPortName);
-        return {kFailedMark, {}};
-    }
-    logPrinted(g, p.KPortName);
+Reprint::Outcome Reprint::ticketPort(const QueueGroup& g, const KitchenPort& p, PortKind kind) {
+    // "PLIST" keeps the rows in their list order, as the dispatcher prints it.
+    std::optional<QString> noSort;
+    if (kind == PortKind::PList) noSort = QStringLiteral("Y");
+    if (!printTicket(g, p.KPortName, p.PrintList, p.PrintItem, noSort)) return failed(g, p.KPortName);
+    return printed(g, p.KPortName);
+}
+
+Reprint::Outcome Reprint::variantPort(const QueueGroup& g, const KitchenPort& p, const render::VariantTicketCall& call) {
+    // The variants number their jobs in the ticket renderer.
+    tmSlip_.setKPortSlipNo(0);
+    tmSlip_.setKPortRNos({});
+    if (!call(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false))
+        return failed(g, p.KPortName);
+    return printed(g, p.KPortName);
+}
+
+Reprint::Outcome Reprint::printed(const QueueGroup& g, const QString& printer) {
+    logPrinted(g, printer);
     return {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortRNos()};
+}
+
+Reprint::Outcome Reprint::failed(const QueueGroup& g, const QString& printer) {
+    writeFGLog_(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + printer);
+    return {kFailedMark, {}};
 }
 
 Reprint::Outcome Reprint::labelPort(const QueueGroup& g, const KitchenPort& p) {
@@ -70,10 +106,10 @@ Reprint::Outcome Reprint::labelPort(const QueueGroup& g, const KitchenPort& p) {
 // A call that returns True without printing leaves 0 behind ("0000"), never
 // the number of another round.
 bool Reprint::printTicket(const QueueGroup& g, const QString& printer, const QString& printList,
-                          const QString& printItem) {
+                          const QString& printItem, const std::optional<QString>& noSort) {
     tmSlip_.setKPortSlipNo(0);
     tmSlip_.setKPortRNos({});
-    return tmSlip_.PrintKPort(g.OrderPID, g.OrderTime, g.KPort, printer, printList, printItem, false);
+    return tmSlip_.PrintKPort(g.OrderPID, g.OrderTime, g.KPort, printer, printList, printItem, false, noSort);
 }
 
 void Reprint::writeMark(OrderQueue& queue, int row, const QueueGroup& g, const Outcome& o) {

@@ -4,6 +4,7 @@
 #include "foundation/globals.h"
 #include "foundation/gridload.h"
 #include "foundation/params.h"
+#include "platform/db/connection.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
 #include "platform/os/clock.h"
@@ -253,11 +254,34 @@ void ServiceControl::tickWork() {
     w_.Timer1->setEnabled(false);
     w_.setEnabled(false);
 
-    // A printed round whose mark the database refused is marked first.
-    if (dispatcher_) dispatcher_->writeUnwrittenMarks();
     const ServiceTick::Due due = tick_.count(w_.settings.KPCycleTime);
-    if (due.poll) pollAndScan();
+    if (databaseReachable(due.poll)) {
+        // A printed round whose mark the database refused is marked first.
+        if (dispatcher_) dispatcher_->writeUnwrittenMarks();
+        if (due.poll) pollAndScan();
+    }
     if (due.printerCheck && w_.settings.NoCheckPrinter != kY) checkPrinters();
+}
+
+// A lost connection is opened again once per poll, never more often; the
+// failure that lost it is already recorded, so a failed try goes only to
+// the text log, once per outage. Once it is back, this same poll queues and
+// prints the rounds that waited.
+bool ServiceControl::databaseReachable(bool tryNow) {
+    db::Connection* cn = deps_.connection ? &deps_.connection() : gCN.get();
+    if (!cn || !cn->lost()) return true;
+    if (!tryNow) return false;
+    try {
+        cn->reopen();
+    } catch (...) {
+        if (!reconnectFailureLogged_)
+            WriteLog(QStringLiteral("資料庫重新連線失敗: ") + currentError().description);
+        reconnectFailureLogged_ = true;
+        return false;
+    }
+    reconnectFailureLogged_ = false;
+    WriteLog(QStringLiteral("資料庫重新連線成功"));
+    return true;
 }
 
 void ServiceControl::pollAndScan() {

@@ -76,6 +76,7 @@ private:
     render::KPortRenderer& tmSlip();
     Dispatcher& dispatcher();
     bool param(const QString& id, QString& value);
+    bool databaseReachable(bool tryNow);
     bool startWork();
     void tickWork();
     void pollAndScan();
@@ -91,6 +92,9 @@ private:
     std::unique_ptr<QueuePoll> poll_;
     ServiceTick tick_;
     std::unique_ptr<Dispatcher> dispatcher_;
+    // A failed reconnection has been written to the text log since the
+    // connection was lost.
+    bool reconnectFailureLogged_ = false;
 };
 
 }  // namespace kp::service

@@ -152,6 +152,9 @@ TEST_F(MainWindowTest, OperationLogRows) {
     EXPECT_EQ(w->fgLog->TextMatrix(1, 0), QStringLiteral("2024/03/07 14:05:10"));
     EXPECT_EQ(w->fgLog->TextMatrix(1, 1), QStringLiteral("參數設定"));
     EXPECT_EQ(w->fgLog->TextMatrix(1, 2), QStringLiteral("HideTimeMark=N"));
+    // The time column shows its whole time stamp.
+    const QAbstractItemView* view = w->fgLog;
+    EXPECT_GE(w->fgLog->columnWidth(0), view->sizeHintForColumn(0));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/ui/gridmodel.h"
 #include "render/recordingkportrenderer.h"
+#include "render/recordingvarianttickets.h"
 #include "service/reprint.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ public:
     }
     void reprint(render::KPortRenderer& renderer, int row = 1) {
         MarkWriter marks(requireCN());
-        Reprint r(marks, renderer, labels, [this](const QString& t, const QString& m) { log << t + u'|' + m; });
+        Reprint r(marks, renderer, labels, [this](const QString& t, const QString& m) { log << t + u'|' + m; },
+                  variants);
         r.cmdPrintRow(queue, row, ports);
     }
 
@@ -53,6 +55,7 @@ public:
     OrderQueue queue;
     RecordingKPortRenderer tm;
     LabelRun* labels = nullptr;
+    render::VariantTickets variants;
     std::vector<KitchenPort> ports;
     QStringList log;
 };
@@ -80,8 +83,13 @@ const std::vector<RouteCase> kRoutes = {
      "9999", "9999", {"K1送廚|送廚失敗, 印表機:P1"}},
     {"RowWithoutPort", {port("K1", "EPSONTM", "P1")}, "", false, true, {}, {}, {}, "-", "<NULL>", {}},
     {"PortNotInGrid", {port("K1", "EPSONTM", "P1")}, "K9", false, true, {}, {}, {}, "--", "<NULL>", {}},
-    {"SecondCopyTypeIsNotReprinted", {port("K1", "EPSON2C", "P1")}, "K1", false, true, {}, {}, {}, "", "<NULL>", {}},
-    {"VariantTypeIsNotReprinted", {port("K1", "PLIST58", "P1")}, "K1", false, true, {}, {}, {}, "", "<NULL>", {}},
+    {"SecondCopyTypesPrintTheCopyWithoutStrips", {port("K1", "EPSON2C", "P1", "K2")}, "K1", false, true,
+     {{true, 8, {}}, {true, 8, {}}}, {"P1|Y|Y|-", "P1|Y|N|-"}, {}, "0008", "0008", {"K1送廚|P1" + kOk}},
+    {"SecondCopyAfterAFailedTicket", {port("K1", "EPSONP2", "P1")}, "K1", false, true, {{false, 0, {}}, {true, 0, {}}},
+     {"P1|Y|Y|-", "P1|Y|N|-"}, {}, "9999", "9999", {"K1送廚|送廚失敗, 印表機:P1"}},
+    {"PListKeepsItsListOrder", {port("K1", "PLIST", "P1")}, "K1", false, true, {{true, 9, {}}}, {"P1|Y|Y|Y"}, {},
+     "0009", "0009", {"K1送廚|P1" + kOk}},
+    {"UnknownTypeIsNotPrinted", {port("K1", "XPRINT", "P1")}, "K1", false, true, {}, {}, {}, "", "<NULL>", {}},
     {"BroadcastCodeIsLookedUpLikeAnyPort",
      {port("K1", "EPSONTM", "P1"), port("XAK", "EPSONTM", "P3")}, "XAK", false, true, {{true, 4, {}}}, {"P3|Y|Y|-"}, {},
      "0004", "0004", {"XAK送廚|P3" + kOk}},
@@ -134,6 +142,48 @@ TEST_P(ReprintRouteTest, PrintsAndMarks) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReprintRouteTest, ::testing::ValuesIn(kRoutes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reprint, VariantPortsPrintThroughTheirVariantOnTheirOwnPrinter) {
+    struct Case {
+        const char* type;
+        const char* variant;
+        bool result;
+        QString mark;
+        QString log;
+    };
+    for (const Case& c : {Case{"PLIST58", "PrintList58", true, QStringLiteral("0011"), QStringLiteral("K1送廚|P1") + kOk},
+                          Case{"PRINTESC", "ESCKPort", true, QStringLiteral("0011"), QStringLiteral("K1送廚|P1") + kOk},
+                          Case{"PLISTITEM", "PrintListItem", false, QStringLiteral("9999"),
+                               QStringLiteral("K1送廚|送廚失敗, 印表機:P1")}}) {
+        SCOPED_TRACE(c.type);
+        ReprintWorld w;
+        render::RecordingVariantTickets variants(w.tm);
+        variants.byDefault = {c.result, 11, {}};
+        w.variants = variants.entries();
+        w.ports = {port("K1", c.type, "P1", "K2", "Y", "N")};
+        w.tm.installed = {QStringLiteral("K2")};
+        const qint64 rno = w.queued(QStringLiteral("K1"));
+        w.reprint(w.tm);
+        ASSERT_EQ(variants.calls.size(), 1U);
+        EXPECT_EQ(variants.calls[0].variant, QLatin1String(c.variant));
+        EXPECT_EQ(variants.calls[0].pvPrinter, QStringLiteral("P1"));
+        EXPECT_EQ(variants.calls[0].pvPrintList + variants.calls[0].pvPrintItem, QStringLiteral("YN"));
+        EXPECT_TRUE(w.tm.calls.empty());
+        EXPECT_EQ(w.queue.result(1), c.mark);
+        EXPECT_EQ(w.markOf(rno), c.mark);
+        EXPECT_EQ(w.log, QStringList{c.log});
+    }
+}
+
+TEST(Reprint, VariantNotBuiltPrintsNothing) {
+    ReprintWorld w;
+    w.ports = {port("K1", "PLIST58", "P1")};
+    const qint64 rno = w.queued(QStringLiteral("K1"));
+    w.reprint(w.tm);
+    EXPECT_EQ(w.queue.result(1), QString());
+    EXPECT_EQ(w.markOf(rno), QStringLiteral("<NULL>"));
+    EXPECT_TRUE(w.log.isEmpty());
+}
 
 TEST(Reprint, NoSelectedRowDoesNothing) {
     ReprintWorld w;

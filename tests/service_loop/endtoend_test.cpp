@@ -283,6 +283,65 @@ TEST_P(EndToEndTest, ItemListRoundsPrintEveryRowAndAreMarked) {
     EXPECT_EQ(t.world.errorLog(), QString());
 }
 
+// Keys written with trailing blanks (as a POS on SQL Server may leave them)
+// and a round without an order time: each round prints once and all its
+// rows get the mark.
+TEST_P(EndToEndTest, RoundKeysWithTrailingBlanksOrANullTimePrintOnce) {
+    test::LoopWindow t(GetParam());
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
+    t.world.header(QStringLiteral("A1"));
+    t.world.header(QStringLiteral("A2"));
+    const qint64 blank = t.world.item(QStringLiteral("A1 "), QStringLiteral("12:00 "), QStringLiteral("K1 "));
+    const qint64 plain = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00"), QStringLiteral("K1"),
+                                      QStringLiteral("湯"));
+    const qint64 untimed = t.world.item(QStringLiteral("A2"), QStringLiteral("x"), QStringLiteral("K1"));
+    t.world.exec(QStringLiteral("UPDATE ORDERI SET OrderTime = NULL WHERE RNo = ?"), {untimed});
+    fmGaldrum& w = t.open(true);
+    t.start();
+    t.runTicks(8);
+
+    EXPECT_EQ(w.fg1->Rows(), 3);  // one queue row per round
+    EXPECT_EQ(jobsOn(t, "K1").filter(QStringLiteral("A1")).size(), 1);
+    EXPECT_EQ(jobsOn(t, "K1").filter(QStringLiteral("A2")).size(), 1);
+    EXPECT_EQ(t.world.markOf(blank), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(plain), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(untimed), QStringLiteral("0002"));
+    EXPECT_EQ(t.world.errorLog(), QString());
+}
+
+// Rounds that failed ("9999") on a port that prints a second copy and on a
+// list port print again from the reprint button after a Stop: the copy
+// follows on the first port, the list port's ticket keeps its list order.
+TEST_P(EndToEndTest, FailedRoundsOfEveryTicketTypeReprintFromTheButton) {
+    test::LoopWindow t(GetParam());
+    t.ini(QStringLiteral("CanRePrint=Y\r\n"));
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSON2C"), QStringLiteral("K1"));
+    t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("PLIST"), QStringLiteral("K2"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 copied = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
+                                       QStringLiteral("炒飯"), QStringLiteral("9999"));
+    const qint64 listed = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K2"),
+                                       QStringLiteral("湯"), QStringLiteral("9999"));
+    fmGaldrum& w = t.open(true);
+    t.start();
+    w.cmdStop->click();
+    ASSERT_FALSE(w.cmdPrintRow->isHidden());
+    EXPECT_TRUE(jobsOn(t, "K1").filter(QStringLiteral("A1")).isEmpty());  // a failed round is not dispatched again
+
+    for (const int row : {1, 2}) {
+        w.fg1->setRow(row);
+        w.cmdPrintRow->click();
+    }
+    const QStringList first = jobsOn(t, "K1").filter(QStringLiteral("A1"));
+    ASSERT_EQ(first.size(), 2);  // the ticket and its copy
+    EXPECT_TRUE(first.at(0).endsWith(QStringLiteral("總單號_9999.pdf"))) << first.at(0).toStdString();
+    EXPECT_EQ(jobsOn(t, "K2").filter(QStringLiteral("A1")).size(), 1);
+    EXPECT_EQ(w.fg1->TextMatrix(1, 4), QStringLiteral("9999"));
+    EXPECT_EQ(t.world.markOf(copied), QStringLiteral("9999"));
+    EXPECT_EQ(t.world.markOf(listed), QStringLiteral("9999"));
+    EXPECT_EQ(t.logGrid().count(QStringLiteral("列印OK:A1-12:00:00")), 2) << t.logGrid().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndTest, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
 
 }  // namespace

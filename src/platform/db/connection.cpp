@@ -18,6 +18,11 @@ namespace kp::db {
 struct Connection::Impl {
     QString name;  // the Qt connection name; empty while closed
     Target target;
+    // What the last open was given, for reopen.
+    QString connString;
+    OpenOptions options;
+    bool lost = false;
+    bool inTransaction = false;
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
 };
@@ -53,12 +58,18 @@ QSqlQuery run(const QSqlDatabase& db, Kind kind, const QString& text, const QVar
     if (params.isEmpty()) {
         ok = q.exec(sql);
     } else {
-        if (!q.prepare(sql)) throw toError(q.lastError());
+        if (!q.prepare(sql)) throw toError(q.lastError(), db.lastError());
         for (const QVariant& p : params) q.addBindValue(bindable(kind, p));
         ok = q.exec();
     }
-    if (!ok) throw toError(q.lastError());
+    if (!ok) throw toError(q.lastError(), db.lastError());
     return q;
+}
+
+// Whether the server still answers on this connection.
+bool answers(const QSqlDatabase& db) {
+    QSqlQuery probe(db);
+    return probe.exec(QStringLiteral("SELECT 1"));
 }
 
 std::vector<Column> columnsOf(const QSqlQuery& q, Kind kind) {
@@ -93,6 +104,8 @@ Connection::~Connection() { close(); }
 
 void Connection::open(const QString& connString, const OpenOptions& options) {
     close();
+    d_->connString = connString;
+    d_->options = options;
     Target t = resolveTarget(connString, options);
     const QString name = nextConnectionName();
     {
@@ -125,6 +138,25 @@ void Connection::open(const QString& connString, const OpenOptions& options) {
     }
     d_->name = name;
     d_->target = std::move(t);
+    d_->lost = false;
+    d_->inTransaction = false;
+}
+
+void Connection::reopen() {
+    const QString connString = d_->connString;
+    const OpenOptions options = d_->options;
+    open(connString, options);
+}
+
+bool Connection::lost() const { return d_->lost; }
+
+// A failed command is either the command's own fault or a sign that the
+// connection is gone; a probe tells them apart. Inside a transaction the
+// probe would fail on the aborted transaction alone, so it waits for the
+// next command outside one. A file database never loses its connection.
+void Connection::noteFailure() {
+    if (d_->lost || d_->inTransaction || kind() == Kind::SQLite || !isOpen()) return;
+    if (!answers(d_->db())) d_->lost = true;
 }
 
 void Connection::close() {
@@ -149,13 +181,25 @@ QString Connection::dataSource() const { return d_->target.dataSource; }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params) {
     if (!isOpen()) notOpen();
-    QSqlQuery q = run(d_->db(), kind(), sql, params);
-    return q.numRowsAffected();
+    try {
+        QSqlQuery q = run(d_->db(), kind(), sql, params);
+        return q.numRowsAffected();
+    } catch (const Error&) {
+        noteFailure();
+        throw;
+    }
 }
 
 Recordset Connection::query(const QString& sql, const QVariantList& params) {
     if (!isOpen()) notOpen();
-    QSqlQuery q = run(d_->db(), kind(), sql, params);
+    QSqlQuery q = [&] {
+        try {
+            return run(d_->db(), kind(), sql, params);
+        } catch (const Error&) {
+            noteFailure();
+            throw;
+        }
+    }();
     RecordsetData data;
     data.columns = columnsOf(q, kind());
     const int n = static_cast<int>(data.columns.size());
@@ -165,7 +209,12 @@ Recordset Connection::query(const QString& sql, const QVariantList& params) {
         for (int i = 0; i < n; ++i) row.push_back(normalizeValue(data.columns[i].type, q.value(i), q.isNull(i)));
         data.rows.push_back(std::move(row));
     }
-    if (q.lastError().isValid()) throw toError(q.lastError());
+    if (q.lastError().isValid()) {
+        const Error e = toError(q.lastError(), d_->db().lastError());
+        q.finish();
+        noteFailure();
+        throw e;
+    }
     q.finish();  // the statement is released before anyone sees a row
     settleUndeclaredTypes(data);
     return Recordset(std::move(data));
@@ -179,11 +228,12 @@ QVariantMap Connection::callProcedure(const QString& name, const QVariantList& i
 void Connection::begin() {
     if (!isOpen()) notOpen();
     switch (kind()) {
-    case Kind::SQLite: execute(QStringLiteral("BEGIN IMMEDIATE")); return;
-    case Kind::PostgreSQL: execute(QStringLiteral("BEGIN")); return;
+    case Kind::SQLite: execute(QStringLiteral("BEGIN IMMEDIATE")); break;
+    case Kind::PostgreSQL: execute(QStringLiteral("BEGIN")); break;
     default:
         if (QSqlDatabase db = d_->db(); !db.transaction()) throw toError(db.lastError());
     }
+    d_->inTransaction = true;
 }
 
 void Connection::commit() { endTransaction(true); }
@@ -192,6 +242,7 @@ void Connection::rollback() { endTransaction(false); }
 
 void Connection::endTransaction(bool keep) {
     if (!isOpen()) notOpen();
+    d_->inTransaction = false;
     if (kind() == Kind::SQLite || kind() == Kind::PostgreSQL) {
         execute(keep ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         return;

@@ -35,6 +35,15 @@ public:
     void close();
     bool isOpen() const;
 
+    // True once a command failed because the connection itself is gone (the
+    // server restarted, the network dropped): every later command would fail
+    // too until `reopen` succeeds.
+    bool lost() const;
+    // Opens the connection again with the string and options of the last
+    // `open`; raises kp::Error when it cannot (the connection then stays
+    // closed and lost).
+    void reopen();
+
     Kind kind() const;
     // The provider name as ADO reported it ("MSDASQL.1", "SQLOLEDB.1", ...).
     QString provider() const;
@@ -78,6 +87,7 @@ public:
 
 private:
     void endTransaction(bool keep);
+    void noteFailure();
     std::unique_ptr<Impl> d_;
 };
 

@@ -4,11 +4,31 @@
 
 namespace kp::db {
 
-Error toError(const QSqlError& e) {
+namespace {
+
+QString textOf(const QSqlError& e) {
     QString description = e.databaseText().trimmed();
     const QString driver = e.driverText().trimmed();
-    if (description.isEmpty()) description = driver;
-    else if (!driver.isEmpty() && !description.contains(driver)) description = driver + QStringLiteral(": ") + description;
+    if (description.isEmpty()) return driver;
+    if (!driver.isEmpty() && !description.contains(driver)) return driver + QStringLiteral(": ") + description;
+    return description;
+}
+
+QString kindOf(QSqlError::ErrorType type) {
+    switch (type) {
+    case QSqlError::ConnectionError: return QStringLiteral("connection error");
+    case QSqlError::StatementError: return QStringLiteral("statement error");
+    case QSqlError::TransactionError: return QStringLiteral("transaction error");
+    default: return QStringLiteral("unknown error");
+    }
+}
+
+}  // namespace
+
+Error toError(const QSqlError& e, const QSqlError& fallback) {
+    QString description = textOf(e);
+    if (description.isEmpty()) description = textOf(fallback);
+    if (description.isEmpty()) description = QStringLiteral("The database driver reported a %1 without a message.").arg(kindOf(e.type()));
     description = text::maskPasswords(description);
     const QString code = e.nativeErrorCode().trimmed();
     bool numeric = false;

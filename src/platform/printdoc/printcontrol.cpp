@@ -4,6 +4,7 @@
 #include "platform/core/textlogsink.h"
 #include "platform/printdoc/pageextent.h"
 #include "platform/spool/processspooler.h"
+#include "platform/text/rawsafe.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,7 +57,9 @@ void PrintControl::StartDoc() {
     attr_.textColor = 0;
 
     Document doc;
-    doc.title = docName_;
+    // The title carries order data to the spooler: a control character (a
+    // NUL would cut a CUPS job name short) is dropped as from raw bytes.
+    doc.title = text::rawSafe(docName_);
     doc.printer = device_;
     doc.profile = profiles_.profileFor(device_, spooler(), labelPages_ ? labelProfile() : PrinterProfile{});
     if (labelPages_) noteReceiptLabels(doc);

@@ -24,7 +24,7 @@ std::optional<OrderHeader> OrderRoundReader::header(const QString& orderPID) {
     db::Recordset rs = cn_.query(QStringLiteral(" SELECT *"
                                                 " From ORDERH"
                                                 " Where OPDate Is Null"
-                                                "   AND OrderPID = ?"),
+                                                "   AND RTRIM(OrderPID) = ?"),
                                  {SQLParam(orderPID)});
     if (rs.eof()) return std::nullopt;
     OrderHeader h;

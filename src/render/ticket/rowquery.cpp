@@ -9,12 +9,8 @@ QVariantList bound(const RoundKeys& k) {
     return {SQLParam(k.orderPID), SQLParam(k.orderTime), SQLParam(k.kPort)};
 }
 
-const QString kRoundOf = QStringLiteral(
-    " WHERE i.OrderPID = ?"
-    "   AND i.OPDate Is Null"
-    "   AND i.OrderTime = ?"
-    "   AND i.KPort = ?"
-    "   AND Left(i.ItemName, 1) <> '^' ");
+const QString kRoundOf =
+    QStringLiteral(" WHERE") + roundKeyTerms(QStringLiteral("i.")) + QStringLiteral("   AND Left(i.ItemName, 1) <> '^' ");
 
 const QString kMenuJoin =
     QStringLiteral(" FROM ORDERI i LEFT JOIN MenuItem mi ON i.TypeNo = mi.TypeNo and i.Itemname = mi.ItemName ");
@@ -33,19 +29,15 @@ QString groupedBy(const QString& select, const QString& from, const QString& key
 BoundQuery itemRowsQuery(const RoundKeys& keys) {
     return {QStringLiteral(" SELECT *"
                            " From ORDERI"
-                           " WHERE OrderPID = ?"
-                           "   AND OPDate Is Null"
-                           "   AND OrderTime = ?"
-                           "   AND KPort = ?"
-                           "   AND Left(ItemName, 1) <> '^' "
-                           "   ORDER BY ListNO"),
+                           " WHERE") +
+                roundKeyTerms() +
+                QStringLiteral("   AND Left(ItemName, 1) <> '^' "
+                               "   ORDER BY ListNO"),
             bound(keys)};
 }
 
 BoundQuery allRoundRowsQuery(const RoundKeys& keys, bool byType) {
-    return {QStringLiteral(" SELECT * From ORDERI"
-                           " WHERE OrderPID = ? AND OPDate Is Null AND OrderTime = ? AND KPort = ?"
-                           " ORDER BY ") +
+    return {QStringLiteral(" SELECT * From ORDERI WHERE") + roundKeyTerms() + QStringLiteral(" ORDER BY ") +
                 (byType ? QStringLiteral("TypeNo, ItemName") : QStringLiteral("ListNo")),
             bound(keys)};
 }

@@ -16,11 +16,7 @@ const char* const kMarkColumns[] = {"StoreID",  "OrderUserID", "TypeNo",    "Ite
                                     "PriceCap", "ServType",    "RefKPType", "Remark",   "KSMark"};
 
 QString roundOf(const QString& alias) {
-    return QStringLiteral(" WHERE %1OrderPID = ?"
-                          "   AND %1OPDate Is Null"
-                          "   AND %1OrderTime = ?"
-                          "   AND %1KPort = ?")
-        .arg(alias);
+    return QStringLiteral(" WHERE") + roundKeyTerms(alias);
 }
 
 QVariantList bound(const RoundKeys& k) { return {SQLParam(k.orderPID), SQLParam(k.orderTime), SQLParam(k.kPort)}; }

@@ -8,13 +8,9 @@ std::optional<BoundQuery> escBodyQuery(const QString& mode, const RoundKeys& key
     if (mode == QStringLiteral("Y") || mode == QStringLiteral("G") || mode == QStringLiteral("S"))
         return sortModeQuery(mode, keys);
     if (mode != QStringLiteral("T")) return std::nullopt;
-    return BoundQuery{QStringLiteral("SELECT i.* FROM ORDERI i"
-                                     " WHERE i.OrderPID = ?"
-                                     "   AND i.OPDate Is Null"
-                                     "   AND i.OrderTime = ?"
-                                     "   AND i.KPort = ?"
-                                     "   AND Left(i.ItemName, 1) <> '^' "
-                                     " ORDER BY i.TypeNo, i.ListNo"),
+    return BoundQuery{QStringLiteral("SELECT i.* FROM ORDERI i WHERE") + roundKeyTerms(QStringLiteral("i.")) +
+                          QStringLiteral("   AND Left(i.ItemName, 1) <> '^' "
+                                         " ORDER BY i.TypeNo, i.ListNo"),
                       {SQLParam(keys.orderPID), SQLParam(keys.orderTime), SQLParam(keys.kPort)}};
 }
 

@@ -92,6 +92,14 @@ TEST_F(Control, EndDocPutsThePdfOnTheFolderPrinterAndKeepsDocName) {
     EXPECT_FALSE(vsp.IsDocOpen());
 }
 
+TEST_F(Control, TheJobTitleLosesItsControlCharacters) {
+    vsp.setDocName(QStringLiteral("出菜單-A1") + QChar(0x01) + QStringLiteral("B") + QChar(0) + QStringLiteral("C\tD"));
+    start();
+    vsp.Paragraph(QStringLiteral("x"));
+    vsp.EndDoc();
+    EXPECT_EQ(jobFiles(), QStringList({QStringLiteral("000001_出菜單-A1BC D.pdf")}));
+}
+
 TEST_F(Control, EndDocReportsAJobThatCouldNotBeSubmitted) {
     start();
     vsp.Paragraph("x");

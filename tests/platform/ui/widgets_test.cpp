@@ -2,12 +2,15 @@
 #include "platform/ui/indextab.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/qttexts.h"
 #include "platform/ui/statuspanel.h"
 #include "platform/ui/twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +18,15 @@
 
 namespace kp::ui {
 namespace {
+
+TEST(QtTexts, MessageBoxButtonsAnswerInChinese) {
+    ASSERT_TRUE(useChineseQtTexts()) << "package qt6-translations-l10n";
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("是")));
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("否")));
+    EXPECT_TRUE(box.button(QMessageBox::Ok)->text().contains(QStringLiteral("確定")));
+}
 
 TEST(Twips, ConvertAtTheLogicalDpi) {
     // 1440 twips per logical inch.

@@ -1,0 +1,15 @@
+#pragma once
+// SIGTERM (a service manager's stop, a shutdown) and SIGINT (Ctrl+C) become
+// a call on the event loop, so the program can finish the work in flight
+// and end in order instead of being cut off mid-job.
+
+#include <functional>
+
+namespace kp::os {
+
+// From now on each SIGTERM or SIGINT runs `onStop` once on the thread of
+// the event loop, the next time it processes events. A later call replaces
+// `onStop`; an empty one restores the signals' default action.
+void onStopSignal(std::function<void()> onStop);
+
+}  // namespace kp::os
