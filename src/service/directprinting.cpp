@@ -14,7 +14,7 @@
 #include "service/fmgaldrum.h"
 #include "service/operatoractions.h"
 #include "service/serialslips.h"
-#include "service/vspdevices.h"
+#include "foundation/printerpick.h"
 
 #include <cmath>
 #include <optional>
