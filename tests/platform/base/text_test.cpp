@@ -115,6 +115,11 @@ TEST(Mask, PasswordsAreMaskedInEveryForm) {
         {"Pwd={a}}b;c};Uid=u", "Pwd=****;Uid=u"},
         {"Password=\"x\"\"y;z\";Uid=u", "Password=****;Uid=u"},
         {"Password='x''y;z'", "Password=****"},
+        // any blank the connection trims, such as the full-width one of Chinese input
+        {"Pwd\u3000=secret;Uid=u", "Pwd\u3000=****;Uid=u"},
+        {"Pwd\u00A0=secret", "Pwd\u00A0=****"},
+        // all of the value, up to the item's end
+        {"Pwd={p}=u;Uid=u", "Pwd=****;Uid=u"},
     };
     for (const auto& c : cases) EXPECT_EQ(maskPasswords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
