@@ -64,6 +64,9 @@ TEST(Numbers, ShortestDecimalAndZeroPad) {
     EXPECT_EQ(zeroPad(7, 4), QStringLiteral("0007"));
     EXPECT_EQ(zeroPad(12345, 4), QStringLiteral("12345"));
     EXPECT_EQ(zeroPad(-7, 4), QStringLiteral("-0007"));
+    // beyond 64 bits: the number as shortestDecimal writes it
+    EXPECT_EQ(zeroPad(1e38, 4), QStringLiteral("100000000000000000000000000000000000000"));
+    EXPECT_EQ(zeroPad(9223372036854775808.0, 4), QStringLiteral("9223372036854776000"));
 }
 
 TEST(Dates, ReaderAcceptsOnlyYearMonthDay) {
