@@ -16,7 +16,7 @@ struct ConnItemSpan {
     qsizetype end = 0;      // its ";", or the end of the text
 };
 
-// Items are separated by ";". A value that starts (after blanks) with a quote
+// Items are separated by ";". A value that starts (after spaces) with a quote
 // ("…", '…') or a brace ({…}) keeps any ";" up to its closing character; a
 // doubled closing character is part of the value. Blank items are left out.
 std::vector<ConnItemSpan> connItemSpans(QStringView text);
