@@ -10,8 +10,6 @@
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
 
-#include <cmath>
-
 namespace kp {
 namespace {
 
@@ -20,7 +18,7 @@ void recordFailure(const QString& prefix, const QString& actionID, const QString
     WriteAPLog(os::programName(), actionID, gMsg);
 }
 
-qint64 wholeNumber(const QString& text) { return std::llround(text::Val(text)); }
+qint64 wholeNumber(const QString& text) { return text::wholeNumber(text::Val(text)); }
 
 bool drawFromFunction(const QString& code, const QString& by, qint64& pvNoNext, QString* pvNoStr) {
     gSQL = QStringLiteral("Select * From getnonext( ?, ? )");

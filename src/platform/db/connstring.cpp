@@ -1,22 +1,9 @@
 #include "platform/db/connstring.h"
 
+#include "platform/text/connitems.h"
+
 namespace kp::db {
 namespace {
-
-// Index just past the quoted or braced value that starts at `i`.
-qsizetype skipEnclosed(const QString& s, qsizetype i) {
-    const QChar open = s[i];
-    const QChar close = open == u'{' ? QChar(u'}') : open;
-    for (qsizetype j = i + 1; j < s.size(); ++j) {
-        if (s[j] != close) continue;
-        if (j + 1 < s.size() && s[j + 1] == close) {  // doubled: literal
-            ++j;
-            continue;
-        }
-        return j + 1;
-    }
-    return s.size();
-}
 
 QString unwrap(const QString& v) {
     if (v.size() < 2) return v;
@@ -30,10 +17,11 @@ QString unwrap(const QString& v) {
     return v;
 }
 
-ConnItem makeItem(const QString& raw) {
-    const qsizetype eq = raw.indexOf(u'=');
-    if (eq < 0) return {raw.trimmed(), {}, raw};
-    return {raw.left(eq).trimmed(), unwrap(raw.mid(eq + 1).trimmed()), raw};
+ConnItem makeItem(const QString& s, const text::ConnItemSpan& span) {
+    const QString raw = s.mid(span.begin, span.end - span.begin);
+    if (span.equals < 0) return {raw.trimmed(), {}, raw};
+    return {s.mid(span.begin, span.equals - span.begin).trimmed(),
+            unwrap(s.mid(span.equals + 1, span.end - span.equals - 1).trimmed()), raw};
 }
 
 bool keyIn(const QString& key, const QStringList& keys) {
@@ -42,31 +30,8 @@ bool keyIn(const QString& key, const QStringList& keys) {
 
 }  // namespace
 
-ConnString::ConnString(const QString& text) {
-    qsizetype start = 0;
-    qsizetype i = 0;
-    bool inValue = false;
-    auto flush = [&](qsizetype end) {
-        const QString raw = text.mid(start, end - start);
-        if (!raw.trimmed().isEmpty()) items_.push_back(makeItem(raw));
-        start = end + 1;
-        inValue = false;
-    };
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c == u';') {
-            flush(i);
-            ++i;
-        } else if (c == u'=' && !inValue) {
-            inValue = true;
-            ++i;
-            while (i < text.size() && text[i] == u' ') ++i;
-            if (i < text.size() && (text[i] == u'"' || text[i] == u'\'' || text[i] == u'{')) i = skipEnclosed(text, i);
-        } else {
-            ++i;
-        }
-    }
-    flush(text.size());
+ConnString::ConnString(const QString& s) {
+    for (const auto& span : text::connItemSpans(s)) items_.push_back(makeItem(s, span));
 }
 
 std::optional<QString> ConnString::value(const QStringList& keys) const {

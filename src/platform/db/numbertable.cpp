@@ -4,8 +4,6 @@
 #include "platform/db/connection.h"
 #include "platform/text/numbers.h"
 
-#include <cmath>
-
 namespace kp::db {
 
 qint64 drawFromNumberTable(Connection& c, const QString& code, const QString& by, const QDateTime& now) {
@@ -17,7 +15,7 @@ qint64 drawFromNumberTable(Connection& c, const QString& code, const QString& by
         c.execute(QStringLiteral("Insert Into xxNO (NoCode, NoBy, NoNext, FileDate, UpdDate) Values (?, ?, 2, ?, ?)"),
                   {code, by, now, now});
     } else {
-        drawn = std::llround(rs.field(0).value().toDouble());
+        drawn = text::wholeNumber(rs.field(0).value().toDouble());
         const qint64 changed =
             c.execute(QStringLiteral("Update xxNO Set UpdDate = ?, NoNext = ? Where NoCode = ? And NoBy = ?"),
                       {now, drawn + 1, code, by});

@@ -4,6 +4,7 @@
 #include "platform/db/adoerrors.h"
 #include "platform/db/connstring.h"
 #include "platform/os/paths.h"
+#include "platform/text/connitems.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -12,7 +13,7 @@ namespace kp::db {
 namespace {
 
 const QStringList kProvider{QStringLiteral("Provider")};
-const QStringList kPassword{QStringLiteral("Password"), QStringLiteral("Pwd")};
+const QStringList kPassword = text::passwordKeys();
 const QStringList kUser{QStringLiteral("Uid"), QStringLiteral("User ID"), QStringLiteral("User"),
                         QStringLiteral("UserName")};
 const QStringList kServer{QStringLiteral("Server"), QStringLiteral("Host"), QStringLiteral("Data Source"),

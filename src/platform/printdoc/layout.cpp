@@ -175,15 +175,15 @@ std::vector<TableCell> Layout::tableRow(const TableInput& t, int row, int top, i
     const int height = lineHeight();
     std::vector<TableCell> cells;
     rowHeight = height;
-    int x = attr_.marginLeft;
+    const std::vector<int> edges = columnEdges(attr_.marginLeft, t.columns);
     for (std::size_t c = 0; c < t.columns.size(); ++c) {
         const Column& col = t.columns[c];
         const QString& text = t.rows[row][static_cast<qsizetype>(c)];
+        const int x = edges[c], width = edges[c + 1] - edges[c];
         int bottom = top;
-        TableCell cell{row, static_cast<int>(c), x, top, col.width, 0, col.align, text, cellLines(text, x, col.width, col.align, top, height, bottom)};
+        TableCell cell{row, static_cast<int>(c), x, top, width, 0, col.align, text, cellLines(text, x, width, col.align, top, height, bottom)};
         rowHeight = std::max(rowHeight, bottom - top);
         cells.push_back(std::move(cell));
-        x += col.width;
     }
     for (TableCell& cell : cells) cell.height = rowHeight;
     return cells;
@@ -217,8 +217,7 @@ void Layout::table(const TableInput& t) {
 void Layout::drawBorders(const TableInput& t, const std::vector<int>& rowEdges, bool withHeader) {
     const unsigned parts = borderParts(attr_.tableBorder);
     if (parts == 0 || rowEdges.size() < 2 || t.columns.empty()) return;
-    std::vector<int> colEdges{attr_.marginLeft};
-    for (const Column& c : t.columns) colEdges.push_back(colEdges.back() + c.width);
+    const std::vector<int> colEdges = columnEdges(attr_.marginLeft, t.columns);
     const int left = colEdges.front(), right = colEdges.back(), top = rowEdges.front(), bottom = rowEdges.back();
     if (parts & Top) line(left, top, right, top);
     if (parts & Bottom) line(left, bottom, right, bottom);

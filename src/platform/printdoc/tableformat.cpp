@@ -1,5 +1,7 @@
 #include "platform/printdoc/tableformat.h"
 
+#include <algorithm>
+
 namespace kp::printdoc {
 
 TableSeparators separatorsOf(const QString& tableSep) {
@@ -27,6 +29,13 @@ std::vector<Column> parseTableFormat(const QString& format, TableSeparators sep)
         columns.push_back(c);
     }
     return columns;
+}
+
+std::vector<int> columnEdges(int left, const std::vector<Column>& columns) {
+    std::vector<int> edges{std::clamp(left, -kTableReach, kTableReach)};
+    for (const Column& c : columns)
+        edges.push_back(static_cast<int>(std::min<long long>(edges.back() + static_cast<long long>(std::max(c.width, 0)), kTableReach)));
+    return edges;
 }
 
 QStringList fitRow(QStringList row, qsizetype columns) {

@@ -31,6 +31,15 @@ TableSeparators separatorsOf(const QString& tableSep);
 
 std::vector<Column> parseTableFormat(const QString& format, TableSeparators sep = {});
 
+// How far a table reaches from the page's left edge, either way: a column
+// edge beyond it (100 inches, far past any paper) stops there, so sums of
+// widths from a format stay in range.
+inline constexpr int kTableReach = 144000;
+
+// The left edge of each column laid out from `left`, then the table's right
+// edge, each within kTableReach.
+std::vector<int> columnEdges(int left, const std::vector<Column>& columns);
+
 // Rows of a body, each fitted to `columns` cells: missing cells are empty,
 // extra cells are dropped. A body without a final row separator still ends
 // its last row; an empty body has no rows.

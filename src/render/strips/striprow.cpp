@@ -33,7 +33,7 @@ std::optional<qint64> wholeNumber(const QString& s) {
     if (!kp::text::isNumeric(s)) return std::nullopt;
     const double v = kp::text::toNumber(s);
     if (v != std::floor(v)) return std::nullopt;
-    return static_cast<qint64>(v);
+    return kp::text::toWhole(v);
 }
 
 }  // namespace

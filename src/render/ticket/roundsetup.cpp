@@ -14,8 +14,6 @@
 #include "render/ticket/orderround.h"
 #include "render/ticket/takeout.h"
 
-#include <cmath>
-
 namespace kp::render {
 namespace {
 
@@ -104,8 +102,8 @@ void RoundSetUp::numberAndTitle() {
     TMSlipJob& job = w_.job();
     printStep(form_.procName, [&] {
         if (!job.storedMark.isEmpty()) {
-            w_.setKPortSlipNo(std::llround(text::toNumber(job.storedMark)));
             job.KPortTitle = reprintTitle(job.deptName, job.deptCode, job.storedMark, HideTimeMark, form_.words);
+            w_.setKPortSlipNo(text::wholeNumber(text::toNumber(job.storedMark)));
             return;
         }
         const NumberSeries series = form_.series(keys_.kPort, gOPDateYMD);

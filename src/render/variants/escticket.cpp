@@ -20,8 +20,6 @@
 #include "render/variants/esclines.h"
 #include "render/variants/printerchoice.h"
 
-#include <cmath>
-
 namespace kp::render {
 namespace {
 
@@ -94,8 +92,8 @@ void EscTicket::department() {
 void EscTicket::numberAndTitle() {
     printStep(kProc, [&] {
         if (!job_.storedMark.isEmpty()) {
-            w_.setKPortSlipNo(std::llround(text::toNumber(job_.storedMark)));
             job_.KPortTitle = reprintTitle(job_.deptName, job_.deptCode, job_.storedMark, HideTimeMark);
+            w_.setKPortSlipNo(text::wholeNumber(text::toNumber(job_.storedMark)));
             return;
         }
         const NumberSeries series = EscPortSlipSeries(a_.pvKPort, gOPDateYMD);

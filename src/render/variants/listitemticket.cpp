@@ -16,8 +16,6 @@
 #include "render/variants/onedocument.h"
 #include "render/variants/printerchoice.h"
 
-#include <cmath>
-
 namespace kp::render {
 namespace {
 
@@ -78,7 +76,7 @@ void ListItemTicket::numberAndTitle() {
     QString mark;
     printStep(kProc, [&] { mark = storedMark(items_); });
     if (!mark.isEmpty()) {
-        number_ = std::llround(text::toNumber(mark));
+        printStep(kProc, [&] { number_ = text::wholeNumber(text::toNumber(mark)); });
         title_ = a_.pvKPort + QStringLiteral("補印單-") + mark;
     } else {
         const NumberSeries series = ListItemSeries(a_.pvKPort, gOPDateYMD);

@@ -64,6 +64,9 @@ TEST(Numbers, ShortestDecimalAndZeroPad) {
     EXPECT_EQ(zeroPad(7, 4), QStringLiteral("0007"));
     EXPECT_EQ(zeroPad(12345, 4), QStringLiteral("12345"));
     EXPECT_EQ(zeroPad(-7, 4), QStringLiteral("-0007"));
+    // beyond 64 bits: the number as shortestDecimal writes it
+    EXPECT_EQ(zeroPad(1e38, 4), QStringLiteral("100000000000000000000000000000000000000"));
+    EXPECT_EQ(zeroPad(9223372036854775808.0, 4), QStringLiteral("9223372036854776000"));
 }
 
 TEST(Dates, ReaderAcceptsOnlyYearMonthDay) {
@@ -115,6 +118,11 @@ TEST(Mask, PasswordsAreMaskedInEveryForm) {
         {"Pwd={a}}b;c};Uid=u", "Pwd=****;Uid=u"},
         {"Password=\"x\"\"y;z\";Uid=u", "Password=****;Uid=u"},
         {"Password='x''y;z'", "Password=****"},
+        // any blank the connection trims, such as the full-width one of Chinese input
+        {"Pwd\u3000=secret;Uid=u", "Pwd\u3000=****;Uid=u"},
+        {"Pwd\u00A0=secret", "Pwd\u00A0=****"},
+        // all of the value, up to the item's end
+        {"Pwd={p}=u;Uid=u", "Pwd=****;Uid=u"},
     };
     for (const auto& c : cases) EXPECT_EQ(maskPasswords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
