@@ -3,21 +3,21 @@
 // the text and bar-code labels, PPLA for Argox label printers.
 //
 // ESC/POS
-// | Function              | Bytes (hex)              |                     | Use                                   |
-// |-----------------------|--------------------------|---------------------|---------------------------------------|
-// | initialize()          | 1B 40                    | ESC @               | start of every label run              |
-// | lineSpacingZero()     | 1B 33 00                 | ESC 3 0             | lines without extra spacing           |
-// | printMode(n)          | 1B 21 n                  | ESC !               | 30 double height and width, 00 normal |
-// | kanjiMode(n)          | 1C 21 n                  | FS !                | 0C double width and height, 00 normal |
-// | emphasized(on)        | 1B 45 01 / 1B 45 00      | ESC E               | emphasized on / off                   |
-// | barcodeHeight(n)      | 1D 68 n                  | GS h                | bar-code height in dots               |
-// | barcodeWidth(n)       | 1D 77 n                  | GS w                | bar-code module width                 |
-// | barcodeText(n)        | 1D 48 n                  | GS H                | human-readable text: 00 none, 02 below|
-// | barcodeFont(n)        | 1D 66 n                  | GS f                | font of that text: 31 font B          |
-// | barcode(system, data) | 1D 6B m data 00          | GS k                | m 04 CODE39, m 06 CODABAR (NW-7)      |
-// | labelFeed()           | 1C 28 4C 02 00 42 30     | FS ( L fn 66        | to the cutting position (escposcommands.h) |
-// | partialCut()          | 1B 69                    | ESC i               | partial cut                           |
-// | lineEnd()             | 0D 0A                    | CR LF               | end of every text line                |
+// | Function              | Bytes (hex)          |              | Use                                        |
+// |-----------------------|----------------------|--------------|--------------------------------------------|
+// | initialize()          | 1B 40                | ESC @        | start of every label run                   |
+// | lineSpacingZero()     | 1B 33 00             | ESC 3 0      | lines without extra spacing                |
+// | printMode(n)          | 1B 21 n              | ESC !        | 30 double height and width, 00 normal      |
+// | kanjiMode(n)          | 1C 21 n              | FS !         | 0C double width and height, 00 normal      |
+// | emphasized(on)        | 1B 45 01 / 1B 45 00  | ESC E        | emphasized on / off                        |
+// | barcodeHeight(n)      | 1D 68 n              | GS h         | bar-code height in dots                    |
+// | barcodeWidth(n)       | 1D 77 n              | GS w         | bar-code module width                      |
+// | barcodeText(n)        | 1D 48 n              | GS H         | its text: 00 none, 02 below                |
+// | barcodeFont(n)        | 1D 66 n              | GS f         | font of that text: 31 font B               |
+// | barcode(system, data) | 1D 6B m data 00      | GS k         | m 04 CODE39, m 06 CODABAR (NW-7)           |
+// | labelFeed()           | 1C 28 4C 02 00 42 30 | FS ( L fn 66 | to the cutting position (escposcommands.h) |
+// | partialCut()          | 1B 69                | ESC i        | partial cut                                |
+// | lineEnd()             | 0D 0A                | CR LF        | end of every text line                     |
 //
 // PPLA: a label format is a run of records, each ended by CR (0D). The
 // format opens with STX (02) "L" and prints at "E"; a field record is a
