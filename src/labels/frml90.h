@@ -5,10 +5,12 @@
 // job in progress.
 
 #include "labels/l90settings.h"
+#include "labels/labelports.h"
 #include "platform/db/recordset.h"
 #include "platform/printdoc/printcontrol.h"
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace kp::spool {
@@ -78,6 +80,44 @@ private:
     qint64 slipNo_ = 0;
     bool bellDone_ = false;
     QString orderNote_;
+
+    // ---- Label printers on parallel and serial ports, written to directly.
+public:
+    // Opens the port ("LPTn" or "COMn", any letter case, mapped as the os
+    // layer maps ports) for writing and gives its number in `piFNo`. A port
+    // that is no such name or cannot be used gets the box "連接埠無法使用:"
+    // and False, `piFNo` unchanged; a failing open the box "frmL90_OpenPort".
+    bool openport(const QString& pvLPTport, qint16& piFNo);
+    // Closes the port under the number; the caller's duty after openport.
+    void closeport(qint16 piFNo);
+    // The ESC/POS partial cut (1B 69); errors: box "frmL90_CutLabel".
+    void CutLabel(qint16 piFNo);
+    // Opens no drawer: does nothing.
+    void OpenDrawer(const QVariant& pvControlCode);
+
+    // The label writers. Texts are data: their control characters are
+    // dropped before anything is measured or sent. True when every copy was
+    // sent (none below one copy); False after a box with the writer's name
+    // ("frmL90_" and the member's name). The text labels write to the
+    // caller's open port and reread the shop remark "SlipRemark1" first.
+    bool L90P35(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvPriceCap,
+                const QString& pvRemark, qint16 piFNo, const QString& pvCheckNo, int pvTotalCount, int pvPrintCount,
+                const QString& pvTblName);
+    bool ARGP35(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvPriceCap,
+                const QString& pvRemark, qint16 piFNo, const QString& pvCheckNo, int pvTotalCount, int pvPrintCount,
+                const QString& pvTblName);
+    // The bar-code labels open their port themselves and close it on every
+    // path; an unusable port gets the box "連接埠無法使用:" and no bytes.
+    bool BL_50X55(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvItemCode,
+                  const QString& pvLine1, const QString& pvLine2, const QString& pvLine3, const QString& pvProdDate,
+                  const QString& pvEndDate, const QString& pvLPTport);
+    bool BL_40x25(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvItemCode,
+                  const QString& pvPrinter);
+    bool BL_35X25(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvItemCode,
+                  const QString& pvLPTport);
+
+private:
+    LabelPorts ports_;
 };
 
 }  // namespace kp::labels

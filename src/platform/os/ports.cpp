@@ -1,10 +1,16 @@
 #include "platform/os/ports.h"
 
+#include "platform/core/error.h"
 #include "platform/settings/registry.h"
 
 #include <QRegularExpression>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kp::os {
@@ -83,6 +89,38 @@ bool configureSerialLine(int fd, long baud, bool raw) {
         tio.c_cc[VTIME] = 0;
     }
     return cfsetispeed(&tio, speed) == 0 && cfsetospeed(&tio, speed) == 0 && tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+void writeBounded(int fd, QByteArrayView bytes, int allowanceMs, const QString& portName, std::int32_t failNumber) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(allowanceMs + 2 * bytes.size());
+    qsizetype sent = 0;
+    bool busyAfterReady = false;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + sent, static_cast<size_t>(bytes.size() - sent));
+        if (n > 0) {
+            sent += n;
+            busyAfterReady = false;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            throw Error(failNumber, QStringLiteral("%1: output refused: %2")
+                                        .arg(portName, QString::fromLocal8Bit(std::strerror(errno))));
+        // A device without readiness reports (a parallel port) says "ready"
+        // at once while it is still busy: wait a little instead of spinning.
+        if (busyAfterReady) std::this_thread::sleep_for(milliseconds(5));
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd p{fd, POLLOUT, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) == 0)
+            throw Error(failNumber, QStringLiteral("%1: output timed out after %2 of %3 bytes")
+                                        .arg(portName)
+                                        .arg(sent)
+                                        .arg(bytes.size()));
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL))
+            throw Error(failNumber, QStringLiteral("%1: the device is gone").arg(portName));
+        busyAfterReady = true;
+    }
 }
 
 }  // namespace kp::os

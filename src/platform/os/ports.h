@@ -1,7 +1,9 @@
 #pragma once
 // Serial and parallel ports by their Windows names.
 
+#include <QByteArrayView>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace kp::os {
@@ -25,5 +27,12 @@ bool setSerialLine(const QString& device, long baud);
 // editing, echo, signal keys, translation or flow control, so bytes pass
 // both ways unchanged. False when termios refuses or the rate is unknown.
 bool configureSerialLine(int fd, long baud, bool raw);
+
+// Writes every byte to the non-blocking `fd`, waiting while the device is
+// busy, for at most `allowanceMs` plus 2 ms a byte in all, so a printer that
+// is off line or stalls the line never holds the caller for good. Raises
+// kp::Error(`failNumber`) naming `portName` when the device refuses the
+// bytes, stalls or is gone; bytes already sent stay sent.
+void writeBounded(int fd, QByteArrayView bytes, int allowanceMs, const QString& portName, std::int32_t failNumber);
 
 }  // namespace kp::os

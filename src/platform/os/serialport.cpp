@@ -4,10 +4,8 @@
 #include "platform/os/ports.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -53,28 +51,7 @@ void SerialPort::requireOpen(const char* operation) const {
 
 void SerialPort::Output(QByteArrayView bytes) {
     requireOpen("Output");
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(kWriteAllowanceMs + 2 * bytes.size());
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + sent, static_cast<size_t>(bytes.size() - sent));
-        if (n > 0) {
-            sent += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            throw Error(kWriteFailed, QStringLiteral("%1: output refused: %2").arg(portName_, systemError()));
-        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-        pollfd p{fd_, POLLOUT, 0};
-        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) == 0)
-            throw Error(kWriteFailed, QStringLiteral("%1: output timed out after %2 of %3 bytes")
-                                          .arg(portName_)
-                                          .arg(sent)
-                                          .arg(bytes.size()));
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL))
-            throw Error(kWriteFailed, QStringLiteral("%1: the device is gone").arg(portName_));
-    }
+    writeBounded(fd_, bytes, kWriteAllowanceMs, portName_, kWriteFailed);
 }
 
 int SerialPort::InBufferCount() const {
