@@ -20,10 +20,9 @@ public:
     // One operation-log line (WriteFGLog): the operation and the message.
     using LogSink = std::function<void(const QString& type, const QString& message)>;
 
-    // `labels` may be null until the label window exists; label ports then
-    // print nothing. Marks go through the service's writer, which writes a
-    // refused one again before the next group prints.
-    Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog);
+    // Marks go through the service's writer, which writes a refused one
+    // again before the next group prints.
+    Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelWindow labels, LogSink writeFGLog);
 
     // Reprints queue row `row` (rows from 1; below 1 does nothing), routed by
     // the first port of its code in `ports`.
@@ -43,7 +42,7 @@ private:
 
     MarkWriter& marks_;
     render::KPortRenderer& tmSlip_;
-    LabelRun* labels_;
+    LabelWindow labels_;
     LogSink writeFGLog_;
 };
 
