@@ -7,6 +7,7 @@
 #include "foundation/dialect.h"
 #include "foundation/globals.h"
 #include "platform/printdoc/escposbackend.h"
+#include "benchdatabase.h"
 #include "printbenchmain.h"
 #include "platform/printdoc/pdfbackend.h"
 #include "platform/printdoc/recording.h"
@@ -60,14 +61,7 @@ public:
 
 private:
     void makeDatabase() {
-        const QString file = dir_.filePath("pos.db");
-        QProcess p;
-        p.setStandardInputFile(QStringLiteral(KP_DB_SCHEMA_DIR "/sqlite.sql"));
-        p.start("sqlite3", {"-bail", file});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) throw std::runtime_error("sqlite3 failed");
-        if (!ConnectADO("Driver={SQLite3 ODBC Driver};Database=" + file, gCN)) throw std::runtime_error("no database");
-        SetDBType();
-        db::Connection& cn = requireCN();
+        db::Connection& cn = bench::openSchemaDatabase(dir_.filePath("pos.db"));
         cn.execute("INSERT INTO ORDERH (OrderPID, TblName, AreaNo, CustTotal, Remark) VALUES ('A01', 'A01', 1, 4, '')");
         cn.execute("INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES ('KPTYPE', 'HOT', '熱炒', '')");
         for (int i = 0; i < 20; ++i) {

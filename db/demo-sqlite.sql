@@ -9,13 +9,16 @@ INSERT INTO KPORT (KPort, KPortType, KPortName, PrintList, PrintItem, Remark) VA
   ('K2B', 'EPSON2C', 'ColdKitchen', 'Y', 'N', ''),
   ('K3C', 'PLIST',   'Bar',         'Y', 'N', ''),
   ('K4D', 'PLIST58', 'Noodle58',    'Y', 'N', ''),
-  ('K5E', 'PLISTITEM', 'Bar',       'Y', 'N', '');
+  ('K5E', 'PLISTITEM', 'Bar',       'Y', 'N', ''),
+  -- A drinks label port: its ticket on the bar printer, then one label per cup.
+  ('K6F', 'WINP35',  'Label',       'Y', 'N', 'Bar');
 
 -- Departments (the port code without its first letter and digits).
 INSERT INTO xxCODE (CodeType, Code, Dscp, Remark) VALUES
   ('KPTYPE', 'A', '熱炒', ''),
   ('KPTYPE', 'B', '冷盤', ''),
   ('KPTYPE', 'C', '吧台', 'RED'),
+  ('KPTYPE', 'F', '飲料', ''),
   ('KPType', 'A', '熱炒', ''),
   ('KPType', 'B', '冷盤', ''),
   ('KPType', 'C', '吧台', '');
@@ -57,7 +60,10 @@ INSERT INTO ORDERI (OrderPID, OrderTime, KPort, KPMark, ItemName, ItemType, Qty,
   ('T05-0001', '12:09:45', 'K2B', NULL,   '^生日快樂', 'IT', 1,   0,   0, '1', 'B', '', 4, 2, '01', 'S01', 'T05'),
   ('T05-0001', '12:09:45', 'K1A', NULL,   '三杯雞',   'IT', 1, 320, 320, '1', 'A', '', 3, 3, '01', 'S01', 'T05'),
   ('T05-0001', '12:09:45', 'K5E', NULL,   '生日蛋糕', 'IT', 1, 600, 600, '1', 'E', '寫字', 7, 4, '01', 'S01', 'T05'),
-  ('T05-0001', '12:09:45', 'K5E', NULL,   '^蠟燭',    'IT', 1,   0,   0, '1', 'E', '', 7, 5, '01', 'S01', 'T05');
+  ('T05-0001', '12:09:45', 'K5E', NULL,   '^蠟燭',    'IT', 1,   0,   0, '1', 'E', '', 7, 5, '01', 'S01', 'T05'),
+  ('T02-0001', '12:07:02', 'K6F', NULL,   '珍珠奶茶', 'IT', 2,  65, 130, '1', 'F', '少冰', 8, 4, '01', 'S01', 'T02'),
+  ('T02-0001', '12:07:02', 'K6F', NULL,   '加珍珠',   'A1', 1,  10,  10, '1', 'F', '', 8, 5, '01', 'S01', 'T02'),
+  ('T02-0001', '12:07:02', 'K6F', NULL,   '紅茶',     'IT', 1,  40,  40, '1', 'F', '', 8, 6, '01', 'S01', 'T02');
 
 -- A closed order: never queued.
 INSERT INTO ORDERI (OrderPID, OrderTime, KPort, KPMark, ItemName, ItemType, Qty, Price, Amt, ServType, RefKPType,

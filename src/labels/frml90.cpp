@@ -14,7 +14,8 @@ namespace kp::labels {
 // Labels are fixed-size pages: their feet are placed from the bottom edge.
 frmL90::frmL90() { vsp_.setLabelPages(true); }
 
-frmL90::frmL90(spool::Spooler& spooler, printdoc::PrinterProfiles profiles) : vsp_(spooler, std::move(profiles)) {
+frmL90::frmL90(spool::Spooler& spooler, printdoc::PrinterProfiles profiles)
+    : vsp_(spooler, std::move(profiles)), spooler_(&spooler) {
     vsp_.setLabelPages(true);
 }
 

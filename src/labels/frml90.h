@@ -6,6 +6,7 @@
 
 #include "labels/l90settings.h"
 #include "labels/labelports.h"
+#include "labels/labelrun.h"
 #include "platform/db/recordset.h"
 #include "platform/printdoc/printcontrol.h"
 
@@ -19,13 +20,15 @@ class Spooler;
 
 namespace kp::labels {
 
-class frmL90 {
+class LabelDrawer;
+
+class frmL90 final : public LabelRun {
 public:
     // On the process spooler.
     frmL90();
     // On the given spooler and printer profiles (tests).
     frmL90(spool::Spooler& spooler, printdoc::PrinterProfiles profiles);
-    ~frmL90();
+    ~frmL90() override;
     frmL90(const frmL90&) = delete;
     frmL90& operator=(const frmL90&) = delete;
 
@@ -55,8 +58,8 @@ public:
                        const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType);
 
     // The run number of the last label job; 0 before the first.
-    qint64 KPortSlipNo() const { return slipNo_; }
-    void setKPortSlipNo(qint64 no) { slipNo_ = no; }
+    qint64 KPortSlipNo() const override { return slipNo_; }
+    void setKPortSlipNo(qint64 no) override { slipNo_ = no; }
     // The current job's bell has sounded or is suppressed.
     bool KPortBellDone() const { return bellDone_; }
     void setKPortBellDone(bool done) { bellDone_ = done; }
@@ -80,6 +83,29 @@ private:
     qint64 slipNo_ = 0;
     bool bellDone_ = false;
     QString orderNote_;
+
+    // --- The label job
+public:
+    // The labels of one order round on `pvPrinter` in the design of
+    // `pvKPortType`: one label per item, or per unit of an item ordered more
+    // than once, numbered into KSMark; the run number goes to KPortSlipNo.
+    // A call that arrives while a job runs (through event pumping) is
+    // refused with False and an error record, the running job untouched.
+    bool PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                    const QString& pvPrinter, QString& pvKPMark, const QString& pvKPortType) override;
+    // The same job with its labels drawn by `drawer` (tests).
+    bool PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                    const QString& pvPrinter, const QString& pvKPMark, const QString& pvKPortType,
+                    LabelDrawer& drawer);
+    const render::RowsRead& KPortRNos() const override { return rows_; }
+    void setKPortRNos(render::RowsRead rows) override { rows_ = std::move(rows); }
+    // The drawer pulse that sounds the label printer's bell.
+    void pulse(const QString& printer);
+
+private:
+    spool::Spooler* spooler_ = nullptr;  // nullptr: the process spooler
+    bool busy_ = false;
+    render::RowsRead rows_;
 
     // ---- Label printers on parallel and serial ports, written to directly.
 public:

@@ -8,6 +8,7 @@
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
 #include "render/checks/checklists.h"
+#include "render/jobhold.h"
 #include "render/testslips.h"
 #include "render/ticket/orderticket.h"
 #include "render/variants/escstrip.h"
@@ -142,17 +143,8 @@ bool frmTMSlip::ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int
 
 template <typename Job>
 bool frmTMSlip::exclusive(const QString& procName, const QString& subject, Job&& job) {
-    if (busy_) {
-        WriteErrLog(procName, ErrorValue{err::InvalidCall,
-                                         QStringLiteral("A ticket job is already running; the nested job for %1 was refused")
-                                             .arg(subject)});
-        return false;
-    }
-    busy_ = true;
-    struct Release {
-        bool& flag;
-        ~Release() { flag = false; }
-    } release{busy_};
+    const JobHold hold(busy_, procName, QStringLiteral("ticket"), subject);
+    if (!hold.held()) return false;
     Load();
     return job();
 }

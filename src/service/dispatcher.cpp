@@ -1,6 +1,7 @@
 #include "service/dispatcher.h"
 
 #include "foundation/textlog.h"
+#include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
 #include "service/kpmark.h"
@@ -172,40 +173,45 @@ void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p,
 }
 
 void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
-    LabelRun* labels = renderers_.labels;
-    if (!labels) {
-        noteUnserved(row, p);
-        return;
-    }
-    QString mark;
+    LabelPortTicket ticket;
     render::RowsRead rows;
     if (p.PrintList == kY && !p.Remark.isEmpty()) {
         resetTicketNumbers();
-        const bool ok = guarded([&] {
+        ticket.called = true;
+        ticket.printed = guarded([&] {
             return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.Remark, p.PrintList,
                                                  QStringLiteral("N"), false);
         });
-        if (ok) {
-            mark = formatMark(renderers_.tmSlip->KPortSlipNo());
+        if (ticket.printed) {
+            ticket.slipNo = renderers_.tmSlip->KPortSlipNo();
+            ticket.maxRNo = renderers_.tmSlip->KPortMaxRNo();
             rows = renderers_.tmSlip->KPortRNos();
         } else {
             log(sendType(g.KPort), QStringLiteral("送廚失敗, 出單機:") + p.Remark);
-            mark = kFailedMark;
         }
     }
-    labels->setKPortSlipNo(0);
-    labels->setKPortRNos({});
-    const bool ok = guarded([&] { return labels->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, mark, p.KPortType); });
+    QString passed = labelRunMark(ticket);
+    labels::LabelRun* run = nullptr;
+    const bool ok = guarded([&] {
+        run = &labelRun();
+        run->setKPortSlipNo(0);
+        run->setKPortRNos({});
+        return run->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, passed, p.KPortType);
+    });
+    const QString mark = labelGroupMark(passed, ok, ok ? run->KPortSlipNo() : 0);
     if (ok) {
-        mark = formatMark(labels->KPortSlipNo());
-        // Marked are only rows that both the ticket and the labels saw.
-        rows = render::RowsRead::common(rows, labels->KPortRNos());
+        // Marked are only rows that both the ticket and the labels read.
+        rows = render::RowsRead::common(rows, run->KPortRNos());
     } else {
         log(sendType(g.KPort), QStringLiteral("送廚失敗, 標籤機:") + p.KPortName);
-        mark = kFailedMark;
         rows = {};
     }
     markGroup(row, g, mark, rows);
+}
+
+labels::LabelRun& Dispatcher::labelRun() {
+    if (!renderers_.labels) throw Error(err::ObjectRequired, QStringLiteral("Object required: frmL90"));
+    return renderers_.labels();
 }
 
 Dispatcher::Route Dispatcher::chooseTicketPrinter(const KitchenPort& p) {

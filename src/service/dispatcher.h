@@ -64,6 +64,7 @@ private:
     void ticketPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind);
     void variantPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind);
     void labelPort(int row, const QueueGroup& g, const KitchenPort& p);
+    labels::LabelRun& labelRun();
     Route chooseTicketPrinter(const KitchenPort& p);
     bool installed(const QString& printer);
     void noteUnserved(int row, const KitchenPort& p);

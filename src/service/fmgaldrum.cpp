@@ -3,6 +3,7 @@
 #include "foundation/frmmsg.h"
 #include "foundation/printerstatus.h"
 #include "foundation/textlog.h"
+#include "labels/frml90.h"
 #include "platform/os/program.h"
 #include "platform/os/serialport.h"
 #include "platform/printdoc/printcontrol.h"
@@ -86,6 +87,7 @@ fmGaldrum::fmGaldrum(MainWindowHooks hooks) : hooks_(withDefaults(std::move(hook
         if (!variants.ESCKPort) variants.ESCKPort = onWindow(&render::frmTMSlip::ESCKPort);
         if (!variants.PrintListItem) variants.PrintListItem = onWindow(&render::frmTMSlip::PrintListItem);
     }
+    if (!hooks_.service.labels) hooks_.service.labels = [this]() -> labels::LabelRun& { return frmL90(); };
     ActionDeps actionDeps{hooks_.service.connection, hooks_.service.tmSlip, hooks_.service.labels,
                           hooks_.service.param, hooks_.service.variants};
     // Start runs the start-up test slips under its own hold, before its
@@ -113,6 +115,11 @@ os::SerialPort& fmGaldrum::MSCommKP(int index) {
 render::frmTMSlip& fmGaldrum::frmTMSlip() {
     if (!frmTMSlip_) frmTMSlip_ = std::make_unique<render::frmTMSlip>();
     return *frmTMSlip_;
+}
+
+labels::frmL90& fmGaldrum::frmL90() {
+    if (!frmL90_) frmL90_ = std::make_unique<labels::frmL90>();
+    return *frmL90_;
 }
 
 void fmGaldrum::buildControls() {

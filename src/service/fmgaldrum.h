@@ -32,6 +32,9 @@ class PrintControl;
 namespace kp::render {
 class frmTMSlip;
 }
+namespace kp::labels {
+class frmL90;
+}
 namespace kp::ui {
 class FlexGrid;
 class IndexTab;
@@ -62,7 +65,8 @@ struct MainWindowHooks {
     // The service loop's renderers, printer states and parameters; the
     // ticket renderer defaults to the window's own frmTMSlip, and so do the
     // ticket variants while both are left empty (the variants number their
-    // jobs in the ticket renderer, so they come from the same window).
+    // jobs in the ticket renderer, so they come from the same window); the
+    // label run defaults to the window's own frmL90.
     ServiceDeps service;
 };
 
@@ -140,6 +144,9 @@ public:
     std::unique_ptr<ServiceControl> service;
     // The kitchen-ticket renderer window, created on its first use.
     render::frmTMSlip& frmTMSlip();
+    // The label window, created on its first use; it loads its settings at
+    // its first job.
+    labels::frmL90& frmL90();
     // The reprint, the printer tests and the printer changes.
     std::unique_ptr<OperatorActions> actions;
 
@@ -184,6 +191,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<render::frmTMSlip> frmTMSlip_;
     std::array<std::unique_ptr<os::SerialPort>, 4> serialPorts_;
+    std::unique_ptr<labels::frmL90> frmL90_;
     bool exiting_ = false;
     bool stopSignalled_ = false;
 };

@@ -46,6 +46,19 @@ qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& m
     return changed;
 }
 
+QString labelRunMark(const LabelPortTicket& ticket) {
+    if (!ticket.called) return {};
+    if (!ticket.printed) return kFailedMark;
+    if (ticket.maxRNo == 0) return {};
+    return formatMark(ticket.slipNo);
+}
+
+QString labelGroupMark(const QString& passed, bool labelsPrinted, qint64 runNo) {
+    if (!labelsPrinted) return kFailedMark;
+    if (runNo > 0) return formatMark(runNo);
+    return passed.isEmpty() ? formatMark(0) : passed;
+}
+
 std::optional<qint64> MarkWriter::write(const QueueGroup& round, const QString& mark, const render::RowsRead& rows,
                                         const QString& proc) {
     try {

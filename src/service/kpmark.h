@@ -25,6 +25,24 @@ namespace kp::service {
 // error.
 qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows);
 
+// The marks of a label port's round, shared by the dispatcher and the
+// reprint. The ticket (when the port prints one) comes first:
+struct LabelPortTicket {
+    bool called = false;   // the port prints a ticket on its remark printer
+    bool printed = false;  // the ticket call returned True
+    qint64 slipNo = 0;     // its KPortSlipNo
+    qint64 maxRNo = 0;     // its KPortMaxRNo: 0 when it printed nothing
+};
+// The mark the label run receives: "" without a ticket and after a ticket
+// that printed nothing (a skipped take-out order, an empty round), "9999"
+// after a failed ticket, else the ticket's number.
+QString labelRunMark(const LabelPortTicket& ticket);
+// The group's mark after the label run: "9999" when it failed; its number
+// when it printed under one; after a run numbered 0 (it printed nothing, or
+// its number could not be drawn) the mark it received, "0000" when that was
+// "", so a failed ticket's "9999" is never lost.
+QString labelGroupMark(const QString& passed, bool labelsPrinted, qint64 runNo);
+
 // Writes the marks of printed rounds. A mark the database refused is kept
 // and written again before anything else prints, so a printed round is never
 // left unmarked (and printed again under a new number) while the service

@@ -29,8 +29,8 @@ struct ActionDeps {
     std::function<db::Connection&()> connection;
     // The ticket renderer window, created on its first use.
     std::function<render::KPortRenderer&()> tmSlip;
-    // The label run; null until the label window is built.
-    LabelRun* labels = nullptr;
+    // The label window, created on its first use.
+    LabelWindow labels;
     // getParamValue when left empty.
     std::function<bool(const QString& id, QString& value)> param;
     // The ticket variants the reprint serves their ports with.

@@ -1,5 +1,6 @@
 #include "service/reprint.h"
 
+#include "platform/core/error.h"
 #include "service/kpmark.h"
 #include "service/variantcall.h"
 
@@ -10,11 +11,11 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 }  // namespace
 
-Reprint::Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog,
+Reprint::Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelWindow labels, LogSink writeFGLog,
                  render::VariantTickets variants)
     : marks_(marks),
       tmSlip_(tmSlip),
-      labels_(labels),
+      labels_(std::move(labels)),
       writeFGLog_(std::move(writeFGLog)),
       variants_(std::move(variants)) {}
 
@@ -48,7 +49,7 @@ void Reprint::cmdPrintRow(OrderQueue& queue, int row, const std::vector<KitchenP
                 writeMark(queue, row, g, variantPort(g, port, call));
             return;
         case PortKind::Label:
-            if (labels_) writeMark(queue, row, g, labelPort(g, port));
+            writeMark(queue, row, g, labelPort(g, port));
             return;
         case PortKind::Other:
             return;  // the dispatcher does not print it either
@@ -83,24 +84,31 @@ Reprint::Outcome Reprint::failed(const QueueGroup& g, const QString& printer) {
 }
 
 Reprint::Outcome Reprint::labelPort(const QueueGroup& g, const KitchenPort& p) {
-    Outcome o;
+    LabelPortTicket ticket;
+    render::RowsRead rows;
     if (p.PrintList == QLatin1String("Y") && !p.Remark.isEmpty()) {
-        if (printTicket(g, p.Remark, p.PrintList, QStringLiteral("N"))) {
+        ticket.called = true;
+        ticket.printed = printTicket(g, p.Remark, p.PrintList, QStringLiteral("N"));
+        if (ticket.printed) {
             logPrinted(g, p.Remark);
-            o = {formatMark(tmSlip_.KPortSlipNo()), tmSlip_.KPortRNos()};
+            ticket.slipNo = tmSlip_.KPortSlipNo();
+            ticket.maxRNo = tmSlip_.KPortMaxRNo();
+            rows = tmSlip_.KPortRNos();
         } else {
             writeFGLog_(sendType(g.KPort), QStringLiteral("標籤出菜單無法失敗, 印表機:") + p.Remark);
-            o = {kFailedMark, {}};
         }
     }
-    labels_->setKPortSlipNo(0);
-    labels_->setKPortRNos({});
-    if (!labels_->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, o.mark, p.KPortType)) {
+    QString passed = labelRunMark(ticket);
+    if (!labels_) throw Error(err::ObjectRequired, QStringLiteral("Object required: frmL90"));
+    labels::LabelRun& run = labels_();
+    run.setKPortSlipNo(0);
+    run.setKPortRNos({});
+    if (!run.PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, passed, p.KPortType)) {
         writeFGLog_(sendType(g.KPort), QStringLiteral("送廚失敗, 標籤機:") + p.KPortName);
         return {kFailedMark, {}};
     }
     logPrinted(g, p.KPortName);
-    return {formatMark(labels_->KPortSlipNo()), render::RowsRead::common(o.rows, labels_->KPortRNos())};
+    return {labelGroupMark(passed, true, run.KPortSlipNo()), render::RowsRead::common(rows, run.KPortRNos())};
 }
 
 // A call that returns True without printing leaves 0 behind ("0000"), never

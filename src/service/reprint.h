@@ -23,11 +23,10 @@ public:
     // One operation-log line (WriteFGLog): the operation and the message.
     using LogSink = std::function<void(const QString& type, const QString& message)>;
 
-    // `labels` may be null until the label window exists, and a variant's
-    // call empty until it is built; their ports then print nothing. Marks go
-    // through the service's writer, which writes a refused one again before
-    // the next group prints.
-    Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRun* labels, LogSink writeFGLog,
+    // A variant's call may be empty until it is built; its ports then print
+    // nothing. Marks go through the service's writer, which writes a refused
+    // one again before the next group prints.
+    Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelWindow labels, LogSink writeFGLog,
             render::VariantTickets variants = {});
 
     // Reprints queue row `row` (rows from 1; below 1 does nothing), routed by
@@ -51,7 +50,7 @@ private:
 
     MarkWriter& marks_;
     render::KPortRenderer& tmSlip_;
-    LabelRun* labels_;
+    LabelWindow labels_;
     LogSink writeFGLog_;
     render::VariantTickets variants_;
 };

@@ -28,10 +28,10 @@ struct ServiceDeps {
     std::function<db::Connection&()> connection;
     // The ticket renderer window, created on its first use.
     std::function<render::KPortRenderer&()> tmSlip;
-    // The ticket variants (each entry empty until built) and the label run
-    // (nullptr until built).
+    // The ticket variants (each entry empty until built).
     render::VariantTickets variants;
-    LabelRun* labels = nullptr;
+    // The label window, created on its first use.
+    LabelWindow labels;
     // QueryPrinterState of the printer-status queries ("" when fine).
     std::function<QString(const QString& printer)> printerState;
     // getParamValue.

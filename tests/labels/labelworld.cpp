@@ -17,6 +17,7 @@ LabelWorld::LabelWorld(DbKind kind) {
     gErrFile = env.path(QStringLiteral("kitchenprint.ERR"));
     CustApp.clear();
     env.clock.setNow(QDateTime(QDate(2024, 12, 15), QTime(18, 5, 30)));
+    gOPDateYMD = QStringLiteral("20241215");
 
     db = std::make_unique<TestDatabase>(kind, env.dir());
     EXPECT_TRUE(ConnectADO(db->connString(), gCN));

@@ -54,7 +54,7 @@ public:
     ui::GridModel grid;
     OrderQueue queue;
     RecordingKPortRenderer tm;
-    LabelRun* labels = nullptr;
+    LabelWindow labels;
     render::VariantTickets variants;
     std::vector<KitchenPort> ports;
     QStringList log;
@@ -66,7 +66,6 @@ struct RouteCase {
     const char* name;
     std::vector<KitchenPort> ports;
     QString groupPort;
-    bool withLabels;
     bool labelsOk;
     std::vector<Answer> answers;
     QStringList calls;       // ticket calls, "printer|list|item|sort"
@@ -77,37 +76,35 @@ struct RouteCase {
 };
 
 const std::vector<RouteCase> kRoutes = {
-    {"TicketPortOnItsOwnPrinterIgnoringItsBackup", {port("K1", "EPSONTM", "P1", "K2")}, "K1", false, true,
+    {"TicketPortOnItsOwnPrinterIgnoringItsBackup", {port("K1", "EPSONTM", "P1", "K2")}, "K1", true,
      {{true, 7, {}}}, {"P1|Y|Y|-"}, {}, "0007", "0007", {"K1送廚|P1" + kOk}},
-    {"TicketFailureIs9999", {port("K1", "EPSONTM", "P1")}, "K1", false, true, {{false, 0, {}}}, {"P1|Y|Y|-"}, {},
+    {"TicketFailureIs9999", {port("K1", "EPSONTM", "P1")}, "K1", true, {{false, 0, {}}}, {"P1|Y|Y|-"}, {},
      "9999", "9999", {"K1送廚|送廚失敗, 印表機:P1"}},
-    {"RowWithoutPort", {port("K1", "EPSONTM", "P1")}, "", false, true, {}, {}, {}, "-", "<NULL>", {}},
-    {"PortNotInGrid", {port("K1", "EPSONTM", "P1")}, "K9", false, true, {}, {}, {}, "--", "<NULL>", {}},
-    {"SecondCopyTypesPrintTheCopyWithoutStrips", {port("K1", "EPSON2C", "P1", "K2")}, "K1", false, true,
+    {"RowWithoutPort", {port("K1", "EPSONTM", "P1")}, "", true, {}, {}, {}, "-", "<NULL>", {}},
+    {"PortNotInGrid", {port("K1", "EPSONTM", "P1")}, "K9", true, {}, {}, {}, "--", "<NULL>", {}},
+    {"SecondCopyTypesPrintTheCopyWithoutStrips", {port("K1", "EPSON2C", "P1", "K2")}, "K1", true,
      {{true, 8, {}}, {true, 8, {}}}, {"P1|Y|Y|-", "P1|Y|N|-"}, {}, "0008", "0008", {"K1送廚|P1" + kOk}},
-    {"SecondCopyAfterAFailedTicket", {port("K1", "EPSONP2", "P1")}, "K1", false, true, {{false, 0, {}}, {true, 0, {}}},
+    {"SecondCopyAfterAFailedTicket", {port("K1", "EPSONP2", "P1")}, "K1", true, {{false, 0, {}}, {true, 0, {}}},
      {"P1|Y|Y|-", "P1|Y|N|-"}, {}, "9999", "9999", {"K1送廚|送廚失敗, 印表機:P1"}},
-    {"PListKeepsItsListOrder", {port("K1", "PLIST", "P1")}, "K1", false, true, {{true, 9, {}}}, {"P1|Y|Y|Y"}, {},
+    {"PListKeepsItsListOrder", {port("K1", "PLIST", "P1")}, "K1", true, {{true, 9, {}}}, {"P1|Y|Y|Y"}, {},
      "0009", "0009", {"K1送廚|P1" + kOk}},
-    {"UnknownTypeIsNotPrinted", {port("K1", "XPRINT", "P1")}, "K1", false, true, {}, {}, {}, "", "<NULL>", {}},
+    {"UnknownTypeIsNotPrinted", {port("K1", "XPRINT", "P1")}, "K1", true, {}, {}, {}, "", "<NULL>", {}},
     {"BroadcastCodeIsLookedUpLikeAnyPort",
-     {port("K1", "EPSONTM", "P1"), port("XAK", "EPSONTM", "P3")}, "XAK", false, true, {{true, 4, {}}}, {"P3|Y|Y|-"}, {},
+     {port("K1", "EPSONTM", "P1"), port("XAK", "EPSONTM", "P3")}, "XAK", true, {{true, 4, {}}}, {"P3|Y|Y|-"}, {},
      "0004", "0004", {"XAK送廚|P3" + kOk}},
     {"FirstOfTwoRowsOfOnePort",
-     {port("K1", "EPSONTM", "P1"), port("K1", "EPSONTM", "P2")}, "K1", false, true, {{true, 5, {}}}, {"P1|Y|Y|-"}, {},
+     {port("K1", "EPSONTM", "P1"), port("K1", "EPSONTM", "P2")}, "K1", true, {{true, 5, {}}}, {"P1|Y|Y|-"}, {},
      "0005", "0005", {"K1送廚|P1" + kOk}},
-    {"LabelPortWithoutLabelWindowDoesNothing",
-     {port("PO", "WINP35", "L1", "TP")}, "PO", false, true, {}, {}, {}, "", "<NULL>", {}},
     {"LabelPortTicketThenLabelsUnderItsNumber",
-     {port("PO", "WINP40", "L1", "TP")}, "PO", true, true, {{true, 17, {}}}, {"TP|Y|N|-"}, {"L1|0017|WINP40"}, "0017",
+     {port("PO", "WINP40", "L1", "TP")}, "PO", true, {{true, 17, {}}}, {"TP|Y|N|-"}, {"L1|0017|WINP40"}, "0017",
      "0017", {"PO送廚|TP" + kOk, "PO送廚|L1" + kOk}},
     {"LabelPortWithoutRemarkPrinterGetsNoTicket",
-     {port("PO", "L90P35", "L1", "")}, "PO", true, true, {}, {}, {"L1||L90P35"}, "0031", "0031", {"PO送廚|L1" + kOk}},
+     {port("PO", "L90P35", "L1", "")}, "PO", true, {}, {}, {"L1||L90P35"}, "0031", "0031", {"PO送廚|L1" + kOk}},
     {"LabelPortFailedTicketNumbersLabels9999",
-     {port("PO", "WINP35", "L1", "TP")}, "PO", true, true, {{false, 0, {}}}, {"TP|Y|N|-"}, {"L1|9999|WINP35"}, "9999",
+     {port("PO", "WINP35", "L1", "TP")}, "PO", true, {{false, 0, {}}}, {"TP|Y|N|-"}, {"L1|9999|WINP35"}, "9999",
      "9999", {"PO送廚|標籤出菜單無法失敗, 印表機:TP", "PO送廚|L1" + kOk}},
     {"LabelRunFailureAfterPrintedTicketIs9999",
-     {port("PO", "WINP35", "L1", "TP")}, "PO", true, false, {{true, 17, {}}}, {"TP|Y|N|-"}, {"L1|0017|WINP35"}, "9999",
+     {port("PO", "WINP35", "L1", "TP")}, "PO", false, {{true, 17, {}}}, {"TP|Y|N|-"}, {"L1|0017|WINP35"}, "9999",
      "9999", {"PO送廚|TP" + kOk, "PO送廚|送廚失敗, 標籤機:L1"}},
 };
 
@@ -116,13 +113,16 @@ class ReprintRouteTest : public ::testing::TestWithParam<RouteCase> {};
 TEST_P(ReprintRouteTest, PrintsAndMarks) {
     const RouteCase& c = GetParam();
     ReprintWorld w;
-    test::FakeLabels labels;
-    labels.result = c.labelsOk;
-    if (c.withLabels) w.labels = &labels;
+    test::FakeLabels fake;
+    fake.result = c.labelsOk;
+    w.labels = [&fake]() -> labels::LabelRun& { return fake; };
     w.ports = c.ports;
     w.tm.installed = {QStringLiteral("K2")};
-    w.tm.answers = c.answers;
     const qint64 rno = w.queued(c.groupPort);
+    // A printed ticket read the round's row.
+    w.tm.answers = c.answers;
+    for (Answer& a : w.tm.answers)
+        if (a.result) a.rows = render::RowsRead::of({rno});
 
     w.reprint(w.tm);
 
@@ -133,7 +133,7 @@ TEST_P(ReprintRouteTest, PrintsAndMarks) {
         EXPECT_EQ(call.pvKPort, c.groupPort);
     }
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(labels.calls, c.labelCalls);
+    EXPECT_EQ(fake.calls, c.labelCalls);
     EXPECT_EQ(w.queue.result(1), c.result);
     EXPECT_EQ(w.markOf(rno), c.stored);
     EXPECT_EQ(w.log, c.log);

@@ -50,7 +50,7 @@ public:
     OrderQueue queue;
     RecordingKPortRenderer tm;
     render::VariantTickets variants;
-    LabelRun* labels = nullptr;
+    LabelWindow labels;
     std::vector<KitchenPort> ports;
     DispatchSettings settings{QString(), QStringLiteral("CPrinter")};
     QStringList log;
@@ -102,9 +102,6 @@ const std::vector<DispatchCase> kCases = {
     {"UnservedTypeStaysPending",
      {port("K1", "PLIST58", "P1")}, "K1", "", {}, {}, {}, "", "<NULL>",
      {"K1送廚|此印表機型尚未提供列印, 保留待印:PLIST58"}},
-    {"UnservedLabelPortPrintsNoTicketEither",
-     {port("K1", "WINP35", "L1", "TP")}, "K1", "", {"TP"}, {}, {}, "", "<NULL>",
-     {"K1送廚|此印表機型尚未提供列印, 保留待印:WINP35"}},
     {"BroadcastFirstPrintedNumberIsTheMark",
      {port("K1", "EPSONTM", "P1"), port("K2", "EPSON2C", "P2"), port("PB", "EPSONTM", "P3"),
       port("K3", "PLIST", "P4"), port("K4", "EPSONP2", "P5", "NAK"), port("K5", "EPSONTM", "P6")},
@@ -315,10 +312,10 @@ TEST(Dispatcher, EachVariantJoinsOnItsOwn) {
 TEST(Dispatcher, LabelPortPrintsTicketOnRemarkThenLabelsUnderItsNumber) {
     DispatchFixture f;
     test::FakeLabels l;
-    f.labels = &l;
+    f.labels = [&l]() -> labels::LabelRun& { return l; };
     f.ports = {port("PO", "WINP40", "L1", "TP", "Y", "Y")};
     const qint64 rno = f.group(QStringLiteral("PO"));
-    f.tm.answers = {{true, 17, {}}};
+    f.tm.answers = {{true, 17, render::RowsRead::of({rno})}};
     f.scan();
     ASSERT_EQ(f.tm.calls.size(), 1u);
     EXPECT_EQ(callText(f.tm.calls[0]), QStringLiteral("TP|Y|N|-"));
@@ -343,10 +340,10 @@ TEST(Dispatcher, LabelPortFailures) {
         DispatchFixture f;
         test::FakeLabels l;
         l.result = c.labelsOk;
-        f.labels = &l;
+        f.labels = [&l]() -> labels::LabelRun& { return l; };
         f.ports = {port("PO", "L90P35", "L1", "TP", "Y", "Y")};
         const qint64 rno = f.group(QStringLiteral("PO"));
-        f.tm.answers = {{c.ticketOk, 17, {}}};
+        f.tm.answers = {{c.ticketOk, 17, render::RowsRead::of({rno})}};
         f.scan();
         EXPECT_EQ(l.calls, QStringList{QStringLiteral("L1|") + c.labelMark + QStringLiteral("|L90P35")});
         EXPECT_EQ(f.world.markOf(rno), QStringLiteral("9999"));

@@ -203,6 +203,46 @@ TEST_P(EndToEndTest, StripsFollowTheTicketAndReprintAsSupplements) {
     EXPECT_EQ(t.world.errorLog(), QString());
 }
 
+// A label port: its ticket on the remark printer, then one label per item
+// on its label printer under the ticket's number; each item keeps its label
+// number, and the reprint prints the labels again as supplements.
+TEST_P(EndToEndTest, LabelRoundsPrintTicketAndLabelsAndReprintAsSupplements) {
+    test::LoopWindow t(GetParam());
+    t.ini(QStringLiteral("CanRePrint=Y\r\n"));
+    test::writeBytes(t.printers->root() + QStringLiteral("/L1/profile"), "kind=label\nwidth=2835\nheight=1701\n");
+    t.world.kitchenPort(QStringLiteral("L1"), QStringLiteral("WINP35"), QStringLiteral("L1"), QStringLiteral("Y"),
+                        QStringLiteral("N"), QStringLiteral("K1"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 rice = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("L1"));
+    const qint64 soup = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                                     QStringLiteral("湯"));
+    fmGaldrum& w = t.open(true);
+    t.world.env.clock.advance(30000);  // the delayed start and its first scan
+
+    const auto labelJobs = [&t] {
+        return QDir(t.printers->root() + QStringLiteral("/L1")).entryList({QStringLiteral("*標籤*.pdf")}, QDir::Files);
+    };
+    const auto ksMark = [&t](qint64 rno) {
+        return t.world.value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE RNo = ?"), {rno});
+    };
+    ASSERT_FALSE(jobsOn(t, "K1").isEmpty());
+    EXPECT_EQ(labelJobs().size(), 1);
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(soup), QStringLiteral("0001"));
+    EXPECT_EQ(ksMark(rice), QStringLiteral("0001"));
+    EXPECT_EQ(ksMark(soup), QStringLiteral("0002"));
+
+    w.cmdStop->click();
+    w.fg1->setRow(1);
+    w.cmdPrintRow->click();
+    EXPECT_EQ(labelJobs().size(), 2);
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+    EXPECT_EQ(ksMark(soup), QStringLiteral("0002"));  // a supplement keeps the number
+    EXPECT_EQ(t.world.value(QStringLiteral("SELECT count(*) FROM xxAPLOG WHERE ActionID = ?"), {QStringLiteral("補印菜條")}),
+              QStringLiteral("2"));
+    EXPECT_EQ(t.world.errorLog(), QString());
+}
+
 // A "PRINTESC" port, and an "EPSON2C" port while KPPrintESC is "Y": both
 // print raw ESC/POS jobs through the real window and are marked; the second
 // copy finds the mark and prints as a reprint of it.

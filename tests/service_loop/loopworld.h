@@ -54,7 +54,7 @@ inline QString callText(const render::RecordingKPortRenderer::Call& c) {
 // The label run for tests: records its calls ("printer|mark|type") and,
 // when `result` is true, numbers the run with the mark it is given, or 31
 // when given none.
-class FakeLabels final : public service::LabelRun {
+class FakeLabels final : public labels::LabelRun {
 public:
     bool PrintKPort(const QString&, const QString&, const QString&, const QString& printer, QString& mark,
                     const QString& type) override {

@@ -6,7 +6,7 @@
 namespace kp::printdoc {
 
 OutputKind outputFor(const spool::PrinterInfo& printer, const PrinterProfile& profile) {
-    return printer.rawQueue && profile.kind == PageKind::Receipt ? OutputKind::EscPos : OutputKind::Pdf;
+    return printer.rawQueue && profile.kind != PageKind::Paper ? OutputKind::EscPos : OutputKind::Pdf;
 }
 
 BackendSet defaultBackends() {

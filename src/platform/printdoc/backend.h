@@ -14,7 +14,7 @@ namespace kp::printdoc {
 
 enum class OutputKind {
     Pdf,     // a PDF document, for queues with a driver (and folder printers)
-    EscPos,  // ESC/POS printer bytes, for receipt printers on raw queues
+    EscPos,  // ESC/POS printer bytes, for receipt and label printers on raw queues
 };
 
 class Backend {
@@ -26,7 +26,7 @@ public:
 using BackendSet = std::map<OutputKind, std::shared_ptr<const Backend>>;
 
 // A queue without a driver takes printer bytes when its profile is a
-// receipt printer's; everything else gets the PDF.
+// receipt or label printer's; everything else gets the PDF.
 OutputKind outputFor(const spool::PrinterInfo& printer, const PrinterProfile& profile);
 
 // The back ends every control starts with.

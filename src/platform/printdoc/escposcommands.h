@@ -16,7 +16,8 @@
 // | lineFeed()          | 0A                         LF                 | prints the line and feeds one line spacing     |
 // | cut()               | 1D 56 42 00                GS V 66 0          | feed to the cutter and cut, at each page end   |
 // | drawerPulse()       | 1B 70 30 32 FA             ESC p              | pulse on drawer pin 2: 100 ms on, 500 ms off   |
-// | kLabelFeed          | 1C 28 4C 02 00 42 30       FS ( L fn 66 m=48  | feeds the label to the cutting position        |
+// | kLabelFeed          | 1C 28 4C 02 00 42 30       FS ( L fn 66       | feed the label to its print start position,    |
+// |                     |                                               | after each label page                          |
 // | (profile "buzzer")  | as given, e.g. 07 (BEL), 1B 28 41 … (ESC ( A) | the buzzer, where "C" is printed in "control"; |
 // |                     | or an ESC p pulse to an external buzzer       | none when the profile gives no bytes           |
 //
@@ -32,6 +33,7 @@ namespace kp::printdoc::escpos {
 
 inline constexpr char ESC = 0x1B;
 inline constexpr char GS = 0x1D;
+inline constexpr char FS = 0x1C;
 
 // Colour planes of the graphics commands.
 enum class Colour { Black, Red };
@@ -50,7 +52,8 @@ QByteArray carriageReturn();
 QByteArray lineFeed();
 QByteArray cut();
 QByteArray drawerPulse();
-inline constexpr char kLabelFeed[] = {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x30};
+// FS ( L pL=2 pH=0 fn=66 m=48.
+inline const QByteArray kLabelFeed = QByteArrayLiteral("\x1C\x28\x4C\x02\x00\x42\x30");
 
 // The largest band each graphics command takes in one piece.
 inline constexpr int kMaxRasterRows = 2303;

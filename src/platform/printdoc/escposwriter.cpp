@@ -44,6 +44,7 @@ QByteArray EscPosWriter::page(const PagePlanes& planes) const {
     QByteArray out;
     if (profile_.graphics == GraphicsFamily::BitImage) bitImagePage(planes, out);
     else rasterPage(planes, out);
+    if (profile_.kind == PageKind::Label) out += escpos::kLabelFeed;
     if (profile_.cut) out += escpos::cut();
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes rasterised pages as ESC/POS graphics in the family the printer's
 // profile names, with the buzzer where the page sounds it and a cut at the
-// page end when the profile asks for one. Bytes from escposcommands.h.
+// page end when the profile asks for one; a label page ends with the label
+// feed before that cut. Bytes from escposcommands.h.
 //
 // - Raster (thermal printers): bands of up to 128 dot rows. A band without
 //   red is one GS v 0 image; a band with red stores its black and red planes

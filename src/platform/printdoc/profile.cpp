@@ -83,6 +83,8 @@ PrinterProfile parseProfile(QStringView text) {
     readInt(v, "width", p.width);
     if (!p.contentLength()) readInt(v, "height", p.height);
     readFlag(v, "red", p.red);
+    // Labels come off the roll one by one: no cut unless the profile asks.
+    if (p.kind == PageKind::Label) p.cut = false;
     readFlag(v, "cut", p.cut);
     const QString graphics = v.value(QStringLiteral("graphics")).toLower();
     if (graphics == u"bitimage") p.graphics = GraphicsFamily::BitImage;

@@ -15,7 +15,7 @@
 //   red=Y|N                   the printer has red ink
 //   graphics=raster|bitimage  graphics commands: GS v 0, or ESC * bit images
 //   buzzer=<hex bytes>        bytes that sound the buzzer ("" none)
-//   cut=Y|N                   cut the paper at each page end
+//   cut=Y|N                   cut the paper at each page end (labels: N)
 // Profiles are looked up by the exact printer name: the printer's own profile
 // (a folder printer's "profile" file), else its section "[name]" of the
 // profiles file, else the default, an 80 mm receipt printer.

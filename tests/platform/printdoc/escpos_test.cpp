@@ -50,6 +50,7 @@ TEST(EscPosCommands, EachCommandHasItsDocumentedBytes) {
         {"LF", escpos::lineFeed(), "0a"},
         {"GS V", escpos::cut(), "1d564200"},
         {"ESC p", escpos::drawerPulse(), "1b703032fa"},
+        {"FS ( L label feed", escpos::kLabelFeed, "1c284c02004230"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(c.got), hex(bytes(c.want))) << c.name;
 }
@@ -73,6 +74,30 @@ TEST(EscPosWriter, RasterBandsAreCutAfterTheirLastDotAndEachPageEndsWithACut) {
     EXPECT_EQ(hex(writer.page(planesOf(plane(16, 2, {{7, 1}})))), hex(bytes("1d763000" "0100" "0200" "00" "01" "1d564200")));
     // A blank page still moves the paper on by its height.
     EXPECT_EQ(hex(writer.page(planesOf(DotPlane(16, 2)))), hex(bytes("1d763000" "0100" "0200" "0000" "1d564200")));
+}
+
+TEST(EscPosWriter, ALabelPageEndsWithTheLabelFeedAndIsCutOnlyWhenItsProfileSays) {
+    const struct {
+        const char* profile;
+        const char* end;
+    } cases[] = {{"kind=label", "1c284c02004230"}, {"kind=label\ncut=Y", "1c284c02004230" "1d564200"}};
+    for (const auto& c : cases) {
+        const PrinterProfile profile = parseProfile(QString::fromLatin1(c.profile));
+        // One label: 16 dots wide, a dot at (0,0), the second row blank.
+        EXPECT_EQ(hex(EscPosWriter(profile).page(planesOf(plane(16, 2, {{0, 0}})))),
+                  hex(bytes("1d763000" "0100" "0200" "80" "00") + bytes(c.end)))
+            << c.profile;
+    }
+}
+
+TEST(EscPosBackend, RawQueuesOfReceiptAndLabelPrintersTakeEscPosOthersThePdf) {
+    kp::spool::PrinterInfo raw;
+    raw.rawQueue = true;
+    const kp::spool::PrinterInfo driver;
+    EXPECT_EQ(outputFor(raw, parseProfile(u"kind=receipt")), OutputKind::EscPos);
+    EXPECT_EQ(outputFor(raw, parseProfile(u"kind=label")), OutputKind::EscPos);
+    EXPECT_EQ(outputFor(raw, parseProfile(u"kind=paper")), OutputKind::Pdf);
+    EXPECT_EQ(outputFor(driver, parseProfile(u"kind=label")), OutputKind::Pdf);
 }
 
 TEST(EscPosWriter, ARedBandStoresBothPlanesAndPrintsThemOverEachOther) {

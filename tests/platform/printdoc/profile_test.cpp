@@ -20,7 +20,8 @@ TEST(PrinterProfile, TextOverridesTheDefaultsKeyByKey) {
     } cases[] = {
         {"", PageKind::Receipt, 4086, 0, 203, 576, true, true, GraphicsFamily::Raster, {}},
         {"dpi=180\ndots=512", PageKind::Receipt, 4096, 0, 180, 512, true, true, GraphicsFamily::Raster, {}},
-        {"kind=label\nwidth=2835\nheight=1701", PageKind::Label, 2835, 1701, 203, 576, true, true, GraphicsFamily::Raster, {}},
+        {"kind=label\nwidth=2835\nheight=1701", PageKind::Label, 2835, 1701, 203, 576, true, false, GraphicsFamily::Raster, {}},
+        {"kind=label\ncut=Y", PageKind::Label, 4086, 1984, 203, 576, true, true, GraphicsFamily::Raster, {}},
         {"kind=paper", PageKind::Paper, 11906, 16838, 203, 576, true, true, GraphicsFamily::Raster, {}},
         {" RED = n \r\ngraphics=BitImage\r\nbuzzer=1B 42 03 02\r\ncut=N\r\n# note", PageKind::Receipt, 4086, 0, 203, 576, false, false,
          GraphicsFamily::BitImage, QByteArray("\x1b\x42\x03\x02")},

@@ -1,0 +1,271 @@
+#include "labels/labeljob.h"
+
+#include "foundation/dbconnect.h"
+#include "foundation/globals.h"
+#include "foundation/numberseries.h"
+#include "foundation/params.h"
+#include "foundation/sqlbind.h"
+#include "foundation/textlog.h"
+#include "labels/frml90.h"
+#include "labels/labeltexts.h"
+#include "platform/core/error.h"
+#include "platform/settings/registry.h"
+#include "platform/text/numbers.h"
+#include "render/printstep.h"
+#include "render/strips/striprow.h"
+#include "render/ticket/orderround.h"
+#include "render/ticket/rowquery.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace kp::labels {
+namespace {
+
+const QString kProc = QStringLiteral("PrintKPort");
+const QString kY = QStringLiteral("Y");
+
+template <typename F>
+bool step(F&& f) {
+    return render::printStep(kProc, std::forward<F>(f));
+}
+
+// Quantities held to what a label count can be.
+int wholeCount(double v) { return static_cast<int>(std::clamp(std::floor(v), 0.0, double(INT_MAX))); }
+
+bool isSeparator(const QString& itemName) {
+    return itemName == QStringLiteral("------") || itemName == QStringLiteral("---");
+}
+
+}  // namespace
+
+AddOns addOnsAfter(const db::Recordset& rows) {
+    AddOns a;
+    db::Recordset cursor = rows;
+    for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
+        const render::StripRow r = render::readStripRow(cursor);
+        if (!render::isAddOnType(r.ItemType)) break;
+        QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
+        if (r.Qty > 1) remark += u'*' + labelNumber(r.Qty);
+        a.text += r.ItemName + remark + u' ';
+        if (r.Price != 0) a.amount += r.Qty * r.Price;
+        ++a.count;
+    }
+    return a;
+}
+
+int labelTotal(const db::Recordset& rows) {
+    double total = 0;
+    db::Recordset cursor = rows;
+    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
+        const render::StripRow r = render::readStripRow(cursor);
+        if (r.Qty <= 0 || render::isAddOnType(r.ItemType)) continue;
+        total += r.ItemType == QStringLiteral("PT") ? 1 : r.Qty;
+    }
+    return static_cast<int>(std::clamp(std::llround(total), 0LL, static_cast<long long>(INT_MAX)));
+}
+
+LabelJob::LabelJob(frmL90& window, LabelDrawer& drawer, LabelJobArgs args)
+    : w_(window), drawer_(drawer), a_(std::move(args)) {}
+
+bool LabelJob::run() {
+    if (skippedAsDiningOrder()) {
+        w_.setKPortSlipNo(0);
+        return true;
+    }
+    bell();
+    if (!readRound()) return false;
+    if (items_.recordCount() == 0) {
+        w_.setKPortSlipNo(0);
+        return true;
+    }
+    numberRun();
+    if (!printerUsable() || !startDocument()) return false;
+    walk();
+    return endDocument();
+}
+
+// PrintLabelTakeOut "Y": only take-out orders, orders without an id and
+// the port "PO" get labels.
+bool LabelJob::skippedAsDiningOrder() const {
+    if (w_.settings().PrintLabelTakeOut != kY) return false;
+    if (a_.pvOrderPID.isEmpty() || a_.pvKPort == QStringLiteral("PO")) return false;
+    const QString head = a_.pvOrderPID.left(2);
+    return head != QStringLiteral("外賣") && head != QStringLiteral("外帶") && head != QStringLiteral("外送");
+}
+
+// The label printer's bell is the drawer pulse, once per job. A printer
+// that is empty or not installed gets none: the printer checks below refuse
+// the job with their log lines, and no box holds the service.
+void LabelJob::bell() {
+    installed_ = !a_.pvPrinter.isEmpty() && w_.IsPrinterInstalled(a_.pvPrinter);
+    bool done = false;
+    step([&] { done = settings::GetSetting(QStringLiteral("DO3"), QStringLiteral("KP"), QStringLiteral("chkNoBell")) == kY; });
+    w_.setKPortBellDone(done);
+    if (done) return;
+    if (installed_) step([&] { w_.pulse(a_.pvPrinter); });
+    w_.setKPortBellDone(true);
+}
+
+// The header and the item rows, read before any number is drawn: a round
+// that cannot be read fails, so its caller keeps it for a reprint.
+bool LabelJob::readRound() {
+    std::optional<render::OrderRoundReader> reader;
+    std::optional<render::OrderHeader> header;
+    const bool read = step([&] {
+        reader.emplace(requireCN(), gSQLLen);
+        header = reader->header(a_.pvOrderPID);
+    });
+    if (!read || !header) {
+        WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
+        return false;
+    }
+    custTotal_ = text::toNumber(header->CustTotal);
+    if (!step([&] { items_ = reader->query(render::itemRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort})); }))
+        return false;
+    if (!step([&] { w_.setKPortRNos(render::readRNos(items_)); })) return false;
+    if (!step([&] { totalQty_ = labelTotal(items_); })) return false;
+    if (items_.recordCount() == 0) return true;
+    step([&] {
+        items_.moveFirst();
+        const QString dept = items_.field(QStringLiteral("RefKPType")).text();
+        if (!getCodeDscp(QStringLiteral("KPTYPE"), dept, deptName_)) deptName_ = dept;
+    });
+    return true;
+}
+
+// The ticket's number when the caller printed one ("9999" after a failed
+// ticket), else the round's stored mark, else a new number of the port's
+// run series.
+void LabelJob::numberRun() {
+    QString stored;
+    step([&] { stored = render::storedMark(items_); });
+    const QString mark = !a_.pvKPMark.isEmpty() ? a_.pvKPMark : stored;
+    if (!mark.isEmpty()) {
+        w_.setKPortSlipNo(std::llround(text::toNumber(mark)));
+        return;
+    }
+    qint64 no = 0;
+    if (!getXXNo(a_.pvKPort, gOPDateYMD, no, &gTemp)) {
+        WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
+        no = 0;
+    }
+    w_.setKPortSlipNo(no);
+}
+
+bool LabelJob::printerUsable() {
+    if (a_.pvPrinter.isEmpty()) {
+        WriteLog(QStringLiteral("標籤印表機設錯, 無法列印:") + a_.pvPrinter);
+        return false;
+    }
+    if (!installed_) {
+        WriteLog(QStringLiteral("標籤印表機未安裝, 無法列印:") + a_.pvPrinter);
+        return false;
+    }
+    return true;
+}
+
+bool LabelJob::startDocument() {
+    printdoc::PrintControl& vsp = w_.vsp();
+    step([&] { vsp.setDevice(a_.pvPrinter); });
+    step([&] { vsp.setPreview(false); });
+    step([&] { vsp.setDocName(u'.' + deptName_ + QStringLiteral("標籤: ")); });
+    step([&] {
+        vsp.setMarginBottom(0);
+        vsp.setMarginTop(0);
+        vsp.setMarginLeft(0);
+        vsp.setMarginRight(0);
+        vsp.setFontName(QStringLiteral("細明體"));
+        vsp.setFontBold(false);
+    });
+    // When selecting the printer failed, the control still holds the
+    // previous job's printer: these labels must not print there.
+    return step([&] {
+        if (vsp.Device() != a_.pvPrinter)
+            throw Error(err::PrinterError, QStringLiteral("Printer \"%1\" could not be selected").arg(a_.pvPrinter));
+        vsp.StartDoc();
+    });
+}
+
+// Every row the walk stands on is an item, whatever its type; the add-on
+// rows after it go onto its labels and are stepped over. A row that cannot
+// be reached ends the walk.
+void LabelJob::walk() {
+    if (!step([&] { items_.moveFirst(); })) return;
+    while (!items_.eof()) {
+        render::StripRow row;
+        if (!step([&] { row = render::readStripRow(items_); })) return;
+        int skip = 0;
+        if (!isSeparator(row.ItemName)) {
+            const QString sno = itemNumber();
+            AddOns addOns;
+            step([&] { addOns = addOnsAfter(items_); });
+            skip = addOns.count;
+            if (row.Qty > 1 && row.ItemType != QStringLiteral("PT")) {
+                const int units = wholeCount(row.Qty);
+                for (int unit = 1; unit <= units; ++unit) label(sno, unit, addOns);
+            } else {
+                label(sno, 0, addOns);
+            }
+        }
+        const bool moved = step([&] {
+            items_.moveNext();
+            for (int i = 0; i < skip && !items_.eof(); ++i) items_.moveNext();
+        });
+        if (!moved) return;
+    }
+}
+
+void LabelJob::label(const QString& printSNo, int splitCount, const AddOns& addOns) {
+    if (printed_ > 0) step([&] { w_.vsp().NewPage(); });
+    ++printed_;
+    const LabelCall call{printSNo, splitCount, custTotal_, a_.pvKPort, totalQty_, printed_, a_.pvKPortType};
+    step([&] { drawer_.draw({items_, call, addOns.text, addOns.amount}); });
+}
+
+// A new number from the port's label series, stored in the item's KSMark;
+// an item labelled before prints "補" and its stored number and is logged
+// as a reprint. A number that cannot be drawn prints and stores "0000".
+QString LabelJob::itemNumber() {
+    QString ksMark;
+    std::optional<qint64> rno;
+    QString rnoText, pid, name;
+    step([&] {
+        ksMark = items_.field(QStringLiteral("KSMark")).text();
+        const render::StripRow r = render::readStripRow(items_);
+        rno = r.RNo;
+        rnoText = r.RNoText;
+        pid = r.OrderPID;
+        name = r.ItemName;
+    });
+    if (!ksMark.isEmpty()) {
+        step([&] {
+            WriteAPLog(QStringLiteral("Galdrum"), QStringLiteral("補印菜條"), pid + u':' + name + u'(' + rnoText + u')');
+        });
+        return QStringLiteral("補") + ksMark;
+    }
+    qint64 no = 0;
+    if (!getXXNo(u'S' + a_.pvKPort.mid(1), gOPDateYMD, no, &gTemp)) no = 0;
+    const QString mark = QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    step([&] {
+        if (!rno)
+            throw Error(err::TypeMismatch, QStringLiteral("Item row with RNo \"%1\" labelled without a mark").arg(rnoText));
+        requireCN().execute(QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE RNo = ?"), {SQLParam(mark), *rno});
+    });
+    return mark;
+}
+
+// A job that drew no label (separator rows only) leaves no blank label.
+bool LabelJob::endDocument() {
+    printdoc::PrintControl& vsp = w_.vsp();
+    if (printed_ == 0) {
+        step([&] { vsp.KillDoc(); });
+        return true;
+    }
+    if (step([&] { vsp.EndDoc(); })) return true;
+    step([&] { vsp.KillDoc(); });
+    return false;
+}
+
+}  // namespace kp::labels

@@ -1,0 +1,92 @@
+#pragma once
+// The label job of a label port: one label per item, or per unit of an
+// item ordered more than once, each numbered from the port's label series
+// and stored in the item's KSMark; the add-on rows after an item are folded
+// into its labels. It runs on the label window's print control inside the
+// window's hold.
+
+#include "labels/labelcall.h"
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <optional>
+
+namespace kp::labels {
+
+class frmL90;
+
+// One label as the job hands it to the renderer of the port's type. The
+// recordset stands on the item row and must stand there again afterwards.
+struct LabelDraw {
+    const db::Recordset& pRST;
+    LabelCall call;
+    // "WINP35" only: the item's add-on text and amount.
+    QString addOnText;
+    double addOnAmount = 0;
+};
+
+// Draws one label on the current page; the window's renderers by default.
+class LabelDrawer {
+public:
+    virtual ~LabelDrawer() = default;
+    virtual void draw(const LabelDraw& label) = 0;
+};
+
+struct LabelJobArgs {
+    QString pvOrderPID;
+    QString pvOrderTime;
+    QString pvKPort;
+    QString pvPrinter;
+    QString pvKPMark;
+    QString pvKPortType;
+};
+
+// The add-ons that follow an item: their text ("A B-R*2 "), the sum of
+// quantity × price of those with a price, and how many rows they are.
+struct AddOns {
+    QString text;
+    double amount = 0;
+    int count = 0;
+};
+// Reads forward from the row `rows` stands on, through a cursor of its own.
+AddOns addOnsAfter(const db::Recordset& rows);
+
+// The round's label total: the quantities of the items with a positive
+// quantity, a "PT" item counting once whatever its quantity; add-on rows
+// count nothing. Read through a cursor of its own.
+int labelTotal(const db::Recordset& rows);
+
+class LabelJob {
+public:
+    LabelJob(frmL90& window, LabelDrawer& drawer, LabelJobArgs args);
+
+    // Steps from the take-out filter to the end of the document; the caller
+    // holds the window and has loaded it. Sets the window's KPortSlipNo,
+    // KPortBellDone and KPortRNos.
+    bool run();
+
+private:
+    bool skippedAsDiningOrder() const;
+    void bell();
+    bool readRound();
+    void numberRun();
+    bool printerUsable();
+    bool startDocument();
+    void walk();
+    void label(const QString& printSNo, int splitCount, const AddOns& addOns);
+    QString itemNumber();
+    bool endDocument();
+
+    frmL90& w_;
+    LabelDrawer& drawer_;
+    LabelJobArgs a_;
+
+    bool installed_ = false;
+    double custTotal_ = 0;
+    db::Recordset items_;
+    QString deptName_;
+    int totalQty_ = 0;
+    int printed_ = 0;
+};
+
+}  // namespace kp::labels

@@ -1,0 +1,337 @@
+// The label job of a label port over a real label window on the folder
+// printer "L1" (recording back end): what it hands each renderer, its
+// numbers and marks, its filters and bell, and its failures.
+
+#include "labelworld.h"
+
+#include "foundation/globals.h"
+#include "labels/labeljob.h"
+#include "platform/core/error.h"
+#include "platform/printdoc/recording.h"
+#include "platform/spool/spooler.h"
+#include "render/strips/striprow.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kp::labels {
+namespace {
+
+// Records each label as "label number|unit|running number|total|add-on
+// text|add-on amount|item".
+class RecordingDrawer final : public LabelDrawer {
+public:
+    void draw(const LabelDraw& l) override {
+        const LabelCall& c = l.call;
+        labels << QStringList{c.pvPrintSNo,
+                              QString::number(c.pvSplitCount),
+                              QString::number(c.pvPrintQty),
+                              QString::number(c.pvTotalQty),
+                              l.addOnText,
+                              QString::number(l.addOnAmount),
+                              render::readStripRow(l.pRST).ItemName}
+                      .join(u'|');
+        if (during) during();
+    }
+    QStringList labels;
+    std::function<void()> during;
+};
+
+// The open order header of `pid`.
+void header(test::LabelWorld& w, const QString& pid = QStringLiteral("A5-0031")) {
+    w.exec(QStringLiteral("INSERT INTO ORDERH (OrderPID, TblName, AreaNo, CustTotal, Remark) VALUES (?, 'A12', 1, 4, '')"),
+           {pid});
+}
+
+// The round A5-0031 12:00:00 of port "L1" on `printer`.
+bool printRound(test::LabelWorld& w, LabelDrawer& d, const QString& printer = QStringLiteral("L1"),
+                const QString& kpMark = {}, const QString& type = QStringLiteral("WINP35")) {
+    return w.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"), printer, kpMark,
+                           type, d);
+}
+
+class LabelJobTest : public ::testing::Test {
+protected:
+    LabelJobTest() { header(world); }
+    bool print() { return printRound(world, drawer); }
+    // Files that reached a printer folder.
+    QStringList jobs(const QString& printer = QStringLiteral("L1")) {
+        return QDir(world.env.path(QStringLiteral("printers/") + printer))
+            .entryList({QStringLiteral("*.pdf"), QStringLiteral("*.prn")}, QDir::Files);
+    }
+    int pages() { return world.w->vsp().document() ? int(world.w->vsp().document()->pages.size()) : 0; }
+    QString count(const QString& sql) { return world.value(sql); }
+
+    test::LabelWorld world;
+    RecordingDrawer drawer;
+};
+
+TEST_F(LabelJobTest, OneLabelPerItemOrUnitNumberedWithAddOnsFolded) {
+    world.item(QStringLiteral("雞腿飯"), 3, 300, {{"ItemType", "S1"}});
+    world.item(QStringLiteral("加蛋"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+    world.item(QStringLiteral("去冰"), 2, 0, {{"ItemType", "T1"}, {"Price", 0}, {"Remark", "少冰"}});
+    world.item(QStringLiteral("套餐"), 5, 500, {{"ItemType", "PT"}});
+    world.item(QStringLiteral("------"), 0, 0);
+    world.item(QStringLiteral("退菜"), -1, -80);
+    world.item(QStringLiteral("招待"), 0, 0);
+    world.item(QStringLiteral("^隱藏"), 1, 0);
+    world.item(QStringLiteral("奶茶"), 1, 50, {{"KSMark", "0042"}});
+    const QString milkTea = world.value(QStringLiteral("SELECT RNo FROM ORDERI WHERE ItemName = '奶茶'"));
+
+    ASSERT_TRUE(print());
+
+    EXPECT_EQ(drawer.labels, (QStringList{
+                                 "0001|1|1|5|加蛋 去冰-少冰*2 |10|雞腿飯",
+                                 "0001|2|2|5|加蛋 去冰-少冰*2 |10|雞腿飯",
+                                 "0001|3|3|5|加蛋 去冰-少冰*2 |10|雞腿飯",
+                                 "0002|0|4|5||0|套餐",
+                                 "0003|0|5|5||0|退菜",
+                                 "0004|0|6|5||0|招待",
+                                 "補0042|0|7|5||0|奶茶",
+                             }));
+    EXPECT_EQ(pages(), 7);
+    EXPECT_EQ(jobs().size(), 2);  // the bell and the labels
+    EXPECT_EQ(world.w->KPortSlipNo(), 1);
+    EXPECT_EQ(world.w->vsp().document()->title, QStringLiteral(".標籤: "));
+    for (const auto& [name, mark] : std::vector<std::pair<QString, QString>>{
+             {"雞腿飯", "0001"}, {"加蛋", ""}, {"去冰", ""}, {"套餐", "0002"}, {"------", ""},
+             {"退菜", "0003"}, {"招待", "0004"}, {"^隱藏", ""}, {"奶茶", "0042"}})
+        EXPECT_EQ(world.mark(name), mark) << name.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM xxAPLOG")), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT ProgID || '|' || ActionID || '|' || LogMsg FROM xxAPLOG")),
+              QStringLiteral("Galdrum|補印菜條|A5-0031:奶茶(") + milkTea + u')');
+    EXPECT_EQ(world.w->KPortMaxRNo(),
+              world.value(QStringLiteral("SELECT Max(RNo) FROM ORDERI WHERE ItemName <> '^隱藏'")).toLongLong());
+}
+
+TEST(LabelJob, RunNumberTakesTheTicketsMarkThenTheStoredMarkThenDraws) {
+    const struct {
+        const char* name;
+        QString passed;
+        QVariant stored;
+        bool breakSeries;
+        qint64 slipNo;
+        QString label;  // the item's label number
+    } cases[] = {
+        {"neither: drawn", "", QVariant(), false, 1, "0001"},
+        {"the ticket's number", "0017", QVariant(), false, 17, "0001"},
+        {"the stored mark", "", "0023", false, 23, "0001"},
+        {"both: the ticket's number", "0017", "0023", false, 17, "0001"},
+        {"a failed ticket", "9999", QVariant(), false, 9999, "0001"},
+        {"a failed draw", "", QVariant(), true, 0, "0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LabelWorld w;
+        header(w);
+        w.item(QStringLiteral("炒飯"), 1, 100, {{"KPMark", c.stored}});
+        if (c.breakSeries) w.exec(QStringLiteral("DROP TABLE xxNO"));
+        RecordingDrawer d;
+        ASSERT_TRUE(printRound(w, d, QStringLiteral("L1"), c.passed));
+        EXPECT_EQ(w.w->KPortSlipNo(), c.slipNo);
+        EXPECT_EQ(w.mark(QStringLiteral("炒飯")), c.label);
+        EXPECT_EQ(d.labels.size(), 1);
+        EXPECT_EQ(w.textLog().contains(QStringLiteral("編號程序錯誤-KPort:L1/NoBy:20241215")), c.breakSeries);
+    }
+}
+
+TEST(LabelJob, TakeOutFilterLabelsOnlyTakeOutOrdersPortPOAndOrdersWithoutId) {
+    const struct {
+        const char* name;
+        QString setting;
+        QString pid;
+        QString port;
+        bool printed;
+    } cases[] = {
+        {"dining order", "Y", "A5-0031", "L1", false},
+        {"take-out order", "Y", "外帶0031", "L1", true},
+        {"delivery order", "Y", "外送0031", "L1", true},
+        {"dining order on PO", "Y", "A5-0031", "PO", true},
+        {"order without id", "Y", "", "L1", true},
+        {"filter off", "N", "A5-0031", "L1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LabelWorld w;
+        w.param(QStringLiteral("PrintLabelTakeOut"), c.setting);
+        header(w, c.pid);
+        w.item(QStringLiteral("炒飯"), 1, 100, {{"OrderPID", c.pid}, {"KPort", c.port}});
+        w.w->setKPortSlipNo(55);
+        RecordingDrawer d;
+        EXPECT_TRUE(w.w->PrintKPort(c.pid, QStringLiteral("12:00:00"), c.port, QStringLiteral("L1"), QString(),
+                                    QStringLiteral("L90P35"), d));
+        EXPECT_EQ(d.labels.size(), c.printed ? 1 : 0);
+        EXPECT_EQ(w.w->KPortSlipNo(), c.printed ? 1 : 0);
+        EXPECT_EQ(w.w->KPortMaxRNo() > 0, c.printed);
+    }
+}
+
+TEST(LabelJob, BellIsOneDrawerPulseUnlessSwitchedOffOrThePrinterCannotTakeIt) {
+    const struct {
+        const char* name;
+        QString noBell;
+        QString printer;
+        int pulses;
+        bool result;
+    } cases[] = {
+        {"bell", "", "L1", 1, true},
+        {"bell switched off", "Y", "L1", 0, true},
+        {"any other switch value", "N", "L1", 1, true},
+        {"empty printer", "", "", 0, false},
+        {"printer not installed", "", "L9", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LabelWorld w;
+        w.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), c.noBell);
+        header(w);
+        w.item(QStringLiteral("炒飯"), 1, 100);
+        RecordingDrawer d;
+        EXPECT_EQ(printRound(w, d, c.printer, {}, QStringLiteral("WINP40")), c.result);
+        const QStringList beeps = QDir(w.env.path(QStringLiteral("printers/L1")))
+                                      .entryList({QStringLiteral("*BEEP*")}, QDir::Files);
+        EXPECT_EQ(beeps.size(), c.pulses);
+        EXPECT_TRUE(w.w->KPortBellDone());
+        EXPECT_TRUE(w.env.notifier.boxes.empty()) << "no box holds the service";
+        if (!c.result) {
+            EXPECT_TRUE(w.textLog().contains(c.printer.isEmpty() ? QStringLiteral("標籤印表機設錯, 無法列印:")
+                                                                 : QStringLiteral("標籤印表機未安裝, 無法列印:L9")));
+            EXPECT_EQ(w.w->KPortSlipNo(), 1) << "numbered before the printer checks";
+            EXPECT_EQ(w.mark(QStringLiteral("炒飯")), QString());
+        }
+    }
+}
+
+// The folder printers, where "L2" is gone by the time the job selects it.
+class VanishingPrinter final : public spool::Spooler {
+public:
+    explicit VanishingPrinter(spool::Spooler& inner) : inner_(inner) {}
+    QStringList printers() const override {
+        QStringList p = inner_.printers();
+        if (calls_++ > 0) p.removeAll(QStringLiteral("L2"));
+        return p;
+    }
+    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
+    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs w) const override { return inner_.jobs(p, w); }
+    QString profileText(const QString& p) const override { return inner_.profileText(p); }
+    int submitDocument(const QString& p, const QString& t, const QByteArray& b) override {
+        return inner_.submitDocument(p, t, b);
+    }
+    int submitRaw(const QString& p, const QString& t, const QByteArray& b) override { return inner_.submitRaw(p, t, b); }
+
+private:
+    spool::Spooler& inner_;
+    mutable int calls_ = 0;
+};
+
+TEST(LabelJob, FailuresEndTheJobBeforeAnyLabelNumberOrSubmitNothing) {
+    const QString round = QStringLiteral("SELECT Count(*) FROM ORDERI WHERE KSMark <> ''");
+    const QString drawn = QStringLiteral("SELECT Count(*) FROM xxNO");
+    {
+        SCOPED_TRACE("no order header");
+        test::LabelWorld w;
+        w.item(QStringLiteral("炒飯"), 1, 100);
+        w.w->setKPortSlipNo(55);
+        RecordingDrawer d;
+        EXPECT_FALSE(printRound(w, d));
+        EXPECT_TRUE(w.textLog().contains(QStringLiteral("無法讀取點單主檔:A5-0031")));
+        EXPECT_EQ(w.w->KPortSlipNo(), 55);
+        EXPECT_EQ(w.value(drawn), QStringLiteral("0"));
+    }
+    {
+        SCOPED_TRACE("unreadable rows");
+        test::LabelWorld w;
+        header(w);
+        w.exec(QStringLiteral("ALTER TABLE ORDERI RENAME TO ORDERX"));
+        w.w->setKPortSlipNo(55);
+        RecordingDrawer d;
+        EXPECT_FALSE(printRound(w, d));
+        EXPECT_EQ(w.w->KPortSlipNo(), 55);
+        EXPECT_EQ(w.value(drawn), QStringLiteral("0"));
+        EXPECT_TRUE(w.errorLog().contains(QStringLiteral("(PrintKPort)")));
+    }
+    const struct {
+        const char* name;
+        std::function<void(test::LabelWorld&)> breakIt;
+        bool result;
+        int marked;  // item rows given a label number
+    } cases[] = {
+        {"document already open: StartDoc refused", [](test::LabelWorld& w) { w.begin(); }, false, 0},
+        {"EndDoc cannot submit",
+         [](test::LabelWorld& w) { w.w->vsp().setBackend(printdoc::OutputKind::Pdf, nullptr); }, false, 1},
+        {"separators only",
+         [](test::LabelWorld& w) {
+             w.exec(QStringLiteral("UPDATE ORDERI SET ItemName = '------'"));
+             w.item(QStringLiteral("---"), 1, 0);
+         },
+         true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LabelWorld w;
+        w.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
+        header(w);
+        w.item(QStringLiteral("炒飯"), 1, 100);
+        c.breakIt(w);
+        const int before = int(QDir(w.env.path(QStringLiteral("printers/L1"))).entryList(QDir::Files).size());
+        RecordingDrawer d;
+        EXPECT_EQ(printRound(w, d), c.result);
+        EXPECT_EQ(QDir(w.env.path(QStringLiteral("printers/L1"))).entryList(QDir::Files).size(), before);
+        EXPECT_EQ(w.value(round), QString::number(c.marked));
+    }
+}
+
+TEST_F(LabelJobTest, APrinterThatCannotBeSelectedGetsNoLabelsAndNoNumbers) {
+    test::writeBytes(world.env.path(QStringLiteral("printers/L2/profile")), "kind=label\n");
+    VanishingPrinter spooler(*world.spooler);
+    frmL90 w(spooler, printdoc::PrinterProfiles(world.env.path(QStringLiteral("profiles.ini"))));
+    world.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
+    world.item(QStringLiteral("炒飯"), 1, 100);
+    EXPECT_FALSE(w.PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                              QStringLiteral("L2"), QString(), QStringLiteral("WINP35"), drawer));
+    EXPECT_EQ(w.KPortSlipNo(), 1) << "numbered before the printer was selected";
+    EXPECT_TRUE(drawer.labels.isEmpty());
+    EXPECT_EQ(world.mark(QStringLiteral("炒飯")), QString());
+    EXPECT_TRUE(jobs(QStringLiteral("L2")).isEmpty());
+}
+
+TEST_F(LabelJobTest, AJobArrivingWhileOneRunsIsRefusedAndTheRunningJobGoesOn) {
+    world.item(QStringLiteral("炒飯"), 2, 200);
+    bool nested = true;
+    drawer.during = [&] {
+        if (drawer.labels.size() != 1) return;
+        QString mark;
+        nested = world.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                                     QStringLiteral("L1"), mark, QStringLiteral("WINP35"));
+    };
+    ASSERT_TRUE(print());
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(drawer.labels.size(), 2);
+    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(world.w->KPortSlipNo(), 1);
+    EXPECT_GT(world.w->KPortMaxRNo(), 0);
+    EXPECT_TRUE(world.errorLog().contains(QStringLiteral("A label job is already running")));
+}
+
+// The window's own renderers draw the labels.
+TEST_F(LabelJobTest, TheWindowDrawsEachLabelInThePortsDesign) {
+    world.item(QStringLiteral("炒飯"), 2, 200);
+    for (const char* type : {"WINP35", "L90P35", "WINP40", "EPSONTM"}) {
+        SCOPED_TRACE(type);
+        QString mark;
+        ASSERT_TRUE(world.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                                        QStringLiteral("L1"), mark, QString::fromLatin1(type)));
+        const printdoc::Document* doc = world.w->vsp().document();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 2u);
+        bool drawn = false;
+        for (const printdoc::Element& e : doc->pages.back().elements)
+            if (const auto* t = std::get_if<printdoc::TextRun>(&e); t && t->text.contains(QStringLiteral("炒飯")))
+                drawn = true;
+        EXPECT_EQ(drawn, QLatin1String(type) != QLatin1String("EPSONTM"));
+    }
+}
+
+}  // namespace
+}  // namespace kp::labels
