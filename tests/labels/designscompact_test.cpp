@@ -71,7 +71,7 @@ TEST(CompactDesigns, DrawEveryCase) {
         {"WINP35 table of 5", W35, [](Args& a) { a.tbl = "A5桌12"; }, {{kFoot + "[A5桌12-012]"}}},
         {"WINP35 table of 6", W35, [](Args& a) { a.tbl = "A5桌123"; }, {{kFoot + "[A5桌123]"}}},
         {"WINP35 TOSK", W35, [](Args& a) { a.tbl = "A5桌1"; }, {{"0,0 8 18:05-12 數.1/7A5"}}, {}, std::nullopt, "TOSK"},
-        {"WINP35 TOSK no check number", W35, same, {{"0,0 8 18:05-A5"}}, {}, std::nullopt, "TOSK"},
+        {"WINP35 TOSK no check number", W35, [](Args& a) { a.checkNo.clear(); }, {{"0,0 8 18:05-A5"}}, {}, std::nullopt, "TOSK"},
         {"WINP35 note only take-out", W35, [](Args& a) { a.note = "外帶"; }, {{"~0,\\d+ 11 牛肉麵-大 \\$120"}}},
         {"WINP35 note with slash", W35, [](Args& a) { a.note = "/加辣"; }, {{"~0,\\d+ 11 牛肉麵-大 \\[加辣\\] \\$120"}}},
         {"WINP35 22 characters", W35, [](Args& a) { a.name = k22; a.cap.clear(); a.note.clear(); },
