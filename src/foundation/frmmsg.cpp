@@ -6,7 +6,6 @@
 #include "foundation/windowplace.h"
 #include "platform/core/error.h"
 #include "platform/os/program.h"
-#include "platform/text/numbers.h"
 #include "platform/ui/appearance.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
@@ -22,7 +21,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 
 namespace kp {
 namespace {
@@ -31,29 +29,6 @@ const QColor kDarkBlue(0, 0, 192);
 const QColor kLightCyan(128, 255, 255);
 const QColor kDarkRed(192, 0, 0);
 const QColor kLightYellow(255, 255, 192);
-
-// The number of seconds as the classic 16-bit conversion read it: numbers
-// and numeric texts rounded half to even, anything else refused.
-qint16 toInt16(const QVariant& v) {
-    if (!v.isValid()) return 0;
-    if (v.isNull()) throw Error(94, QStringLiteral("Invalid use of Null"));
-    double d = 0;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        if (!text::isNumeric(s)) throw Error(err::TypeMismatch, QStringLiteral("Type mismatch"));
-        d = text::toNumber(s);
-    } else if (v.typeId() == QMetaType::Bool) {
-        d = v.toBool() ? -1 : 0;
-    } else {
-        bool ok = false;
-        d = v.toDouble(&ok);
-        if (!ok) throw Error(err::TypeMismatch, QStringLiteral("Type mismatch"));
-    }
-    d = std::nearbyint(d);
-    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
-        throw Error(err::Overflow, QStringLiteral("Overflow"));
-    return static_cast<qint16>(d);
-}
 
 // The frame reports a click on its free area only: the labels and the
 // picture on it take no part.

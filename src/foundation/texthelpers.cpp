@@ -2,6 +2,7 @@
 
 #include "foundation/globals.h"
 #include "foundation/textlog.h"
+#include "platform/core/error.h"
 #include "platform/os/clock.h"
 #include "platform/text/cp950.h"
 #include "platform/text/dates.h"
@@ -9,6 +10,7 @@
 #include "platform/text/rawsafe.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kp {
 namespace {
@@ -74,6 +76,27 @@ QString platformFormat(const QDate& d, const QString& pattern) {
 QString two(int n) { return QString::number(n).rightJustified(2, u'0'); }
 
 }  // namespace
+
+qint16 toInt16(const QVariant& v) {
+    if (!v.isValid()) return 0;
+    if (v.isNull()) throw Error(94, QStringLiteral("Invalid use of Null"));
+    double d = 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (!text::isNumeric(s)) throw Error(err::TypeMismatch, QStringLiteral("Type mismatch"));
+        d = text::toNumber(s);
+    } else if (v.typeId() == QMetaType::Bool) {
+        d = v.toBool() ? -1 : 0;
+    } else {
+        bool ok = false;
+        d = v.toDouble(&ok);
+        if (!ok) throw Error(err::TypeMismatch, QStringLiteral("Type mismatch"));
+    }
+    d = std::nearbyint(d);
+    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
+        throw Error(err::Overflow, QStringLiteral("Overflow"));
+    return static_cast<qint16>(d);
+}
 
 QString variantText(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};

@@ -40,4 +40,9 @@ void DelaySec(float pnSeconds);
 // The value as text, the way the classic run time converted a variant.
 QString variantText(const QVariant& v);
 
+// The value as the classic 16-bit conversion read it: numbers and numeric
+// texts rounded half to even; no value gives 0. Raises on NULL, on anything
+// that is no number and on a result outside -32768 to 32767.
+qint16 toInt16(const QVariant& v);
+
 }  // namespace kp

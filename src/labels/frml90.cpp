@@ -1,10 +1,14 @@
 #include "labels/frml90.h"
 
 #include "foundation/textlog.h"
+#include "labels/itemoutlabel.h"
 #include "labels/labelcall.h"
 #include "labels/labelp35.h"
 #include "labels/labelp40.h"
 #include "labels/labelwinp35.h"
+#include "labels/olderlabeljob.h"
+#include "platform/core/error.h"
+#include "render/jobhold.h"
 #include "render/testslips.h"
 
 #include <cmath>
@@ -73,5 +77,26 @@ bool frmL90::PrintItem_P40(const db::Recordset& pRST, const QString& pvPrintSNo,
     const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
     return drawLabelP40(vsp_, settings_, pRST, call);
 }
+
+template <typename Job>
+bool frmL90::exclusive(const QString& procName, const QString& subject, Job&& job) {
+    const render::JobHold hold(busy_, procName, QStringLiteral("label"), subject);
+    if (!hold.held()) return false;
+    Load();
+    return job();
+}
+
+bool frmL90::KDSItemOut_P35(const db::Recordset& pRST) {
+    return exclusive(QStringLiteral("KDSItemOut_P35"), QStringLiteral("an item-out label"),
+                     [&] { return printItemOutLabel(vsp_, settings_, pRST); });
+}
+
+bool frmL90::PrintP35(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                      const QString& pvPrinter) {
+    return exclusive(QStringLiteral("PrintP35"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort),
+                     [&] { return printOlderLabelJob(*this, pvOrderPID, pvOrderTime, pvKPort, pvPrinter); });
+}
+
+QString frmL90::GetA1items(db::Recordset& pRST, const QString& pvPrintSNo) { return collectAddOns(pRST, pvPrintSNo); }
 
 }  // namespace kp::labels

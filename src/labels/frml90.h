@@ -57,6 +57,52 @@ public:
     bool PrintItem_P40(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
                        const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType);
 
+    // --- Label designs, price sticker, item-out label and the older label
+    // job. Nothing in the service calls them. The designs and the sticker
+    // draw into the document their caller began on `vsp` and take no busy
+    // guard (see labeldesign.h); the item-out label and the older job are
+    // whole jobs under the window's guard: a nested call is refused (False,
+    // an error record).
+    // Driver label designs with shop header and note table; the running
+    // number is `pvPrintCount` + the copy. Errors: box "frmL90_" + name.
+    bool TMCOP40(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                 const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                 const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName,
+                 const QString& pvItemRemark);
+    bool WINP50A(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                 const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                 const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName,
+                 const QString& pvItemRemark);
+    bool WINP35A(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                 const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                 const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName);
+    bool XBTP40(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName);
+    bool WINP40(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName);
+    // Compact designs (an empty `pvPrintCount` counts 0; WINP35_NSP draws one
+    // label and prints `pvCount` as passed).
+    bool WINP35(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName);
+    bool WINP35_NSP(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                    const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                    const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName);
+    bool WINP25D(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
+                 const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                 const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName);
+    // Price stickers. Errors: box "frmL90_WIN_30S".
+    bool WIN_30S(const QVariant& pvCount, const QString& pvItemCode, const QVariant& pvPrice);
+    // The item-out label of the row `pRST` stands on, as one document on the
+    // printer `vsp` has selected. Errors: record "KDSItemOut_P35".
+    bool KDSItemOut_P35(const db::Recordset& pRST);
+    // The older label job; it prints and marks nothing (olderlabeljob.h).
+    bool PrintP35(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+                  const QString& pvPrinter);
+    QString GetA1items(db::Recordset& pRST, const QString& pvPrintSNo);
+
     // The run number of the last label job; 0 before the first.
     qint64 KPortSlipNo() const override { return slipNo_; }
     void setKPortSlipNo(qint64 no) override { slipNo_ = no; }
@@ -76,6 +122,11 @@ public:
 
 private:
     void applyPrintDefaults(double marginLeft);
+    // Runs `job` under the window's busy guard; a call that arrives while
+    // another job runs is refused (false, an error record under `procName`).
+    template <typename Job>
+    bool exclusive(const QString& procName, const QString& subject, Job&& job);
+    bool busy_ = false;
 
     printdoc::PrintControl vsp_;
     L90Settings settings_;
@@ -104,7 +155,6 @@ public:
 
 private:
     spool::Spooler* spooler_ = nullptr;  // nullptr: the process spooler
-    bool busy_ = false;
     render::RowsRead rows_;
 
     // ---- Label printers on parallel and serial ports, written to directly.

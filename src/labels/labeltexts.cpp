@@ -11,6 +11,19 @@ QString labelNumber(double v) { return text::shortestDecimal(QString::number(v, 
 
 qsizetype charCount(const QString& s) { return s.toUcs4().size(); }
 
+QString leftChars(const QString& s, int n) {
+    qsizetype end = 0;
+    for (int k = 0; k < n && end < s.size(); ++k)
+        end += s[end].isHighSurrogate() && end + 1 < s.size() && s[end + 1].isLowSurrogate() ? 2 : 1;
+    return s.left(end);
+}
+
+QString withoutTakeOut(QString note) {
+    note.remove(QStringLiteral("外帶"));
+    if (note.startsWith(u'/')) note.remove(0, 1);
+    return note;
+}
+
 QString labelClock(const QString& format) { return os::clock().now().toString(format); }
 
 double readTblSeq(const db::Recordset& rs) { return text::toNumber(rs.field(QStringLiteral("TblSeq")).text()); }

@@ -15,6 +15,12 @@ QString labelNumber(double v);
 
 // Length in characters (a character outside the basic plane counts once).
 qsizetype charCount(const QString& s);
+// The first `n` characters of `s`.
+QString leftChars(const QString& s, int n);
+
+// A note without the take-out word "外帶" wherever it stands, then without
+// one leading "/".
+QString withoutTakeOut(QString note);
 
 // The current time of the process clock in a Qt date-time format.
 QString labelClock(const QString& format);

@@ -12,9 +12,8 @@ namespace kp::labels {
 namespace {
 
 // The remark without "外帶" and one leading "/", with the add-ons after it.
-QString cleanRemark(QString remark, const QString& addOnText) {
-    remark.remove(QStringLiteral("外帶"));
-    if (remark.startsWith(u'/')) remark.remove(0, 1);
+QString cleanRemark(const QString& itemRemark, const QString& addOnText) {
+    QString remark = withoutTakeOut(itemRemark);
     if (!addOnText.isEmpty()) remark += u' ' + addOnText;
     return remark.trimmed();
 }
