@@ -12,12 +12,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <map>
 
 namespace kp::db {
 
 struct Connection::Impl {
     QString name;  // the Qt connection name; empty while closed
     Target target;
+    std::map<QString, QSqlQuery> prepared;  // by SQL text; emptied before the connection closes
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
 };
@@ -129,6 +131,7 @@ void Connection::open(const QString& connString, const OpenOptions& options) {
 
 void Connection::close() {
     if (d_->name.isEmpty()) return;
+    d_->prepared.clear();
     {
         QSqlDatabase db = d_->db();
         db.close();
@@ -156,6 +159,36 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params) {
 Recordset Connection::query(const QString& sql, const QVariantList& params) {
     if (!isOpen()) notOpen();
     QSqlQuery q = run(d_->db(), kind(), sql, params);
+    return fetchAll(q);
+}
+
+Recordset Connection::queryPrepared(const QString& sql, const QVariantList& params) {
+    if (!isOpen()) notOpen();
+    // Qt's PostgreSQL driver prepares, executes and deallocates a statement
+    // for every bound query: three round trips where one will do.
+    if (kind() != Kind::PostgreSQL) return query(sql, params);
+    auto [it, added] = d_->prepared.try_emplace(sql, d_->db());
+    QSqlQuery& q = it->second;
+    if (added) {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            const Error e = toError(q.lastError());
+            d_->prepared.erase(it);
+            throw e;
+        }
+    }
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        // Prepared again next time: the server may have lost it (a restart)
+        // or its plan may no longer fit the tables.
+        const Error e = toError(q.lastError());
+        d_->prepared.erase(it);
+        throw e;
+    }
+    return fetchAll(q);
+}
+
+Recordset Connection::fetchAll(QSqlQuery& q) {
     RecordsetData data;
     data.columns = columnsOf(q, kind());
     const int n = static_cast<int>(data.columns.size());
