@@ -4,6 +4,7 @@
 // they drive. It works on the window's controls and timers; the window owns
 // it and forwards nothing: the buttons and timers are connected here.
 
+#include "platform/ui/inputblock.h"
 #include "service/dispatcher.h"
 #include "service/queuepoll.h"
 #include "service/renderers.h"
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<QueuePoll> poll_;
     ServiceTick tick_;
     std::unique_ptr<Dispatcher> dispatcher_;
+    std::optional<ui::InputBlock> tickInputBlock_;
 };
 
 }  // namespace kp::service
