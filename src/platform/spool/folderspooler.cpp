@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace kp::spool {
 namespace {
@@ -53,7 +54,7 @@ QStringList fileLines(const QString& path) {
 
 // The last job number, kept beside the jobs so numbering a job never lists
 // the folder: decimal digits and a line end. A missing, cut or garbled
-// record reads as -1.
+// record (or one with no number left after it) reads as -1.
 constexpr char kLastNumberFile[] = ".lastjob";
 
 int readLastNumber(const QString& folder) {
@@ -66,7 +67,7 @@ int readLastNumber(const QString& folder) {
         return -1;
     bool ok = false;
     const int n = digits.toInt(&ok);
-    return ok ? n : -1;
+    return ok && n < std::numeric_limits<int>::max() ? n : -1;
 }
 
 // Written in place, unsynced: a record left cut or empty by a crash reads

@@ -64,6 +64,7 @@ TEST_F(FolderPrinters, TheKeptNumberRecordOrElseTheFolderNumbersTheNextJob) {
         {"a garbled record", "x7\n", 8},
         {"a negative record", "-2\n", 8},
         {"a record too large for a number", "99999999999999999999\n", 8},
+        {"a record with no number left after it", "2147483647\n", 8},
     };
     for (const auto& c : cases) {
         QDir(folder("K1")).removeRecursively();
