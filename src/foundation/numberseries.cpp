@@ -22,7 +22,7 @@ qint64 wholeNumber(const QString& text) { return text::wholeNumber(text::Val(tex
 
 bool drawFromFunction(const QString& code, const QString& by, qint64& pvNoNext, QString* pvNoStr) {
     gSQL = QStringLiteral("Select * From getnonext( ?, ? )");
-    gRS = requireCN().query(gSQL, {SQLParam(code), SQLParam(by)});
+    gRS = requireCN().queryPrepared(gSQL, {SQLParam(code), SQLParam(by)});
     if (gRS.eof()) {
         recordFailure(QStringLiteral("編號程序錯誤-"), QStringLiteral("getNo_PGSQL"), code, by);
         return false;

@@ -62,7 +62,7 @@ bool QueuePoll::AddFG1(OrderQueue& queue) {
 }
 
 qint64 QueuePoll::scalar(const QString& sql) {
-    const db::Recordset rs = cn_->query(sql);
+    const db::Recordset rs = cn_->queryPrepared(sql);
     return rs.eof() ? 0 : rs.field(0).value().toLongLong();
 }
 
@@ -72,7 +72,8 @@ QueuePoll::Read QueuePoll::read() {
     if (start < 1) {
         // The first poll begins just below the lowest open row, so every open
         // round is queued again with its stored mark.
-        const db::Recordset rs = cn_->query(QStringLiteral("SELECT Min(RNo) as MinRNo From ORDERI WHERE OPDate is NULL"));
+        const db::Recordset rs =
+            cn_->queryPrepared(QStringLiteral("SELECT Min(RNo) as MinRNo From ORDERI WHERE OPDate is NULL"));
         if (rs.eof() || rs.field(0).isNull()) noOpenRow = true;
         else start = rs.field(0).value().toLongLong() - 1;
     }
@@ -101,13 +102,14 @@ QueuePoll::Read QueuePoll::read() {
 }
 
 std::vector<QueuePoll::Row> QueuePoll::openRows(qint64 above, qint64 upTo) {
-    db::Recordset rs = cn_->query(QStringLiteral(" SELECT RNo, OrderTime, OrderPID, KPort, COALESCE(KPMark, '') AS KPMark "
-                                                 " From ORDERI"
-                                                 " WHERE RNo > ?"
-                                                 "   and RNo <= ?"
-                                                 "   and OPDate Is Null "
-                                                 " order By RNo "),
-                                  {above, upTo});
+    db::Recordset rs =
+        cn_->queryPrepared(QStringLiteral(" SELECT RNo, OrderTime, OrderPID, KPort, COALESCE(KPMark, '') AS KPMark "
+                                          " From ORDERI"
+                                          " WHERE RNo > ?"
+                                          "   and RNo <= ?"
+                                          "   and OPDate Is Null "
+                                          " order By RNo "),
+                           {above, upTo});
     std::vector<Row> rows;
     rows.reserve(rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) rows.push_back(rowOf(rs, true));
@@ -117,13 +119,13 @@ std::vector<QueuePoll::Row> QueuePoll::openRows(qint64 above, qint64 upTo) {
 std::vector<QueuePoll::Row> QueuePoll::caughtUpRows(qint64 upTo) {
     // Written so the index on the open rows and their marks serves it: its
     // cost follows the open unmarked rows, never the closed ones.
-    db::Recordset rs = cn_->query(QStringLiteral(" SELECT RNo, OrderTime, OrderPID, KPort "
-                                                 " From ORDERI"
-                                                 " WHERE OPDate Is Null "
-                                                 "   and (KPMark Is Null or KPMark = '') "
-                                                 "   and RNo <= ?"
-                                                 " order By RNo "),
-                                  {upTo});
+    db::Recordset rs = cn_->queryPrepared(QStringLiteral(" SELECT RNo, OrderTime, OrderPID, KPort "
+                                                         " From ORDERI"
+                                                         " WHERE OPDate Is Null "
+                                                         "   and (KPMark Is Null or KPMark = '') "
+                                                         "   and RNo <= ?"
+                                                         " order By RNo "),
+                                          {upTo});
     std::vector<Row> rows;
     rows.reserve(rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) rows.push_back(rowOf(rs, false));

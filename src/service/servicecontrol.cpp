@@ -242,7 +242,7 @@ void ServiceControl::Timer1_Timer() {
     hold.reset();
     ignoringErrors([&] {
         if (rearm) w_.Timer1->setEnabled(true);  // the next tick 1000 ms after this one ends
-        w_.setEnabled(true);
+        tickInputBlock_.reset();
         clk().doEvents();
     });
 }
@@ -252,7 +252,9 @@ void ServiceControl::tickWork() {
     w_.elaMsg->setCaption({});
     clk().doEvents();
     w_.Timer1->setEnabled(false);
-    w_.setEnabled(false);
+    // The window refuses input while the tick works; disabling it instead
+    // would grey and repaint every control once a second.
+    tickInputBlock_.emplace(w_);
 
     const ServiceTick::Due due = tick_.count(w_.settings.KPCycleTime);
     if (databaseReachable(due.poll)) {
@@ -308,7 +310,7 @@ void ServiceControl::checkPrinters() {
 
 void ServiceControl::ScanKPortOrder() {
     w_.lblMode->setText(QStringLiteral("檢查點單.."));
-    w_.fg1->setEnabled(false);
+    const ui::InputBlock gridInput(*w_.fg1);  // the queue refuses clicks while the scan works it
     bool found = false;
     try {
         const DispatchSettings s{w_.settings.StandByMode, w_.settings.StandByPrinter};
@@ -320,7 +322,6 @@ void ServiceControl::ScanKPortOrder() {
     ignoringErrors([&] {
         if (found) w_.fg1->setTopRow(w_.fg1->Rows() - 1);
     });
-    w_.fg1->setEnabled(true);
 }
 
 }  // namespace kp::service

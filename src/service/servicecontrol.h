@@ -4,6 +4,7 @@
 // they drive. It works on the window's controls and timers; the window owns
 // it and forwards nothing: the buttons and timers are connected here.
 
+#include "platform/ui/inputblock.h"
 #include "service/dispatcher.h"
 #include "service/queuepoll.h"
 #include "service/renderers.h"
@@ -95,6 +96,7 @@ private:
     // A failed reconnection has been written to the text log since the
     // connection was lost.
     bool reconnectFailureLogged_ = false;
+    std::optional<ui::InputBlock> tickInputBlock_;
 };
 
 }  // namespace kp::service

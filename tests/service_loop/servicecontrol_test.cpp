@@ -14,9 +14,11 @@
 #include "service/servicecontrol.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -263,6 +265,38 @@ TEST(ServiceControl, ButtonPressedDuringTheTicksFirstPumpIsRefused) {
     EXPECT_EQ(t.logGrid().count(QStringLiteral("參數設定")), 1);  // Start did not run again
     EXPECT_TRUE(w.isEnabled());
     EXPECT_TRUE(w.Timer1->isActive());
+}
+
+TEST(ServiceControl, TheTickRefusesClicksWithoutDisablingTheWindow) {
+    LoopWindow t;
+    fmGaldrum& w = t.open();
+    w.settings.KPCycleTime = 1;  // every tick polls, and pumps events while it does
+    t.start();
+    int clicks = 0;
+    QObject::connect(w.cmdStop, &QPushButton::clicked, [&] { ++clicks; });
+    auto click = [&] {
+        const QPointF at = QRectF(w.cmdStop->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, w.cmdStop->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.cmdStop, &e);
+        }
+    };
+    int pumps = 0;
+    bool enabledInside = false;
+    t.world.env.clock.onDoEvents = [&] {
+        if (++pumps != 2) return;  // the first pump comes before the tick holds input off
+        enabledInside = w.isEnabled() && w.cmdStop->isEnabled() && w.fg1->isEnabled();
+        click();
+    };
+    t.runTicks(1);
+    t.world.env.clock.onDoEvents = nullptr;
+    ASSERT_GE(pumps, 2);
+    EXPECT_EQ(clicks, 0) << "a click during the tick is refused";
+    EXPECT_TRUE(enabledInside) << "nothing greys while the tick works";
+    EXPECT_TRUE(w.Timer1->isActive());
+    click();
+    EXPECT_EQ(clicks, 1) << "after the tick the window takes input again";
 }
 
 TEST(ServiceControl, ExitAskedDuringAScanRunsAfterTheGroupIsMarked) {

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <map>
 
 namespace kp::db {
 
@@ -23,6 +24,7 @@ struct Connection::Impl {
     OpenOptions options;
     bool lost = false;
     bool inTransaction = false;
+    std::map<QString, QSqlQuery> prepared;  // by SQL text; emptied before the connection closes
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
 };
@@ -161,6 +163,7 @@ void Connection::noteFailure() {
 
 void Connection::close() {
     if (d_->name.isEmpty()) return;
+    d_->prepared.clear();
     {
         QSqlDatabase db = d_->db();
         db.close();
@@ -200,6 +203,38 @@ Recordset Connection::query(const QString& sql, const QVariantList& params) {
             throw;
         }
     }();
+    return fetchAll(q);
+}
+
+Recordset Connection::queryPrepared(const QString& sql, const QVariantList& params) {
+    if (!isOpen()) notOpen();
+    // Qt's PostgreSQL driver prepares, executes and deallocates a statement
+    // for every bound query: three round trips where one will do.
+    if (kind() != Kind::PostgreSQL) return query(sql, params);
+    auto [it, added] = d_->prepared.try_emplace(sql, d_->db());
+    QSqlQuery& q = it->second;
+    if (added) {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            const Error e = toError(q.lastError(), d_->db().lastError());
+            d_->prepared.erase(it);
+            noteFailure();
+            throw e;
+        }
+    }
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        // Prepared again next time: the server may have lost it (a restart)
+        // or its plan may no longer fit the tables.
+        const Error e = toError(q.lastError(), d_->db().lastError());
+        d_->prepared.erase(it);
+        noteFailure();
+        throw e;
+    }
+    return fetchAll(q);
+}
+
+Recordset Connection::fetchAll(QSqlQuery& q) {
     RecordsetData data;
     data.columns = columnsOf(q, kind());
     const int n = static_cast<int>(data.columns.size());

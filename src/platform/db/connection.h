@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <memory>
 
+class QSqlQuery;
+
 namespace kp::db {
 
 enum class Kind { None, SQLite, PostgreSQL, ODBC, SQLServer };
@@ -58,6 +60,10 @@ public:
     qint64 execute(const QString& sql, const QVariantList& params = {});
     // Runs a query; all rows are fetched and the statement is released.
     Recordset query(const QString& sql, const QVariantList& params = {});
+    // The same for a statement run again and again (a number draw, the
+    // queue poll): on a server it is prepared once and kept for the life of
+    // the connection, so each run is one round trip. `sql` is fixed text.
+    Recordset queryPrepared(const QString& sql, const QVariantList& params = {});
 
     // Calls a stored procedure with its input values; returns its output
     // parameters by name ("@pNoStr", ...). On SQLite, which has no
@@ -88,6 +94,7 @@ public:
 private:
     void endTransaction(bool keep);
     void noteFailure();
+    Recordset fetchAll(QSqlQuery& q);
     std::unique_ptr<Impl> d_;
 };
 

@@ -47,12 +47,23 @@ DotPlane::DotPlane(int width, int height)
 
 DotPlane DotPlane::fromImage(const QImage& source, int level) {
     const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    DotPlane plane(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    DotPlane plane(width, height);
+    // qGray(p) < level, without the division: qGray is the weighted sum / 32.
+    const int limit = level * 32;
+    auto inked = [limit](QRgb p) { return qRed(p) * 11 + qGreen(p) * 16 + qBlue(p) * 5 < limit; };
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         char* out = plane.bits_.data() + qsizetype(y) * plane.stride_;
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(line[x]) < level) out[x >> 3] = static_cast<char>(out[x >> 3] | (0x80 >> (x & 7)));
+        // Eight pixels make one byte of the row.
+        for (int x0 = 0; x0 < width; x0 += 8) {
+            const int n = std::min(8, width - x0);
+            unsigned bits = 0;
+            for (int i = 0; i < n; ++i)
+                if (inked(line[x0 + i])) bits |= 0x80u >> i;
+            out[x0 >> 3] = static_cast<char>(bits);
+        }
     }
     return plane;
 }

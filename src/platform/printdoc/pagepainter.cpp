@@ -1,16 +1,23 @@
 #include "platform/printdoc/pagepainter.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 
 namespace kp::printdoc {
 namespace {
+
+// Text of blanks leaves no ink, but drawing it would still make a PDF embed
+// its face (the device font's primer line of a colour switch is such text).
+bool blank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() && c != QChar(0x1680); });
+}
 
 class PagePainter {
 public:
     PagePainter(QPainter& p, const PaintOptions& o) : p_(p), o_(o) {}
 
     void operator()(const TextRun& t) {
-        if (t.ink == Ink::None || t.text.isEmpty() || !wanted(t.ink)) return;
+        if (t.ink == Ink::None || blank(t.text) || !wanted(t.ink)) return;
         const ScaledFont f = qtFont(t.font);
         const QFontMetricsF fm(f.font);
         p_.save();
@@ -18,8 +25,9 @@ public:
         p_.setPen(colour(t.ink));
         p_.translate(t.x, t.y);
         // Device fonts print at the printer's fixed pitch, whatever the face.
-        const qreal natural = fm.horizontalAdvance(t.text) * f.scale;
-        const qreal stretch = isDeviceFont(t.font.name) && natural > 0 ? t.width / natural : 1;
+        qreal stretch = 1;
+        if (isDeviceFont(t.font.name))
+            if (const qreal natural = fm.horizontalAdvance(t.text) * f.scale; natural > 0) stretch = t.width / natural;
         p_.scale(f.scale * stretch, f.scale);
         p_.drawText(QPointF(0, fm.ascent()), t.text);
         p_.restore();

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace kp::spool {
 namespace {
@@ -51,6 +52,49 @@ QStringList fileLines(const QString& path) {
 
 [[noreturn]] void fail(const QString& what) { throw Error(err::PrinterError, what); }
 
+// The last job number, kept beside the jobs so numbering a job never lists
+// the folder: decimal digits and a line end. A missing, cut or garbled
+// record (or one with no number left after it) reads as -1.
+constexpr char kLastNumberFile[] = ".lastjob";
+
+int readLastNumber(const QString& folder) {
+    QFile f(os::joinPath(folder, QLatin1String(kLastNumberFile)));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = f.read(32);
+    if (!text.endsWith('\n')) return -1;
+    const QByteArray digits = text.chopped(1);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok && n < std::numeric_limits<int>::max() ? n : -1;
+}
+
+// Written in place, unsynced: a record left cut or empty by a crash reads
+// as unreadable, and the next job lists the folder instead.
+bool writeLastNumber(const QString& folder, int number) {
+    QFile f(os::joinPath(folder, QLatin1String(kLastNumberFile)));
+    const QByteArray text = QByteArray::number(number) + '\n';
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() && f.flush();
+}
+
+// The job files of a folder, in name order.
+QStringList jobFiles(const QString& folder) {
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    files.removeIf([](const QString& file) { return !jobNamePattern().match(file).hasMatch(); });
+    return files;
+}
+
+int highestJobNumber(const QString& folder) {
+    int last = 0;
+    for (const QString& file : jobFiles(folder)) last = std::max(last, jobNamePattern().match(file).captured(1).toInt());
+    return last;
+}
+
+bool isNumber(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 }  // namespace
 
 FolderSpooler::FolderSpooler(QString root) : root_(std::move(root)) {}
@@ -89,10 +133,21 @@ QList<JobInfo> FolderSpooler::jobs(const QString& printer, WhichJobs which) cons
     if (folder.isEmpty()) return {};
     const QStringList queueLines = fileLines(os::joinPath(folder, QStringLiteral("queue")));
     const QSet<QString> queued(queueLines.begin(), queueLines.end());
+    // Only the jobs the queue file names can be waiting: those named by file
+    // are found without listing the folder; a job named by its number needs
+    // the listing to learn its title.
+    QStringList files;
+    if (which == WhichJobs::All || std::any_of(queueLines.begin(), queueLines.end(), isNumber)) {
+        files = jobFiles(folder);
+    } else {
+        for (const QString& line : queueLines)
+            if (jobNamePattern().match(line).hasMatch() && QFileInfo::exists(os::joinPath(folder, line))) files << line;
+        files.removeDuplicates();
+        files.sort();
+    }
     QList<JobInfo> out;
-    for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+    for (const QString& file : files) {
         const auto m = jobNamePattern().match(file);
-        if (!m.hasMatch()) continue;
         JobInfo job;
         job.id = m.captured(1).toInt();
         job.title = m.captured(2);
@@ -100,7 +155,7 @@ QList<JobInfo> FolderSpooler::jobs(const QString& printer, WhichJobs which) cons
         job.state = waiting ? JobState::Pending : JobState::Completed;
         if (which == WhichJobs::All || isActive(job.state)) out << job;
     }
-    std::sort(out.begin(), out.end(), [](const JobInfo& a, const JobInfo& b) { return a.id < b.id; });
+    std::stable_sort(out.begin(), out.end(), [](const JobInfo& a, const JobInfo& b) { return a.id < b.id; });
     return out;
 }
 
@@ -119,14 +174,21 @@ int FolderSpooler::submit(const QString& printer, const QString& title, const QB
     // One lock per printer folder, so two writers never draw the same number.
     QLockFile lock(os::joinPath(folder, QStringLiteral(".jobs.lock")));
     if (!lock.lock()) fail(QStringLiteral("Cannot lock the folder of printer \"%1\"").arg(printer));
-    int last = 0;
-    for (const QString& file : QDir(folder).entryList(QDir::Files)) {
-        const auto m = jobNamePattern().match(file);
-        if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
+    int last = readLastNumber(folder);
+    if (last < 0) last = highestJobNumber(folder);
+    int number = last + 1;
+    QString path = os::joinPath(folder, jobFileName(number, title, extension));
+    // A record older than the jobs (put back by hand) never costs a job its file.
+    if (QFileInfo::exists(path)) {
+        number = std::max(last, highestJobNumber(folder)) + 1;
+        path = os::joinPath(folder, jobFileName(number, title, extension));
     }
-    const int number = last + 1;
+    // The number is taken before the job is written: a job that fails to
+    // land leaves a gap, never a number drawn twice.
+    if (!writeLastNumber(folder, number))
+        fail(QStringLiteral("Cannot keep the job number of printer \"%1\"").arg(printer));
 
-    QSaveFile out(os::joinPath(folder, jobFileName(number, title, extension)));
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         fail(QStringLiteral("Cannot write job %1 to printer \"%2\": %3").arg(number).arg(printer, out.errorString()));
     return number;

@@ -5,6 +5,9 @@
 // - Job files are named by a zero-padded number and the title made safe for a
 //   file name and cut to 200 bytes: "000007_<title>.pdf" for documents,
 //   ".prn" for raw bytes ("000007.pdf" when the title is empty).
+// - The last number drawn is kept in ".lastjob", so a job costs the same
+//   however many files the folder holds; the folder is listed for it only
+//   when that record is missing or unreadable.
 // - An optional file "status" holds one CUPS-style state reason per line
 //   (media-empty, offline-report, paused, ...); "paused" stops the printer.
 // - Jobs named in an optional file "queue" (by number or file name, one per

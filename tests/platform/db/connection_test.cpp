@@ -99,6 +99,37 @@ TEST_P(ConnectionTest, ExecuteCountsChangedRowsAndBindsValuesVerbatim) {
               1);
 }
 
+TEST_P(ConnectionTest, APreparedQueryIsKeptAndBindsItsValuesAnewEachRun) {
+    for (const char* id : {"A", "O'Brien"})
+        cn.execute(QStringLiteral("Insert Into xxPARAM (ParamID, ParamValue) Values (?, ?)"),
+                   {QString::fromUtf8(id), QString::fromUtf8(id) + QStringLiteral("-v")});
+    const QString sql = QStringLiteral("Select ParamValue From xxPARAM Where ParamID = ?");
+    const struct {
+        const char* id;
+        const char* value;  // nullptr: no row
+    } runs[] = {{"O'Brien", "O'Brien-v"}, {"A", "A-v"}, {"x' Or '1'='1", nullptr}, {"A", "A-v"}};
+    for (const auto& r : runs) {
+        const Recordset rs = cn.queryPrepared(sql, {QString::fromUtf8(r.id)});
+        ASSERT_EQ(rs.recordCount(), r.value ? 1 : 0) << r.id;
+        if (r.value) {
+            EXPECT_EQ(rs.field(0).text(), QString::fromUtf8(r.value));
+        }
+    }
+    if (!sqlite()) {
+        EXPECT_EQ(cn.query(QStringLiteral("Select count(*) From pg_prepared_statements")).field(0).text(), QStringLiteral("1"))
+            << "one statement, prepared once";
+    }
+
+    // A kept statement that fails (its table gone) is prepared again later.
+    cn.execute(QStringLiteral("Create Table kept (n INTEGER)"));
+    EXPECT_EQ(cn.queryPrepared(QStringLiteral("Select n From kept")).recordCount(), 0);
+    cn.execute(QStringLiteral("Drop Table kept"));
+    EXPECT_THROW(cn.queryPrepared(QStringLiteral("Select n From kept")), Error);
+    cn.execute(QStringLiteral("Create Table kept (n INTEGER, s VARCHAR(4))"));
+    cn.execute(QStringLiteral("Insert Into kept (n) Values (7)"));
+    EXPECT_EQ(cn.queryPrepared(QStringLiteral("Select n From kept")).field(0).text(), QStringLiteral("7"));
+}
+
 TEST_P(ConnectionTest, FailingStatementRaisesTheDriverError) {
     try {
         cn.query(QStringLiteral("Select * From NoSuchTable"));

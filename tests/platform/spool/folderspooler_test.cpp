@@ -5,7 +5,10 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
 
 using namespace kp::spool;
 
@@ -46,6 +49,71 @@ TEST_F(FolderPrinters, JobsLandAsNumberedFilesNamedAfterTheirTitle) {
     EXPECT_EQ(spooler.submitDocument("k2", "next", "y"), 42) << "numbers go on from the highest job there";
 }
 
+TEST_F(FolderPrinters, TheKeptNumberRecordOrElseTheFolderNumbersTheNextJob) {
+    const struct {
+        const char* name;
+        const char* record;  // nullptr: no record
+        int next;
+    } cases[] = {
+        {"no record: after the highest job there", nullptr, 8},
+        {"the record", "5\n", 6},
+        {"the record, though higher jobs were put there since", "3\n", 4},
+        {"the record, though its jobs were taken away", "41\n", 42},
+        {"an empty record", "", 8},
+        {"a record cut short", "1", 8},
+        {"a garbled record", "x7\n", 8},
+        {"a negative record", "-2\n", 8},
+        {"a record too large for a number", "99999999999999999999\n", 8},
+        {"a record with no number left after it", "2147483647\n", 8},
+    };
+    for (const auto& c : cases) {
+        QDir(folder("K1")).removeRecursively();
+        QDir().mkpath(folder("K1"));
+        kp::test::writeBytes(folder("K1") + "/000002_old.pdf", "x");
+        kp::test::writeBytes(folder("K1") + "/000007.prn", "x");
+        if (c.record) kp::test::writeBytes(folder("K1") + "/.lastjob", c.record);
+        EXPECT_EQ(spooler.submitRaw("K1", "new", "y"), c.next) << c.name;
+        EXPECT_EQ(spooler.submitRaw("K1", "new", "z"), c.next + 1) << c.name << ": the record goes on";
+        EXPECT_EQ(kp::test::readBytes(folder("K1") + "/000007.prn"), "x") << c.name;
+        EXPECT_EQ(spooler.jobs("K1", WhichJobs::All).size(), 4) << c.name;
+    }
+}
+
+TEST_F(FolderPrinters, ARecordBehindTheJobsNeverOverwritesOne) {
+    spooler.submitRaw("K1", "same", "first");
+    spooler.submitRaw("K1", "same", "second");
+    kp::test::writeBytes(folder("K1") + "/.lastjob", "1\n");  // put back from an old copy
+    EXPECT_EQ(spooler.submitRaw("K1", "same", "third"), 3);
+    EXPECT_EQ(kp::test::readBytes(folder("K1") + "/000002_same.prn"), "second");
+    EXPECT_EQ(kp::test::readBytes(folder("K1") + "/000003_same.prn"), "third");
+}
+
+TEST_F(FolderPrinters, TwoProcessesSubmittingAtOnceGetDistinctNumbers) {
+    constexpr int kJobs = 40;
+    kp::test::writeBytes(folder("K1") + "/000010_old.prn", "x");  // a folder already holding a job, no record
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (const char* title : {"a", "b"}) {
+        procs.push_back(std::make_unique<QProcess>());
+        procs.back()->start(QStringLiteral(KP_SUBMIT_JOBS_EXE), {env.path("printers"), "K1", QString::number(kJobs), title});
+    }
+    std::set<int> seen;
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), kJobs);
+        for (const QString& line : lines) EXPECT_TRUE(seen.insert(line.toInt()).second) << "numbered twice: " << line.toStdString();
+    }
+    EXPECT_EQ(*seen.begin(), 11);
+    EXPECT_EQ(*seen.rbegin(), 10 + 2 * kJobs);
+    // Every job landed in its own file, none written over another.
+    const QStringList jobs = files("K1");
+    ASSERT_EQ(jobs.size(), 1 + 2 * kJobs);
+    std::set<QByteArray> contents;
+    for (const QString& file : jobs) contents.insert(kp::test::readBytes(folder("K1") + u'/' + file));
+    EXPECT_EQ(contents.size(), size_t(1 + 2 * kJobs));
+}
+
 TEST_F(FolderPrinters, LongTitlesAreCutTo200BytesOnACharacterBoundary) {
     const QString title = QString(120, QChar(0x83DC));  // 菜: three bytes in UTF-8
     spooler.submitDocument("K1", title, "x");
@@ -84,6 +152,12 @@ TEST_F(FolderPrinters, StatusAndQueueFilesGiveTheStateAndTheWaitingJobs) {
     EXPECT_EQ(waiting[0].id, 2);
     EXPECT_EQ(waiting[0].state, JobState::Pending);
     EXPECT_EQ(waiting[1].id, 3);
+
+    kp::test::writeBytes(folder("K1") + "/queue", "000001_one.pdf\n000009_gone.pdf\n000003_three.prn\n000001_one.pdf\n");
+    const auto byName = spooler.jobs("K1");
+    ASSERT_EQ(byName.size(), 2) << "a queued name with no job file is no job";
+    EXPECT_EQ(byName[0].title, "one");
+    EXPECT_EQ(byName[1].title, "three");
 
     kp::test::writeBytes(folder("K1") + "/status", "paused\n");
     EXPECT_EQ(spooler.printerInfo("K1")->state, PrinterState::Stopped);
