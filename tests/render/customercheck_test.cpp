@@ -245,7 +245,11 @@ TEST_P(GroupedCheck, GroupsItemsAndListsFreeOnes) {
     t.row("綠茶", 1, 30, {{"OrderPID", "A6-0001"}});
     ASSERT_TRUE(t.check());
     EXPECT_EQ(t.items(), (QStringList{"滷肉飯-大|1|50", "牛肉麵|3|360", " .併單桌:A6-0001.||", "綠茶|1|30", "紅茶|2|招待"}));
-    EXPECT_EQ(t.lines().count("line"), 2) << "the head's rule and the rule before the free items";
+    // The rule under the items, before the free ones.
+    const qsizetype rule = t.dump().lastIndexOf(QRegularExpression("\nline 0,(\\d+) 3700,\\1\n"));
+    ASSERT_GE(rule, 0);
+    EXPECT_LT(t.dump().indexOf("綠茶"), rule);
+    EXPECT_GT(t.dump().indexOf("招待"), rule);
 }
 
 // In the grouped mode a bill whose items are all free counts as one
