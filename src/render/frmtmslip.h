@@ -147,7 +147,6 @@ private:
     CheckHeadContext checkHead_;
 
 public:
-
     // One item strip for the item row `pRST` is on (the customer layouts
     // first, the add-on listing strip under KP_A1PS "Y", the QV strip, else
     // the standard strip): `pvPrintSNo` the number as

@@ -275,3 +275,17 @@ TEST_P(GroupedCheck, AFreeOnlyBillCountsAsOneWithoutItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GroupedCheck, ::testing::ValuesIn(kp::test::allDbKinds()), kp::test::dbKindName);
+
+// Amounts and quantities that are not numbers count 0; a NULL text prints
+// empty.
+TEST(CustomerCheck, BadInput) {
+    CheckWorld t;
+    t.bill({{"CheckAmt", "abc"}, {"OrderAmt", QVariant()}, {"UserID", QVariant()}});
+    t.row("牛肉麵", 1, 120, {{"Qty", "x"}, {"Amt", "y"}});
+    t.row("", 1, 50, {{"ItemName", QVariant()}});
+    ASSERT_TRUE(t.check());
+    EXPECT_EQ(t.items(), (QStringList{"牛肉麵|0|0", "|1|50"}));
+    EXPECT_TRUE(t.cells().contains("應收金額:|0元"));
+    EXPECT_TRUE(t.cells().contains("餐飲費用:|0元"));
+    EXPECT_TRUE(t.lines().contains("black 收款:"));
+}
