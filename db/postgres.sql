@@ -50,6 +50,9 @@ CREATE TABLE ORDERI (
   TblName      VARCHAR(20),
   TblSeq       NUMERIC(4),
   ItemCode     VARCHAR(20),
+  OrderDate    DATE,                  -- the order's date, as ORDERH.OrderDate
+  RefCheckNo   VARCHAR(20),           -- the check the row is billed on
+  PriceType    VARCHAR(10),
   FileDate     TIMESTAMP(0) DEFAULT LOCALTIMESTAMP(0),
   UpdDate      TIMESTAMP(0) DEFAULT LOCALTIMESTAMP(0)
 );

@@ -49,6 +49,9 @@ CREATE TABLE ORDERI (
   TblName      VARCHAR(20),
   TblSeq       NUMERIC(4),
   ItemCode     VARCHAR(20),
+  OrderDate    DATE,                  -- the order's date, as ORDERH.OrderDate
+  RefCheckNo   VARCHAR(20),           -- the check the row is billed on
+  PriceType    VARCHAR(10),
   FileDate     DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
   UpdDate      DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
 );

@@ -8,7 +8,12 @@
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
 #include "render/checks/checklists.h"
+#include "render/checks/checkpreview.h"
+#include "render/checks/customercheck.h"
+#include "render/checks/portiontags.h"
+#include "render/checks/tablechangenotice.h"
 #include "render/jobhold.h"
+#include "render/printconventions.h"
 #include "render/testslips.h"
 #include "render/ticket/orderticket.h"
 #include "render/variants/escstrip.h"
@@ -180,7 +185,21 @@ bool frmTMSlip::PrintKDSitem(const QString& pvItemName, const QVariant& pvBeginR
 
 namespace {
 constexpr int kSampleQty = 101;
+
+// Runs `draw`; on failure abandons the open document and writes the error
+// record under `procName` (no box). False after a failure.
+bool runQuietly(printdoc::PrintControl& vsp, const QString& procName, const std::function<void()>& draw) {
+    try {
+        draw();
+        return true;
+    } catch (...) {
+        const ErrorValue error = currentError();
+        abandonDocument(vsp);
+        WriteErrLog(procName, error);
+        return false;
+    }
 }
+}  // namespace
 
 bool frmTMSlip::TestPrintWin7(const QString& pvKPortDevice, std::optional<int> pvQty) {
     const QString proc = QStringLiteral("TestPrintWin7");
@@ -252,6 +271,49 @@ bool frmTMSlip::Print_KList2(const QString& pvOrderPID, const QString& pvOrderTi
                      [&](CheckLists& l) {
                          return l.Print_KList2(pvOrderPID, pvOrderTime, pvKPortPrinter, pvListKPType);
                      });
+}
+
+bool frmTMSlip::PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, bool pvPreview) {
+    Load();
+    const QString chosenBefore = vsp_.Device();
+    DeferredBoxes boxes;
+    std::shared_ptr<const printdoc::Document> drawn;
+    exclusive(QStringLiteral("frmTMSlip_PrintCheck"), QStringLiteral("customer check ") + pvCheckNo, [&] {
+        if (CustomerCheck(*this, boxes, {pvCPrinter, pvCheckNo, pvPreview}).print()) drawn = vsp_.snapshot();
+        return drawn != nullptr;
+    });
+    boxes.showAll();
+    if (!drawn) return false;
+    if (pvPreview) showCheckPreview(drawn, pvCheckNo);
+    os::clock().doEvents();
+    // The printer chosen before comes back; before the window's first job
+    // none was chosen, and one removed since cannot be.
+    try {
+        if (!chosenBefore.isEmpty()) vsp_.setDevice(chosenBefore);
+    } catch (...) {
+    }
+    return true;
+}
+
+bool frmTMSlip::PrintChgNote(const QString& pvPrinter, const QString& pvTblName, const QString& pvNewTblName,
+                             const QString& pvChgNote) {
+    const QString proc = QStringLiteral("PrintChgNote");
+    bool bell = false;
+    const bool printed = exclusive(proc, QStringLiteral("table-change notice on ") + pvPrinter, [&] {
+        return runQuietly(vsp_, proc, [&] {
+            bell = printTableChangeNotice(vsp_, {pvPrinter, pvTblName, pvNewTblName, pvChgNote});
+        });
+    });
+    if (bell) os::clock().doEvents();
+    return printed;
+}
+
+bool frmTMSlip::PrintKListKorvel(const QString& pvOrderPID, const QString& pvOrderTime,
+                                 const QString& pvKPortPrinter) {
+    const QString proc = QStringLiteral("frmTMSlip_PrintKListKorvel");
+    return exclusive(proc, QStringLiteral("table tags of order ") + pvOrderPID, [&] {
+        return runQuietly(vsp_, proc, [&] { printPortionTags(vsp_, pvOrderPID, pvOrderTime, pvKPortPrinter); });
+    });
 }
 
 VariantTickets frmTMSlip::variantTickets() {

@@ -6,6 +6,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/printdoc/printcontrol.h"
+#include "render/checks/checkhead.h"
 #include "render/kportrenderer.h"
 #include "render/strips/striprow.h"
 #include "render/tmslipjob.h"
@@ -112,6 +113,40 @@ public:
     bool Print_KList2(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPortPrinter,
                       const QString& pvListKPType);
 
+    // The customer check, the table-change notice and the portion tags;
+    // nothing in the service calls them. Each holds the window while its
+    // document is drawn (a call while a job runs is refused) and pumps
+    // events, shows its boxes or its preview only once the window is free.
+    //
+    // The customer check ("結帳單") of `pvCheckNo` on `pvCPrinter`, or, with
+    // `pvPreview`, shown in the preview window until the operator closes it.
+    // True when drawn to the end; False when the printer is not installed,
+    // the check, its items and its room record are missing, or it failed.
+    // `Preview` is as it was afterwards; the printer chosen before comes back
+    // once the check is drawn.
+    bool PrintCheck(const QString& pvCPrinter, const QString& pvCheckNo, bool pvPreview);
+    // The notice that an order moved from `pvTblName` to `pvNewTblName`,
+    // with the note and the time, then the buzzer unless suppressed. True
+    // once the document has ended; False (an error record) otherwise.
+    bool PrintChgNote(const QString& pvPrinter, const QString& pvTblName, const QString& pvNewTblName,
+                      const QString& pvChgNote);
+    // One table tag per portion of the round's kitchen departments, each a
+    // job of its own. True also when no tag was due; False (an error record)
+    // when an error stopped it.
+    bool PrintKListKorvel(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPortPrinter);
+    // What the last customer check put into its head.
+    const CheckHeadContext& checkHead() const { return checkHead_; }
+
+private:
+    friend class CustomerCheck;
+    // The check's head at the top of its first page and its foot at
+    // `bottomY`; each reports its own error (the record at once, the box
+    // with the check's boxes) and returns, and the check goes on.
+    void Check_Head(DeferredBoxes& boxes);
+    void Check_Tail(DeferredBoxes& boxes, int bottomY);
+    CheckHeadContext checkHead_;
+
+public:
     // One item strip for the item row `pRST` is on (the customer layouts
     // first, the add-on listing strip under KP_A1PS "Y", the QV strip, else
     // the standard strip): `pvPrintSNo` the number as

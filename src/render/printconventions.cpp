@@ -48,6 +48,13 @@ void jobLogLine(printdoc::PrintControl& vsp, const QString& logMode, const QStri
     vsp.setDocName(os::programName());
 }
 
+void abandonDocument(printdoc::PrintControl& vsp) {
+    try {
+        if (vsp.IsDocOpen()) vsp.KillDoc();
+    } catch (...) {
+    }
+}
+
 void setIntegerSetting(printdoc::PrintControl& vsp, int value) { vsp.setOption(QStringLiteral("Integer"), value); }
 
 }  // namespace kp::render

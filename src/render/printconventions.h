@@ -42,6 +42,10 @@ void ruleLine(printdoc::PrintControl& vsp, int lineWidth);
 // safe for a file name); then the title becomes the program's name.
 void jobLogLine(printdoc::PrintControl& vsp, const QString& logMode, const QString& printer);
 
+// Abandons the control's open document, if any, so the next ticket starts
+// cleanly; a failure to do so is ignored (the error being handled matters).
+void abandonDocument(printdoc::PrintControl& vsp);
+
 // The control's Integer setting (no visible effect).
 void setIntegerSetting(printdoc::PrintControl& vsp, int value);
 

@@ -191,10 +191,7 @@ bool runTestSlip(printdoc::PrintControl& vsp, const QString& procName, const std
         return draw();
     } catch (...) {
         // The box waits for the operator: leave nothing open behind it.
-        try {
-            if (vsp.IsDocOpen()) vsp.KillDoc();
-        } catch (...) {
-        }
+        abandonDocument(vsp);
         vsp.setDocName(os::programName());
         ShowErrMsg(procName);
         return false;

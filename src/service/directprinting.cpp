@@ -1,6 +1,7 @@
 #include "service/directprinting.h"
 
 #include "foundation/globals.h"
+#include "foundation/printerpick.h"
 #include "foundation/texthelpers.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
@@ -14,7 +15,6 @@
 #include "service/fmgaldrum.h"
 #include "service/operatoractions.h"
 #include "service/serialslips.h"
-#include "foundation/printerpick.h"
 
 #include <cmath>
 #include <optional>

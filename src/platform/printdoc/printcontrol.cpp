@@ -61,11 +61,16 @@ void PrintControl::StartDoc() {
     // NUL would cut a CUPS job name short) is dropped as from raw bytes.
     doc.title = text::rawSafe(docName_);
     doc.printer = device_;
-    doc.profile = profiles_.profileFor(device_, spooler(), labelPages_ ? labelProfile() : PrinterProfile{});
+    doc.profile = deviceProfile();
     if (labelPages_) noteReceiptLabels(doc);
-    if (paperPages_ && doc.profile.kind != PageKind::Paper) doc.profile = parseProfile(u"kind=paper");
     open_ = std::move(doc);
     beginPage();
+}
+
+PrinterProfile PrintControl::deviceProfile() const {
+    PrinterProfile profile = profiles_.profileFor(device_, spooler(), labelPages_ ? labelProfile() : PrinterProfile{});
+    if (paperPages_ && profile.kind != PageKind::Paper) profile = parseProfile(u"kind=paper");
+    return profile;
 }
 
 void PrintControl::beginPage() {
@@ -145,7 +150,13 @@ void PrintControl::submit(const Document& doc) {
 void PrintControl::KillDoc() { open_.reset(); }
 
 int PrintControl::PageHeight() const {
-    if (!open_) return 0;
+    if (!open_) {
+        // What the next document's pages will be on the selected printer.
+        if (device_.isEmpty() || !spooler().isInstalled(device_)) return 0;
+        const PrinterProfile profile = deviceProfile();
+        if (profile.contentLength()) return 0;
+        return orientation_ == 1 ? profile.width : profile.height;
+    }
     const Page& p = open_->pages.back();
     return open_->profile.contentLength() ? p.extent : p.height;
 }

@@ -87,7 +87,9 @@ public:
     bool IsDocOpen() const { return open_.has_value(); }
 
     // Fixed-size pages: the page height. Content-length pages: the height
-    // the current page has reached so far.
+    // the current page has reached so far. With no document open: the page
+    // height the selected printer's next document gets, 0 for pages as long
+    // as their content.
     int PageHeight() const;
     int PageCount() const;
 
@@ -189,6 +191,7 @@ public:
 private:
     spool::Spooler& spooler() const;
     Page& page();
+    PrinterProfile deviceProfile() const;
     Document& requireOpen(const char* operation);
     Layout layout(const char* operation);
     void beginPage();

@@ -13,6 +13,7 @@
 #include "render/checks/checklistquery.h"
 #include "render/checks/listtimes.h"
 #include "render/frmtmslip.h"
+#include "render/printconventions.h"
 
 namespace kp::render {
 namespace {
@@ -35,10 +36,7 @@ bool CheckListJob::print() {
     } catch (...) {
         const ErrorValue error = currentError();
         // A document left open would refuse every later ticket of the window.
-        try {
-            if (vsp_.IsDocOpen()) vsp_.KillDoc();
-        } catch (...) {
-        }
+        abandonDocument(vsp_);
         const QString name = p_.procName + (p_.markerInErrors ? marker_ : QString());
         if (p_.silentErrors)
             WriteErrLog(name, error);

@@ -14,6 +14,15 @@ void DeferredBoxes::error(const QString& procName, const ErrorValue& error) {
     boxes_.emplace_back([procName, error] { ShowErrMsg(procName, error); });
 }
 
+void DeferredBoxes::recordedError(const QString& procName, const ErrorValue& error) {
+    WriteErrLog(procName, error);
+    boxes_.emplace_back([procName, error] {
+        notifier().beep();
+        MsgBox(errorMessage(procName, error), mb::OKOnly | mb::Exclamation, os::programTitle());
+        notifier().resetCursor();
+    });
+}
+
 void DeferredBoxes::showAll() {
     auto boxes = std::move(boxes_);
     boxes_.clear();

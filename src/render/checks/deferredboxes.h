@@ -17,6 +17,9 @@ public:
     void message(const QString& prompt, int buttons);
     // The error box (beep, error record, box) under `procName`.
     void error(const QString& procName, const ErrorValue& error);
+    // The error record written now, the beep and the error box held: for an
+    // error the job goes on after, so its record keeps its place in the log.
+    void recordedError(const QString& procName, const ErrorValue& error);
     // Shows the boxes held so far, oldest first, and forgets them.
     void showAll();
 

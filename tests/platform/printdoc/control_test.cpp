@@ -177,6 +177,22 @@ TEST_F(Control, PagesOfReceiptsGrowWithTheirContentAndLabelsKeepTheirSize) {
     EXPECT_EQ(vsp.PageHeight(), 2835);
 }
 
+// With no document open, PageHeight tells the page the selected printer's
+// next document gets.
+TEST_F(Control, PageHeightWithoutADocumentIsTheSelectedPrintersPage) {
+    EXPECT_EQ(vsp.PageHeight(), 0) << "no printer selected";
+    vsp.setDevice("L1");
+    EXPECT_EQ(vsp.PageHeight(), 1701);
+    vsp.setOrientation(1);
+    EXPECT_EQ(vsp.PageHeight(), 2835);
+    vsp.setDevice("K1");
+    EXPECT_EQ(vsp.PageHeight(), 0) << "receipt pages follow their content";
+    start("K1");
+    vsp.Paragraph("a");
+    vsp.EndDoc();
+    EXPECT_EQ(vsp.PageHeight(), 0) << "not the last document's height";
+}
+
 // A label control: a printer without a profile prints label pages; a
 // written profile is used as it is, and a receipt one is named in the text
 // log, once per job.

@@ -1,0 +1,90 @@
+// The customer check's head and foot on the renderer window. The check
+// places them from its own left offset (0), never from the window's TMXLT.
+
+#include "foundation/globals.h"
+#include "platform/core/error.h"
+#include "platform/os/clock.h"
+#include "platform/text/numbers.h"
+#include "render/checks/deferredboxes.h"
+#include "render/frmtmslip.h"
+#include "render/printconventions.h"
+
+namespace kp::render {
+namespace {
+
+constexpr int kCheckLeft = 0;
+
+}  // namespace
+
+void frmTMSlip::Check_Head(DeferredBoxes& boxes) {
+    try {
+        const CheckHeadContext& h = checkHead_;
+        const int top = settings_.KPortTopY;
+        vsp_.setLineSpacing(100);
+        setIntegerSetting(vsp_, 0);
+        vsp_.setTextAlign(1);
+        vsp_.setFontSize(14);
+        vsp_.Text(CustName);
+        vsp_.setTextAlign(6);
+
+        vsp_.setFontSize(10);
+        vsp_.setCurrentY(top + 400);
+        vsp_.setCurrentX(kCheckLeft + 100);
+        vsp_.Text(QStringLiteral("時間:"));
+        vsp_.setCurrentY(top + 400);
+        vsp_.setCurrentX(kCheckLeft + 600);
+        vsp_.Text(os::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        vsp_.setCurrentY(top + 400);
+        vsp_.setCurrentX(kCheckLeft + 2500);
+        if (h.CheckHeadBillTime.isEmpty())
+            vsp_.Text(QStringLiteral("人員:") + h.CheckHeadServID.left(5));
+        else
+            vsp_.Text(QStringLiteral("收款:") + h.CheckHeadUserID.left(5));
+        vsp_.Text(QStringLiteral("\r\n"));
+        vsp_.DrawLine(kCheckLeft, vsp_.CurrentY(), kCheckLeft + 3800, vsp_.CurrentY());
+
+        vsp_.setCurrentY(top + 800);
+        vsp_.setCurrentX(kCheckLeft + 100);
+        QString number = QStringLiteral("帳單號:") + h.CheckHeadNo;
+        if (!h.CheckHeadBillTime.isEmpty()) number += u' ' + h.CheckHeadPayText;
+        vsp_.Text(number);
+
+        // The room is the order code's table part; a code without "-" is
+        // all table.
+        vsp_.setFontSize(11);
+        vsp_.setCurrentY(top + 1100);
+        vsp_.setCurrentX(kCheckLeft + 100);
+        vsp_.Text(QStringLiteral("包廂:") + h.CheckHeadOrderPID.section(u'-', 0, 0));
+        QString guests = QStringLiteral(" 客數:");
+        if (h.CheckHeadCustTotal != 0) guests += text::shortestDecimal(h.CheckHeadCustTotal);
+        vsp_.Text(guests);
+        vsp_.setCurrentX(kCheckLeft + 2500);
+        vsp_.Text(QStringLiteral("頁次:") + QString::number(vsp_.PageCount()));
+
+        vsp_.setTableBorder(6);
+        vsp_.setCurrentY(top + 1400);
+        vsp_.setFontBold(false);
+        vsp_.setFontSize(10);
+        vsp_.setLineSpacing(120);
+        setIntegerSetting(vsp_, 70);
+        vsp_.AddTable(QStringLiteral("<2200|^600|>900 "), QString(), QStringLiteral("  餐 飲 消 費 |數量|金 額 ;"));
+        vsp_.setFontBold(false);
+    } catch (...) {
+        boxes.recordedError(QStringLiteral("Check_Head"), currentError());
+    }
+}
+
+void frmTMSlip::Check_Tail(DeferredBoxes& boxes, int bottomY) {
+    try {
+        vsp_.setFontBold(false);
+        vsp_.setTextAlign(0);
+        vsp_.setFontSize(10);
+        vsp_.setCurrentY(bottomY);
+        vsp_.setCurrentX(kCheckLeft + 50);
+        vsp_.Text(SlipRemark);
+    } catch (...) {
+        boxes.recordedError(QStringLiteral("Check_Tail"), currentError());
+    }
+}
+
+}  // namespace kp::render
