@@ -56,12 +56,19 @@ DotPlane DotPlane::fromImage(const QImage& source, int level) {
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         char* out = plane.bits_.data() + qsizetype(y) * plane.stride_;
-        // Eight pixels make one byte of the row.
-        for (int x0 = 0; x0 < width; x0 += 8) {
-            const int n = std::min(8, width - x0);
+        // Eight pixels make one byte of the row. Most of a page is paper:
+        // eight white pixels leave their byte 0 without weighing each one.
+        int x0 = 0;
+        for (; x0 + 8 <= width; x0 += 8) {
+            const QRgb* p = line + x0;
+            if (((p[0] & p[1] & p[2] & p[3] & p[4] & p[5] & p[6] & p[7]) & 0xFFFFFFu) == 0xFFFFFFu) continue;
             unsigned bits = 0;
-            for (int i = 0; i < n; ++i)
-                if (inked(line[x0 + i])) bits |= 0x80u >> i;
+            for (int i = 0; i < 8; ++i) bits |= unsigned(inked(p[i])) << (7 - i);
+            out[x0 >> 3] = static_cast<char>(bits);
+        }
+        if (x0 < width) {
+            unsigned bits = 0;
+            for (int i = 0; x0 + i < width; ++i) bits |= unsigned(inked(line[x0 + i])) << (7 - i);
             out[x0 >> 3] = static_cast<char>(bits);
         }
     }
