@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kp::printdoc {
@@ -111,13 +112,27 @@ QByteArray DotPlane::band(int y, int rows, int bytes) const {
 QByteArray DotPlane::columns8(int y) const {
     QByteArray out(width_, '\0');
     int last = -1;
-    for (int x = 0; x < width_; ++x) {
-        int b = 0;
-        for (int r = 0; r < 8; ++r)
-            if (dot(x, y + r)) b |= 0x80 >> r;
-        if (b) {
-            out[x] = static_cast<char>(b);
-            last = x;
+    // The eight rows of the band; rows outside the plane print no dots.
+    std::array<const unsigned char*, 8> rows{};
+    for (int r = 0; r < 8; ++r)
+        if (y + r >= 0 && y + r < height_)
+            rows[r] = reinterpret_cast<const unsigned char*>(bits_.constData()) + qsizetype(y + r) * stride_;
+    for (int xb = 0; xb < stride_; ++xb) {
+        std::array<unsigned, 8> in{};
+        unsigned any = 0;
+        for (int r = 0; r < 8; ++r) {
+            in[r] = rows[r] ? rows[r][xb] : 0u;
+            any |= in[r];
+        }
+        if (!any) continue;  // eight blank columns
+        for (int k = 0; k < 8 && xb * 8 + k < width_; ++k) {
+            unsigned b = 0;
+            for (int r = 0; r < 8; ++r)
+                if (in[r] & (0x80u >> k)) b |= 0x80u >> r;
+            if (b) {
+                out[xb * 8 + k] = static_cast<char>(b);
+                last = xb * 8 + k;
+            }
         }
     }
     out.truncate(last + 1);
