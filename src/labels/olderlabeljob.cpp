@@ -24,10 +24,9 @@ const QString kProc = QStringLiteral("PrintP35");
 const QString kNotLabelled = QStringLiteral("補印");
 
 render::BoundQuery roundRowsQuery(const render::RoundKeys& keys) {
-    render::BoundQuery q = render::itemRowsQuery(keys);
     if (CustApp == QStringLiteral("綠舟"))
-        q.sql.replace(QStringLiteral("ORDER BY ListNO"), QStringLiteral("ORDER BY PriceCap, ItemCode, Remark"));
-    return q;
+        return render::itemRowsQuery(keys, QStringLiteral("PriceCap, ItemCode, Remark"));
+    return render::itemRowsQuery(keys);
 }
 
 bool printerUsable(frmL90& w, const QString& printer) {

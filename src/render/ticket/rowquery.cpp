@@ -26,13 +26,14 @@ QString groupedBy(const QString& select, const QString& from, const QString& key
 
 }  // namespace
 
-BoundQuery itemRowsQuery(const RoundKeys& keys) {
+BoundQuery itemRowsQuery(const RoundKeys& keys, const QString& orderBy) {
     return {QStringLiteral(" SELECT *"
                            " From ORDERI"
                            " WHERE") +
                 roundKeyTerms() +
                 QStringLiteral("   AND Left(ItemName, 1) <> '^' "
-                               "   ORDER BY ListNO"),
+                               "   ORDER BY ") +
+                orderBy,
             bound(keys)};
 }
 

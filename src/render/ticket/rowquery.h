@@ -20,8 +20,8 @@ struct BoundQuery {
 };
 
 // The round's open rows whose item name does not begin with "^", in ListNo
-// order (every column).
-BoundQuery itemRowsQuery(const RoundKeys& keys);
+// order unless `orderBy` names other columns (every column).
+BoundQuery itemRowsQuery(const RoundKeys& keys, const QString& orderBy = QStringLiteral("ListNO"));
 
 // Every open row of the round, "^" names included, in ListNo order; with
 // `byType` in TypeNo, then ItemName order (every column).
