@@ -13,10 +13,4 @@ QString addOnListing(const db::Recordset& rows, const QString& printSNo, const Q
     return render::foldAddOns(cursor, {}, {gCN.get(), mark}, procName).text;
 }
 
-void drawAddOnListing(printdoc::PrintControl& vsp, const db::Recordset& rows, const QString& printSNo,
-                      const QString& procName) {
-    const QString listing = addOnListing(rows, printSNo, procName);
-    if (!listing.isEmpty()) vsp.Paragraph(listing);
-}
-
 }  // namespace kp::labels

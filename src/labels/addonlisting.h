@@ -4,7 +4,6 @@
 // marked with the item's label number.
 
 #include "platform/db/recordset.h"
-#include "platform/printdoc/printcontrol.h"
 
 #include <QString>
 
@@ -18,9 +17,5 @@ namespace kp::labels {
 // a mark that cannot be written is recorded under `procName` and the
 // listing goes on.
 QString addOnListing(const db::Recordset& rows, const QString& printSNo, const QString& procName);
-
-// The listing as one paragraph, when there is one.
-void drawAddOnListing(printdoc::PrintControl& vsp, const db::Recordset& rows, const QString& printSNo,
-                      const QString& procName);
 
 }  // namespace kp::labels

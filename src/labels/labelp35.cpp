@@ -1,6 +1,7 @@
 #include "labels/labelp35.h"
 
 #include "labels/addonlisting.h"
+#include "labels/labelfit.h"
 #include "labels/labeltexts.h"
 #include "render/printstep.h"
 #include "render/strips/striprow.h"
@@ -56,10 +57,15 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, cons
         vsp.Text(QStringLiteral("桌: ") + row.OrderPID + kLineEnd);
         labelRule(vsp, 1600, 30);
 
-        vsp.setFontSize(settings.KPLabelFontSize);
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
-        drawItem(vsp, itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y")), kind);
-        if (listsAddOns(kind)) drawAddOnListing(vsp, pRST, call.pvPrintSNo, kProc);
+        const ItemTexts texts = itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y"));
+        const QString listing = listsAddOns(kind) ? addOnListing(pRST, call.pvPrintSNo, kProc) : QString();
+        const auto block = [&](double size) {
+            vsp.setFontSize(size);
+            drawItem(vsp, texts, kind);
+            if (!listing.isEmpty()) vsp.Paragraph(listing);
+        };
+        drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
     });
 }
 

@@ -1,6 +1,7 @@
 #include "labels/labelp40.h"
 
 #include "labels/addonlisting.h"
+#include "labels/labelfit.h"
 #include "labels/labeltexts.h"
 #include "platform/text/numbers.h"
 #include "render/printstep.h"
@@ -39,11 +40,16 @@ bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, cons
                  u'/' + QString::number(call.pvTotalQty) + kLineEnd);
         labelRule(vsp, 2000, 30);
 
-        vsp.setFontSize(settings.KPLabelFontSize);
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         // This label always shows its prices.
-        vsp.Paragraph(itemLine(itemTexts(row, true), kind));
-        if (listsAddOns(kind)) drawAddOnListing(vsp, pRST, call.pvPrintSNo, kProc);
+        const QString item = itemLine(itemTexts(row, true), kind);
+        const QString listing = listsAddOns(kind) ? addOnListing(pRST, call.pvPrintSNo, kProc) : QString();
+        const auto block = [&](double size) {
+            vsp.setFontSize(size);
+            vsp.Paragraph(item);
+            if (!listing.isEmpty()) vsp.Paragraph(listing);
+        };
+        drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/globals.h"
 #include "foundation/texthelpers.h"
+#include "labels/labelfit.h"
 #include "labels/labeltexts.h"
 #include "platform/os/clock.h"
 #include "platform/text/numbers.h"
@@ -19,16 +20,18 @@ QString cleanRemark(const QString& itemRemark, const QString& addOnText) {
 }
 
 // Feet are placed from the page's bottom edge: the label job prints on
-// fixed-size label pages.
+// fixed-size label pages. The top of the foot, which the item ends above.
+int footTop(const QString& slipRemark) { return slipRemark.isEmpty() ? 300 : 450; }
+
 void drawFoot(printdoc::PrintControl& vsp, const QString& slipRemark, const QString& tblName, const QString& seq) {
     const int bottom = vsp.PageHeight();
     if (slipRemark.isEmpty()) {
-        vsp.setCurrentY(bottom - 300);
+        vsp.setCurrentY(bottom - footTop(slipRemark));
         vsp.setFontSize(11);
         vsp.Text(u'[' + tblName + u'-' + seq + u']');
         return;
     }
-    vsp.setCurrentY(bottom - 450);
+    vsp.setCurrentY(bottom - footTop(slipRemark));
     vsp.setFontSize(8);
     vsp.Text(u'[' + tblName + u']' + kLineEnd);
     vsp.setCurrentY(bottom - 220);
@@ -58,8 +61,13 @@ bool drawLabelWinP35(printdoc::PrintControl& vsp, const L90Settings& settings, c
         const QString remark = cleanRemark(row.Remark, addOnText);
         QString item = row.ItemName + row.PriceCap;
         if (!remark.isEmpty()) item += u'[' + remark + u']';
-        vsp.setFontSize(charCount(item) > 22 ? 10 : 11);
-        vsp.Text(item + QStringLiteral(" $") + labelNumber(row.Price + addOnAmount) + kLineEnd);
+        const QString line = item + QStringLiteral(" $") + labelNumber(row.Price + addOnAmount) + kLineEnd;
+        const auto block = [&](double size) {
+            vsp.setFontSize(size);
+            vsp.Text(line);
+        };
+        drawFitted(vsp, charCount(item) > 22 ? 10 : 11, vsp.PageHeight() - footTop(settings.SlipRemark1), block,
+                   {row.ItemName, call.pvPrintSNo});
 
         drawFoot(vsp, settings.SlipRemark1, row.TblName, seq);
     });

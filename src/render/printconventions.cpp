@@ -5,14 +5,19 @@
 #include "platform/os/program.h"
 #include "platform/printdoc/fontface.h"
 
+#include <algorithm>
+
 namespace kp::render {
 
 void colorSwitch(printdoc::PrintControl& vsp, const ColorSwitch& s) {
     vsp.setTextColor(s.color);
     vsp.setFontName(s.deviceFont);
     vsp.setFontSize(s.size);
+    const int before = vsp.CurrentY();
     vsp.Text(s.primer + QStringLiteral("\r\n"));
-    vsp.setCurrentY(vsp.CurrentY() - s.moveUp);
+    // The switch is a change of colour in place: stepping back further than
+    // the primer's own line would put the next line over the one above.
+    vsp.setCurrentY(std::max(before, vsp.CurrentY() - s.moveUp));
 }
 
 ColorSwitch redSwitch(double size, int moveUp) {

@@ -11,8 +11,8 @@ namespace kp::render {
 
 // The receipt drivers switch colour with a primer line printed in a device
 // font; the text after it then prints in that colour. The position moves
-// back up by `moveUp` so the primer takes (almost) no room. The caller sets
-// its text font again afterwards.
+// back up by `moveUp`, at most to where the switch began, so the primer takes
+// (almost) no room. The caller sets its text font again afterwards.
 struct ColorSwitch {
     int color = 0;       // 255 red, 0 black
     QString deviceFont;  // "8 cpi (RED)" or "8 cpi"

@@ -28,10 +28,14 @@ LabelWorld::LabelWorld(DbKind kind) {
     writeBytes(root + QStringLiteral("/L1/profile"), "kind=label\nwidth=11520\nheight=1984\n");
     spooler = std::make_unique<spool::FolderSpooler>(root);
     w = std::make_unique<labels::frmL90>(*spooler, printdoc::PrinterProfiles(env.path(QStringLiteral("profiles.ini"))));
-    w->vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::RecordingBackend>());
+    layout = std::make_shared<LayoutCheckingBackend>(std::make_shared<printdoc::RecordingBackend>());
+    w->vsp().setBackend(printdoc::OutputKind::Pdf, layout);
 }
 
 LabelWorld::~LabelWorld() {
+    QStringList problems = layout->problems();
+    if (w->vsp().IsDocOpen()) problems << layoutProblems(*w->vsp().document());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     w.reset();
     gCN.reset();
 }
@@ -74,6 +78,11 @@ db::Recordset LabelWorld::rowsAt(int index) {
 
 QString LabelWorld::mark(const QString& itemName) {
     return value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE ItemName = ?"), {itemName});
+}
+
+void LabelWorld::useStock(int width, int height) {
+    writeBytes(env.path(QStringLiteral("printers/L1/profile")),
+               QStringLiteral("kind=label\nwidth=%1\nheight=%2\n").arg(width).arg(height).toUtf8());
 }
 
 void LabelWorld::begin() {

@@ -7,6 +7,7 @@
 #include "platform/db/support/testdatabase.h"
 #include "platform/printdoc/document.h"
 #include "platform/spool/folderspooler.h"
+#include "support/layoutcheck.h"
 #include "support/testenv.h"
 
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<spool::FolderSpooler> spooler;
     std::unique_ptr<labels::frmL90> w;
+    // Every label document, printed or left open by the test, is checked to
+    // fit its paper when the world ends.
+    std::shared_ptr<LayoutCheckingBackend> layout;
 
     void exec(const QString& sql, const QVariantList& params = {});
     QString value(const QString& sql, const QVariantList& params = {});
@@ -35,6 +39,8 @@ public:
     db::Recordset rowsAt(int index);
     QString mark(const QString& itemName);
 
+    // Makes "L1" a label printer of the stock size given in twips.
+    void useStock(int width, int height);
     // Begins a label document on "L1" as the label job does: all margins 0,
     // "細明體", bold off.
     void begin();

@@ -108,6 +108,8 @@ TEST(CheckHead, FieldsOfBilledAndUnbilledChecks) {
 // check is completed; its box shows once the window is free.
 TEST(CheckHead, AFailureIsReportedOnceAndTheCheckGoesOn) {
     CheckWorld t;
+    // The head stops at its failing time line; the items go on where it stopped.
+    t.layout->allow({QStringLiteral("時間:"), QStringLiteral("牛肉麵")});
     t.bill();
     t.row("牛肉麵", 1, 120);
     bool ticketDuringBox = false;

@@ -21,7 +21,7 @@ TEST(CheckListPdf, TypicalAndMelvoLists) {
         SCOPED_TRACE(custApp.toStdString());
         TicketWorld t;
         CustApp = custApp;
-        t.w->vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
+        t.useBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
         t.param("KListRemark", "謝謝光臨");
         t.header({{"Remark", "不要太辣"}});
         checkItem(t, "牛肉麵", 2, 240, {{"Remark", "小辣"}});

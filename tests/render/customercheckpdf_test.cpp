@@ -17,7 +17,7 @@ using kp::test::CheckWorld;
 
 TEST(CustomerCheckPdf, TheTextLayerHoldsTheCheck) {
     CheckWorld t;
-    t.w->vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
+    t.useBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
     CustName = "好吃餐廳";
     SlipRemark = "謝謝光臨";
     t.bill({{"VIPNo", "0912"}, {"Remark", "*統編 12345678"}, {"RoomAmt", 500}, {"Discount", 100}});

@@ -69,7 +69,7 @@ TEST(QVStrip, Colours) {
           "Arial 10 black  (2024/03/15)  [客數: 4]", "table ^1900|^1900;", "  Arial 16 black 送餐", "  Arial 16 black 送餐",
           "control 16 none C", "buzzer"}},
         {"black head, rush", false, 0,
-         {"Arial 16 black 湯品-0012  A5-0031", "8 cpi (RED) 9 red  點單: S01          印單時間:14:05:09",
+         {"Arial 16 black 湯品-0012  A5-0031", "8 cpi (RED) 9 red  點單: S01          印", "8 cpi (RED) 9 red 單時間:14:05:09",
           "table <2800|^850;", "  8 cpi (RED) 18 bold red [快]牛肉麵", "  8 cpi (RED) 18 bold red 快上",
           "Arial 10 red  (2024/03/15)  [客數: 4]", "table ^1900|^1900;", "  Arial 16 red 送餐", "  Arial 16 red 送餐",
           "control 16 none C", "buzzer"}},
@@ -458,7 +458,7 @@ TEST(StripRXT, RushWithoutRedHead) {
     itemWithAddOns(t, 0, "先做");
     ASSERT_TRUE(t.strip(0));
     const QStringList expected = {
-        "Arial 16 black 湯品-0012  A5-0031", "8 cpi (RED) 9 red  點單: S01          印單時間:14:05:09",
+        "Arial 16 black 湯品-0012  A5-0031", "8 cpi (RED) 9 red  點單: S01          印", "8 cpi (RED) 9 red 單時間:14:05:09",
         "8 cpi (RED) 9 red    桌: A5    客數: 4", "table <2750|^900;", "  8 cpi (RED) 18 bold red [快]牛肉麵先做",
         "  8 cpi (RED) 18 bold red 快上", "Arial 48 red 先做", "control 48 none C", "buzzer"};
     EXPECT_EQ(t.runs().join('\n').toStdString(), expected.join('\n').toStdString());

@@ -503,8 +503,8 @@ TEST(List58Ticket, FitsA58mmPrinterAsPdfAndRaster) {
         SCOPED_TRACE(raster ? "raster" : "pdf");
         TicketWorld t;
         test::writeBytes(t.env.path("printers/K1/profile"), "kind=receipt\ndots=384\nbuzzer=07\n");
-        if (raster) t.w->vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::EscPosBackend>());
-        else t.w->vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
+        if (raster) t.useBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::EscPosBackend>());
+        else t.useBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
         t.registry("chkPrintKPortRED", "Y");
         t.header();
         t.typicalItems();
@@ -513,7 +513,9 @@ TEST(List58Ticket, FitsA58mmPrinterAsPdfAndRaster) {
         ASSERT_EQ(files.size(), 1);
         const QByteArray bytes = test::readBytes(t.env.path("printers/K1/") + files.first());
         EXPECT_TRUE(bytes.startsWith(raster ? QByteArray::fromHex("1b40") : QByteArray("%PDF")));
-        EXPECT_FALSE(t.textLog().contains("K1")) << t.textLog().toStdString();  // no line about a layout too wide
+        // Laid out on the 58 mm paper: nothing past its edge, no line over another.
+        EXPECT_EQ(t.layout->documents(), 1);
+        EXPECT_EQ(t.layout->problems(), QStringList());
         if (qEnvironmentVariableIsSet("KP_KEEP_LIST58"))
             test::writeBytes(qEnvironmentVariable("KP_KEEP_LIST58") + (raster ? "/list58.escpos" : "/list58.pdf"), bytes);
     }

@@ -39,7 +39,8 @@ TEST(StripStandard, HeaderLine) {
         {"KPItemNoSeqIN table", [](StripWorld& t) { t.param("KPItemNoSeqIN", "Y"); }, 0, "A5", "湯品 0012  A5"},
         {"KPItemNoSeqIN take-out", [](StripWorld& t) { t.param("KPItemNoSeqIN", "Y"); }, 0, "外帶3", "湯品 0012  A5-0031"},
         {"table label", [](StripWorld&) { CustName = "碧波湖畔"; }, 0, "A5", "湯品 0012 桌號 A5-0031"},
-        {"ZENTO", [](StripWorld&) { CustApp = "ZENTO"; CustName = "碧波湖畔"; }, 0, "A5", "湯品 0012  桌號:A5 單號:0031"},
+        // Too long for the strip: it wraps at the edge, the number whole.
+        {"ZENTO", [](StripWorld&) { CustApp = "ZENTO"; CustName = "碧波湖畔"; }, 0, "A5", "湯品 0012  桌號:A5 單號:\n0031"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,8 +48,9 @@ TEST(StripStandard, HeaderLine) {
         if (c.setUp) c.setUp(t);
         t.item("牛肉麵", 2, 240, {{"TblName", c.tblName}});
         ASSERT_TRUE(t.strip(0, "0012", c.split));
-        ASSERT_GE(t.lines().size(), 2);
-        EXPECT_EQ(t.lines()[1], "black " + c.line);
+        const QStringList expected = c.line.split(u'\n');
+        ASSERT_GE(t.lines().size(), expected.size() + 1);
+        for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(t.lines()[i + 1], "black " + expected[i]);
         EXPECT_EQ(t.cells().value(0), c.split ? "牛肉麵|1" : "牛肉麵|2");
         EXPECT_EQ(t.errorLog(), "");
     }
@@ -483,7 +485,7 @@ TEST(StripListing, RedPaths) {
           "cell [退]牛肉麵  -1|[退]", "line", "line", "red  (2024/03/15)  [客數: 4]", "none C", "buzzer"},
          R"("Arial" 18 bold red)"},
         {"return", false, -1,
-         {"page", "black 湯品-0012  A5-0031", "red  點單: S01          印單時間:14:05:09",
+         {"page", "black 湯品-0012  A5-0031", "red  點單: S01          印", "red 單時間:14:05:09",
           "cell [退]牛肉麵  -1|[退]", "line", "line", "red  (2024/03/15)  [客數: 4]", "none C", "buzzer"},
          R"x("8 cpi (RED)" 18 bold red)x"},
     };

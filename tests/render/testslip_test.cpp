@@ -31,6 +31,10 @@ QString fontAndInk(const TicketWorld& t, const QString& text) {
     return {};
 }
 
+// The two-colour sample prints its colour primer "." and steps back over
+// it: the staff line below stands on the primer by design.
+const test::AllowedOverlap kPrimerOverStaff{QStringLiteral("."), QStringLiteral("[服務員")};
+
 }  // namespace
 
 TEST(TestSlips, ReceiptSamplesNumberThemselvesByTheQuantity) {
@@ -50,6 +54,7 @@ TEST(TestSlips, ReceiptSamplesNumberThemselvesByTheQuantity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TicketWorld t;
+        t.layout->allow(kPrimerOverStaff);
         ASSERT_TRUE(c.win7 ? t.w->TestPrintWin7("K1", c.qty) : t.w->TestPrint("K1", c.qty));
         EXPECT_EQ(t.jobCount("K1"), 1);
         EXPECT_EQ(title(t), QStringLiteral("title \"%1\"").arg(c.title));
@@ -62,6 +67,7 @@ TEST(TestSlips, ReceiptSamplesNumberThemselvesByTheQuantity) {
 
 TEST(TestSlips, TwoColourSampleLines) {
     TicketWorld t;
+    t.layout->allow(kPrimerOverStaff);
     t.env.clock.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 7)));
     ASSERT_TRUE(t.w->TestPrint("K1", 3));
     QStringList lines = t.lines();

@@ -16,7 +16,7 @@ TEST(TicketEscPos, TypicalTicketMatchesItsGoldenBytes) {
     TicketWorld t;
     // A receipt printer whose buzzer is the BEL byte.
     kp::test::writeBytes(t.env.path("printers/K1/profile"), "kind=receipt\nbuzzer=07\n");
-    t.w->vsp().setBackend(kp::printdoc::OutputKind::Pdf, std::make_shared<kp::printdoc::EscPosBackend>());
+    t.useBackend(kp::printdoc::OutputKind::Pdf, std::make_shared<kp::printdoc::EscPosBackend>());
     t.registry("chkPrintKPortRED", "Y");
     t.param("KPItemRed2", "Y");
     t.header();

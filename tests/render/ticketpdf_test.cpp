@@ -22,7 +22,7 @@ QString run(const QString& program, const QStringList& args) { return kp::test::
 
 TEST(TicketPdf, TypicalTicketMatchesItsGoldenText) {
     TicketWorld t;
-    t.w->vsp().setBackend(kp::printdoc::OutputKind::Pdf, std::make_shared<kp::printdoc::PdfBackend>());
+    t.useBackend(kp::printdoc::OutputKind::Pdf, std::make_shared<kp::printdoc::PdfBackend>());
     t.registry("chkPrintKPortCust", "Y");
     t.param("KPItemRed2", "Y");
     t.header({{"Remark", "不要太辣"}});

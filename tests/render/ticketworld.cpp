@@ -35,17 +35,22 @@ TicketWorld::TicketWorld(DbKind kind) {
     for (const char* p : {"K1", "K2", "CPrinter"}) QDir().mkpath(root + u'/' + QLatin1String(p));
     spooler = std::make_unique<spool::FolderSpooler>(root);
     w = std::make_unique<render::frmTMSlip>(*spooler, printdoc::PrinterProfiles(env.path(QStringLiteral("profiles.ini"))));
-    const auto recording = std::make_shared<printdoc::RecordingBackend>();
-    w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);
-    w->vsp().setBackend(printdoc::OutputKind::EscPos, recording);
+    layout = std::make_shared<LayoutCheckingBackend>(std::make_shared<printdoc::RecordingBackend>());
+    w->vsp().setBackend(printdoc::OutputKind::Pdf, layout);
+    w->vsp().setBackend(printdoc::OutputKind::EscPos, layout);
 
     insert(QStringLiteral("xxCODE"), {{"CodeType", "KPTYPE"}, {"Code", "HOT"}, {"Dscp", "熱炒"}, {"Remark", ""}});
     insert(QStringLiteral("xxCODE"), {{"CodeType", "KPTYPE"}, {"Code", "KHOT"}, {"Dscp", "熱炒"}, {"Remark", ""}});
 }
 
 TicketWorld::~TicketWorld() {
+    EXPECT_TRUE(layout->problems().isEmpty()) << layout->problems().join(u'\n').toStdString();
     w.reset();
     gCN.reset();
+}
+
+void TicketWorld::useBackend(printdoc::OutputKind kind, std::shared_ptr<const printdoc::Backend> inner) {
+    w->vsp().setBackend(kind, layout->around(std::move(inner)));
 }
 
 void TicketWorld::insert(const QString& table, const QVariantMap& values) {

@@ -5,6 +5,7 @@
 #include "platform/db/support/testdatabase.h"
 #include "platform/spool/folderspooler.h"
 #include "render/frmtmslip.h"
+#include "support/layoutcheck.h"
 #include "support/testenv.h"
 
 #include <QStringList>
@@ -22,6 +23,11 @@ public:
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<spool::FolderSpooler> spooler;
     std::unique_ptr<render::frmTMSlip> w;
+    // Every document the window prints is checked to fit its paper; the
+    // world's end fails the test on any fault.
+    std::shared_ptr<LayoutCheckingBackend> layout;
+    // The window's output of `kind` through `inner`, still checked.
+    void useBackend(printdoc::OutputKind kind, std::shared_ptr<const printdoc::Backend> inner);
 
     // Fixture rows (column name -> value).
     void insert(const QString& table, const QVariantMap& values);

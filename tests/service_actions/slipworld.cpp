@@ -33,15 +33,21 @@ SlipWorld::SlipWorld(const QStringList& printers) {
     spooler = std::make_unique<spool::FolderSpooler>(root);
     vsp = std::make_unique<printdoc::PrintControl>(*spooler,
                                                    printdoc::PrinterProfiles(env.path(QStringLiteral("profiles.ini"))));
-    const auto recording = std::make_shared<printdoc::RecordingBackend>();
-    vsp->setBackend(printdoc::OutputKind::Pdf, recording);
-    vsp->setBackend(printdoc::OutputKind::EscPos, recording);
+    // The slip's colour primers "." step back over themselves: the line
+    // after each stands on its primer by design.
+    layout = std::make_shared<LayoutCheckingBackend>(
+        std::make_shared<printdoc::RecordingBackend>(),
+        QList<AllowedOverlap>{{QStringLiteral("."), QStringLiteral("廚房印表機")}, {QStringLiteral("."), QStringLiteral("->營業日")}});
+    vsp->setBackend(printdoc::OutputKind::Pdf, layout);
+    vsp->setBackend(printdoc::OutputKind::EscPos, layout);
     vsp->setFontName(QStringLiteral("Arial"));
     slip = std::make_unique<service::TestSlip>(
         *vsp, [this](const QString& type, const QString& msg) { log << type + u'|' + msg; }, 2550);
 }
 
-SlipWorld::~SlipWorld() = default;
+SlipWorld::~SlipWorld() {
+    EXPECT_TRUE(layout->problems().isEmpty()) << layout->problems().join(u'\n').toStdString();
+}
 
 QStringList documentContent(const printdoc::Document* doc) {
     QStringList out;

@@ -5,6 +5,7 @@
 #include "platform/printdoc/printcontrol.h"
 #include "platform/spool/folderspooler.h"
 #include "service/testslip.h"
+#include "support/layoutcheck.h"
 #include "support/testenv.h"
 
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     TestEnv env;
     std::unique_ptr<spool::FolderSpooler> spooler;
     std::unique_ptr<printdoc::PrintControl> vsp;
+    // Every slip printed is checked to fit its paper when the world ends.
+    std::shared_ptr<LayoutCheckingBackend> layout;
     QStringList log;  // operation-log lines "type|message"
     std::unique_ptr<service::TestSlip> slip;
 

@@ -80,6 +80,9 @@ struct Page {
     int width = 0;   // twips
     int height = 0;  // twips; content-length pages get theirs when they end
     int extent = 0;  // lowest point the content and the current point reached
+    // The right edge of the widest table as its format laid it out, when it
+    // was narrowed to the paper; 0 when none was.
+    int designWidth = 0;
     std::vector<Element> elements;
 };
 

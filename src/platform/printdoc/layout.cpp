@@ -36,8 +36,15 @@ unsigned borderParts(int tableBorder) {
 
 }  // namespace
 
-Layout::Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer, NextPage nextPage)
-    : attr_(attr), cursor_(cursor), page_(&page), measurer_(measurer), nextPage_(std::move(nextPage)), font_(attr.font()) {}
+Layout::Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer, NextPage nextPage,
+               bool wrapsAlways)
+    : attr_(attr),
+      cursor_(cursor),
+      page_(&page),
+      measurer_(measurer),
+      nextPage_(std::move(nextPage)),
+      font_(attr.font()),
+      wrapsText_(attr.wrapsText || wrapsAlways) {}
 
 int Layout::alignedX(int x, int width) const {
     if (attr_.centred()) return attr_.marginLeft + std::max(0, (rightLimit() - attr_.marginLeft - width) / 2);
@@ -104,7 +111,7 @@ void Layout::text(const QString& s) {
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) endLine(height);
         if (pieces[i].isEmpty()) continue;
-        if (attr_.wrapsText) wrappedText(pieces[i], height);
+        if (wrapsText_) wrappedText(pieces[i], height);
         else {
             // Only a line that ends here moves to the next page; an open line
             // may still be added to.
@@ -189,7 +196,27 @@ std::vector<TableCell> Layout::tableRow(const TableInput& t, int row, int top, i
     return cells;
 }
 
-void Layout::table(const TableInput& t) {
+TableInput Layout::fitted(const TableInput& t) {
+    long long total = 0;
+    for (const Column& c : t.columns) total += std::max(c.width, 0);
+    const long long room = rightLimit() - attr_.marginLeft;
+    if (room <= 0 || total <= room) return t;
+    // A layout made for wider paper (an 80 mm ticket on a 58 mm printer):
+    // every column keeps its share, so no column falls off the edge. The
+    // edges are rounded from the running sum, so the widths add up exactly.
+    page_->designWidth = std::max(page_->designWidth, static_cast<int>(std::min<long long>(attr_.marginLeft + total, kTableReach)));
+    TableInput out = t;
+    long long before = 0;
+    for (Column& c : out.columns) {
+        const long long from = before * room / total;
+        before += std::max(c.width, 0);
+        c.width = static_cast<int>(before * room / total - from);
+    }
+    return out;
+}
+
+void Layout::table(const TableInput& input) {
+    const TableInput t = fitted(input);
     if (cursor_.openLine > 0) endLine(lineHeight());
     place(TableStart{attr_.marginLeft, cursor_.y, t.format, static_cast<int>(t.rows.size()), t.fourthArg}, cursor_.y);
     // The rows on one page, with their borders; a row that passes the
@@ -232,7 +259,14 @@ void Layout::drawBorders(const TableInput& t, const std::vector<int>& rowEdges, 
     if ((parts & UnderHeader) && withHeader) line(left, rowEdges[1], right, rowEdges[1]);
 }
 
-void Layout::line(int x1, int y1, int x2, int y2) { place(Rule{x1, y1, x2, y2}, std::max(y1, y2)); }
+void Layout::line(int x1, int y1, int x2, int y2) {
+    // A rule drawn to a width made for wider paper stops at the edge.
+    if (page_->width > 0) {
+        x1 = std::clamp(x1, 0, page_->width);
+        x2 = std::clamp(x2, 0, page_->width);
+    }
+    place(Rule{x1, y1, x2, y2}, std::max(y1, y2));
+}
 
 void Layout::picture(const QImage& image, int x, int y, int width, int height) {
     place(Picture{x, y, width, height, image}, y + height);

@@ -29,8 +29,10 @@ class Layout {
 public:
     // With `nextPage` (paper pages) a paragraph line, a text line that ends,
     // or a table row that would pass the bottom margin goes onto a new page;
-    // without it the page never breaks by itself.
-    Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer, NextPage nextPage = {});
+    // without it the page never breaks by itself. `wrapsAlways`: Text wraps
+    // whatever the attributes say (receipt paper, whose right edge cuts).
+    Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer, NextPage nextPage = {},
+           bool wrapsAlways = false);
 
     // Text at the current point; each CR LF returns to the left margin and
     // advances a line; otherwise X advances and Y stays. With `wrapsText` a
@@ -45,9 +47,12 @@ public:
     void paragraph(const QString& s);
     // A table at the left margin, below the open line if there is one. Cells
     // wrap in their column, a CR LF in a cell breaks its line, a row is as
-    // high as its tallest cell. Leaves Y below the table, X at the margin.
+    // high as its tallest cell. Columns that add up to more than the room
+    // between the margins are narrowed to it, in proportion. Leaves Y below
+    // the table, X at the margin.
     void table(const TableInput& t);
-    // A line; the current point does not move.
+    // A line, cut at the page's left and right edges; the current point does
+    // not move.
     void line(int x1, int y1, int x2, int y2);
     // An image in the box; the current point does not move.
     void picture(const QImage& image, int x, int y, int width, int height);
@@ -77,12 +82,17 @@ private:
     std::vector<TextRun> cellLines(const QString& text, int x, int width, Align align, int top, int lineHeight, int& bottom);
     void drawBorders(const TableInput& t, const std::vector<int>& rowEdges, bool withHeader);
 
+    // `t` with its columns narrowed to the room between the margins; the page
+    // notes how wide it was.
+    TableInput fitted(const TableInput& t);
+
     const Attributes& attr_;
     Cursor& cursor_;
     Page* page_;
     TextMeasurer& measurer_;
     NextPage nextPage_;
     FontFace font_;
+    bool wrapsText_;
 };
 
 }  // namespace kp::printdoc

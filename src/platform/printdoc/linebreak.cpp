@@ -6,6 +6,11 @@
 namespace kp::printdoc {
 namespace {
 
+// The units an amount may carry after its digits.
+const QString kUnits = QStringLiteral("元圓円");
+
+bool isUnit(QChar c) { return kUnits.contains(c); }
+
 QStringList pieces(const QString& text, QTextBoundaryFinder::BoundaryType type) {
     QStringList out;
     QTextBoundaryFinder finder(type, text);
@@ -20,12 +25,14 @@ QStringList pieces(const QString& text, QTextBoundaryFinder::BoundaryType type) 
 }
 
 // A cheap test before the pattern: `piece` may go on the number that `before`
-// ends with (a digit or a separator meets a digit or a separator).
+// ends with (a digit or a separator meets a digit or a separator, or a unit
+// follows a digit).
 bool continuesNumber(const QString& before, const QString& piece) {
     auto numeric = [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; };
     const QChar last = before.back();
-    return numeric(piece.front()) &&
-           (numeric(last) || last == u'-' || last == u'+' || last == u'*' || last == u'x' || last == u'X' || last == u'×');
+    if (last.isDigit() && isUnit(piece.front())) return true;
+    return numeric(piece.front()) && (numeric(last) || last == u'-' || last == u'+' || last == u'*' || last == u'x' ||
+                                      last == u'X' || last == u'×' || last == u'$');
 }
 
 QString trimmedRight(const QString& s) {
@@ -83,7 +90,10 @@ private:
 }  // namespace
 
 bool isNumber(QStringView text) {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*(?:[*xX×]\s*)?[-+]?(?:\d[\d,]*(?:\.\d*)?|\.\d+)%?\s*$)"));
+    // A count ("*2", "x12"), or an amount with an optional currency sign
+    // before it ("$", "NT$", "¥") and an optional unit after it ("元").
+    static const QRegularExpression number(QStringLiteral(
+        R"(^\s*(?:[*xX×]\s*)?(?:[A-Z]{0,3}\$|[¥￥€£])?[-+]?(?:\d[\d,]*(?:\.\d*)?|\.\d+)(?:%|[元圓円])?\s*$)"));
     return number.match(text.toString()).hasMatch();
 }
 

@@ -22,8 +22,9 @@ using Measure = std::function<int(QStringView)>;
 QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure);
 
 // True for a number as the documents print one: digits with a sign, a
-// decimal point and thousands separators, or a count such as "*2" or "x12";
-// blanks around it do not count.
+// decimal point and thousands separators, or a count such as "*2" or "x12",
+// or an amount with a currency sign or unit around it ("$1,280",
+// "NT$1,280", "1,280元"); blanks around it do not count.
 bool isNumber(QStringView text);
 
 }  // namespace kp::printdoc

@@ -92,15 +92,15 @@ void PrintControl::endPage() {
     p.height = std::max(kMinPageTwips, p.extent + attr_.marginBottom);
 }
 
-// A layout wider than the printer's paper prints as it is, cut at the edge;
-// the text log says so once per document.
+// A layout made for wider paper is narrowed to the printer's: the text log
+// says so once per document, as the operator may have the wrong printer.
 void PrintControl::noteTooWide(const Document& doc) {
     for (const Page& p : doc.pages) {
-        const int right = rightmost(p);
-        if (right <= p.width) continue;
-        toTextLog(QStringLiteral("列印內容寬於紙張, 超出部分印不出: 印表機:%1 文件:%2 內容寬:%3 紙寬:%4 (twips)")
+        const int wide = std::max(p.designWidth, rightmost(p));
+        if (wide <= p.width) continue;
+        toTextLog(QStringLiteral("列印內容寬於紙張, 已縮至紙寬: 印表機:%1 文件:%2 內容寬:%3 紙寬:%4 (twips)")
                       .arg(doc.printer, doc.title)
-                      .arg(right)
+                      .arg(wide)
                       .arg(p.width));
         return;
     }
@@ -185,7 +185,8 @@ Layout PrintControl::layout(const char* operation) {
             beginPage();
             return page();
         };
-    return Layout(attr_, cursor_, page(), measurer_, std::move(next));
+    // Receipt paper is cut at its right edge: Text wraps there as on labels.
+    return Layout(attr_, cursor_, page(), measurer_, std::move(next), open_->profile.contentLength());
 }
 
 // --- Current point
@@ -233,6 +234,38 @@ void PrintControl::PassThrough(const QByteArray& bytes) {
         if (!p.elements.empty()) invalidCall(QStringLiteral("PassThrough: the document has been drawn into"));
     doc.passthrough += bytes;
     doc.raw = true;
+}
+
+// --- Trials
+
+PrintControl::DrawMark PrintControl::Mark() {
+    Document& doc = requireOpen("Mark");
+    return {doc.pages.size(), page().elements.size(), cursor_, page().extent};
+}
+
+void PrintControl::UndoTo(const DrawMark& m) {
+    Document& doc = requireOpen("UndoTo");
+    if (m.pages == 0 || m.pages > doc.pages.size()) invalidCall(QStringLiteral("UndoTo: the mark is not of this document"));
+    doc.pages.resize(m.pages);
+    Page& p = doc.pages.back();
+    if (m.elements < p.elements.size()) p.elements.resize(m.elements);
+    p.extent = m.extent;
+    cursor_ = m.cursor;
+}
+
+int PrintControl::DropTextBelow(const DrawMark& m, int bottom) {
+    Document& doc = requireOpen("DropTextBelow");
+    if (m.pages == 0 || m.pages > doc.pages.size()) invalidCall(QStringLiteral("DropTextBelow: the mark is not of this document"));
+    Page& p = doc.pages[m.pages - 1];
+    const auto from = p.elements.begin() + static_cast<std::ptrdiff_t>(std::min(m.elements, p.elements.size()));
+    const auto passes = [bottom](const Element& e) {
+        const auto* t = std::get_if<TextRun>(&e);
+        return t && t->y + t->height > bottom;
+    };
+    const auto kept = std::remove_if(from, p.elements.end(), passes);
+    const int dropped = static_cast<int>(p.elements.end() - kept);
+    p.elements.erase(kept, p.elements.end());
+    return dropped;
 }
 
 // --- End of document

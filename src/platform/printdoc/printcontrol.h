@@ -130,7 +130,8 @@ public:
     void setTableSep(const QString& v) { attr_.tableSep = v; }
     // On: Text wraps at the printable width minus MarginRight (the first
     // line from the current X, further lines from the left margin) and still
-    // ends no line unless the text holds CR LF. Off unless set.
+    // ends no line unless the text holds CR LF. Off unless set; on receipt
+    // paper, whose right edge cuts, Text wraps whatever this says.
     bool WrapText() const { return attr_.wrapsText; }
     void setWrapText(bool on) { attr_.wrapsText = on; }
 
@@ -152,6 +153,22 @@ public:
     // An image drawn into the rectangle (x1, y1)-(x2, y2); the current point
     // does not move.
     void DrawPicture(const QImage& image, int x1, int y1, int x2, int y2);
+
+    // --- Trials: a layout tried before it is kept
+    // Where the drawing stands: what is drawn after it can be measured and
+    // taken back.
+    struct DrawMark {
+        std::size_t pages = 0;
+        std::size_t elements = 0;  // on the mark's page
+        Cursor cursor;
+        int extent = 0;
+    };
+    DrawMark Mark();
+    // Takes back everything drawn since `m`, the current point included.
+    void UndoTo(const DrawMark& m);
+    // Takes back the lines of text drawn since `m`, on the mark's page, whose
+    // box passes `bottom`; returns how many there were.
+    int DropTextBelow(const DrawMark& m, int bottom);
 
     // --- End of document
     // Raised by EndDoc after the last page has ended and before the document

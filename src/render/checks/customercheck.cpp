@@ -21,6 +21,8 @@ const QString kY = QStringLiteral("Y");
 const QString kItemFormat = QStringLiteral("2000|>650|>950");
 constexpr int kCheckLeft = 0;
 constexpr int kTotalsTop = 5200;
+// One line of the tail's 10-point text.
+constexpr int kTailGap = 240;
 
 // The rows of one order joined with its header, by the check number. A row
 // without a free mark (NULL included) is an item; "f" or "F" marks a free one.
@@ -136,9 +138,17 @@ bool CustomerCheck::run() {
     drawCardAndRemark(bill);
     drawRoomCharges();
     drawTotals(bill);
-    w_.Check_Tail(boxes_, bottomY_);
+    w_.Check_Tail(boxes_, tailY(pageHeight));
     vsp_.EndDoc();
     return true;
+}
+
+// On pages as long as their content the tail has a fixed place; totals that
+// reach it push it down to one line below the last total, so it never prints
+// over them. Paper pages break by themselves.
+int CustomerCheck::tailY(int pageHeight) const {
+    if (pageHeight > 0 || vsp_.CurrentY() + kTailGap <= bottomY_) return bottomY_;
+    return vsp_.CurrentY() + kTailGap;
 }
 
 bool CustomerCheck::readBill(Bill& b) {

@@ -39,6 +39,7 @@ public:
 private:
     struct Bill;
     bool run();
+    int tailY(int pageHeight) const;
     bool readBill(Bill& bill);
     QString payText(const Bill& bill);
     db::Recordset itemQuery();

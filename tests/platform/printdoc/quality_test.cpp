@@ -1,6 +1,6 @@
 // What a cook must be able to read on every back end: numbers whole, nothing
 // cut off at the top of a receipt, small Chinese with all its strokes, and a
-// word in the text log when a layout is wider than the paper.
+// word in the text log when a layout made for wider paper is narrowed to it.
 
 #include "printdoc_fixture.h"
 
@@ -47,6 +47,11 @@ TEST_F(Quality, NumbersAreNeverBrokenAndShrinkOnlyAsFarAsTheirCellNeeds) {
         {"*12", 400, 20, true, 1},
         {"x2", 300, 28, true, 1},
         {"炒飯 10000", 1000, 20, true, 2},
+        // Amounts with a currency sign or a unit stay whole as well.
+        {"$1,280", 500, 14, true, 1},
+        {"NT$1,280", 600, 14, true, 1},
+        {"1,280元", 500, 14, true, 1},
+        {"合計 $1,280", 1100, 14, false, 2},
         {"牛肉麵牛肉麵牛肉麵", 1000, 14, false, 2},
         {"abcdefghijklmnop", 900, 14, false, 2},
     };
@@ -88,12 +93,15 @@ TEST_F(Quality, ANumberInAParagraphStaysWholeToo) {
     vsp.setFontName("Arial");
     vsp.setFontSize(20);
     vsp.setMarginRight(4086 - 900);
-    vsp.Paragraph(QStringLiteral("數量 1234567"));
-    const std::vector<TextRun> runs = lines();
-    ASSERT_FALSE(runs.empty());
-    EXPECT_EQ(runs.back().text, QStringLiteral("1234567"));
-    EXPECT_LT(runs.back().font.size, 20);
-    EXPECT_LE(runs.back().width, 900);
+    for (const QString& number : {QStringLiteral("1234567"), QStringLiteral("$1,280"), QStringLiteral("1,280元")}) {
+        SCOPED_TRACE(number.toStdString());
+        vsp.Paragraph(QStringLiteral("數量 ") + number);
+        const std::vector<TextRun> runs = lines();
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.back().text, number);
+        EXPECT_LT(runs.back().font.size, 20);
+        EXPECT_LE(runs.back().width, 900);
+    }
 }
 
 // A red device-font title stepped back above the top, as the ticket draws it.
@@ -173,7 +181,7 @@ TEST_F(Quality, SmallChineseKeepsEveryStrokeAtPrinterDensity) {
     }
 }
 
-TEST_F(Quality, ALayoutWiderThanThePaperPrintsAsItIsWithOneLogLine) {
+TEST_F(Quality, ALayoutWiderThanThePaperIsNarrowedToItWithOneLogLine) {
     QStringList logged;
     kp::setTextLogSink([&](const QString& line) { logged << line; });
     QDir().mkpath(env.path("printers/N58"));
@@ -188,9 +196,18 @@ TEST_F(Quality, ALayoutWiderThanThePaperPrintsAsItIsWithOneLogLine) {
         vsp.EndDoc();
     }
     kp::setTextLogSink({});
-    EXPECT_EQ(jobFiles(QStringLiteral("N58")).size(), 1);  // printed all the same
+    EXPECT_EQ(jobFiles(QStringLiteral("N58")).size(), 1);
+    // Every column on the paper, the quantity included, in its share.
+    for (std::size_t p = 0; p < 2; ++p) {
+        const std::vector<TableCell> cells = all<TableCell>(p);
+        ASSERT_EQ(cells.size(), 3u);
+        EXPECT_EQ(cells.back().x + cells.back().width, 2721);
+        EXPECT_NEAR(cells[1].width, 650 * 2721 / 3650, 1);
+        ASSERT_EQ(cells.back().lines.size(), 1u);
+        EXPECT_LE(cells.back().lines[0].x + cells.back().lines[0].width, 2721);
+    }
     ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
-    for (const char* part : {"N58", "出菜單-0001", "3630", "2721"})
+    for (const char* part : {"N58", "出菜單-0001", "3650", "2721"})
         EXPECT_TRUE(logged[0].contains(QString::fromUtf8(part))) << logged[0].toStdString();
 }
 

@@ -53,12 +53,12 @@ TEST_F(Tables, FormatsAndBodiesLayOutAsMarkedUp) {
           R"(  text 20,240 720x240 "8 cpi" 10 black "efgh")", R"(cell 0.1 900,0 900x720 < "出菜單出菜")",
           R"(  text 920,0 720x240 "8 cpi" 10 black "出菜")", R"(  text 920,240 720x240 "8 cpi" 10 black "單出")",
           R"(  text 920,480 360x240 "8 cpi" 10 black "菜")"}},
-        {"a column past the table's reach ends there", "2147483647|", "a|b;",
-         {R"(cell 0.0 0,0 144000x240 < "a")", R"(  text 20,0 180x240 "8 cpi" 10 black "a")",
-          R"(cell 0.1 144000,0 0x240 < "b")", R"(  text 144020,0 180x240 "8 cpi" 10 black "b")"}},
-        {"widths whose sum passes the largest int end there too", "<2000000000|<2000000000", "a;",
-         {R"(cell 0.0 0,0 144000x240 < "a")", R"(  text 20,0 180x240 "8 cpi" 10 black "a")",
-          R"(cell 0.1 144000,0 0x240 < "")"}},
+        {"a column far wider than the paper is narrowed to it", "2147483647|", "a|b;",
+         {R"(cell 0.0 0,0 4086x240 < "a")", R"(  text 20,0 180x240 "8 cpi" 10 black "a")",
+          R"(cell 0.1 4086,0 0x240 < "b")", R"(  text 4106,0 180x240 "8 cpi" 10 black "b")"}},
+        {"widths whose sum passes the largest int keep their shares", "<2000000000|<2000000000", "a;",
+         {R"(cell 0.0 0,0 2043x240 < "a")", R"(  text 20,0 180x240 "8 cpi" 10 black "a")",
+          R"(cell 0.1 2043,0 2043x240 < "")"}},
     };
     for (const Case& c : cases) {
         vsp.KillDoc();

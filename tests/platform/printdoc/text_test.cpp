@@ -110,11 +110,28 @@ TEST_F(TextLayout, WrappedTextGoesOnAtTheLeftMarginAndEndsNoLine) {
                                  }));
 
     vsp.EndDoc();
-    start();
+}
+
+// Receipt paper is cut at its right edge: there Text wraps whatever
+// WrapText says; a label page wraps only when asked to.
+TEST_F(TextLayout, TextWrapsOnReceiptPaperEvenWhenNotAskedTo) {
+    const QString text = QStringLiteral("出菜單出菜單出菜單出菜單");  // 4320 twips
+    start(QStringLiteral("K1"));
     useDeviceFont();
     vsp.setWrapText(false);
-    vsp.Text(QStringLiteral("出菜單出菜單出菜單出菜單"));
-    EXPECT_EQ(dumpLines("text"), QStringList({R"(text 100,0 4320x240 "8 cpi" 10 black "出菜單出菜單出菜單出菜單")"}));
+    vsp.setCurrentX(1000);
+    vsp.Text(text);
+    EXPECT_EQ(dumpLines("text"), QStringList({
+                                     R"(text 1000,0 2880x240 "8 cpi" 10 black "出菜單出菜單出菜")",
+                                     R"(text 0,240 1440x240 "8 cpi" 10 black "單出菜單")",
+                                 }));
+    vsp.EndDoc();
+
+    start(QStringLiteral("L1"));
+    useDeviceFont();
+    vsp.setWrapText(false);
+    vsp.Text(text);
+    EXPECT_EQ(dumpLines("text"), QStringList({R"(text 0,0 4320x240 "8 cpi" 10 black "出菜單出菜單出菜單出菜單")"}));
 }
 
 TEST_F(TextLayout, OnlyTextAlignOneCentres) {

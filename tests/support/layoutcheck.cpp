@@ -1,0 +1,130 @@
+#include "support/layoutcheck.h"
+
+#include "platform/printdoc/fontface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kp::test {
+namespace {
+
+using printdoc::Page;
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    QString what;  // the text, or "rule", "picture"
+};
+
+bool inks(const printdoc::TextRun& r) {
+    return r.ink != printdoc::Ink::None && r.font.name != printdoc::kFontControl && !r.text.trimmed().isEmpty();
+}
+
+// A line's box is as high as its advance, leading and extra line spacing
+// included; the glyphs stand in its top em.
+Box boxOf(const printdoc::TextRun& r) {
+    const int em = static_cast<int>(std::lround(r.font.size * 20));
+    return {r.x, r.y, r.x + r.width, r.y + std::min(r.height, em), r.text};
+}
+
+struct PageInk {
+    std::vector<Box> texts;
+    std::vector<Box> others;  // rules and pictures
+};
+
+PageInk inkOf(const Page& page) {
+    PageInk ink;
+    auto text = [&](const printdoc::TextRun& r) {
+        if (inks(r)) ink.texts.push_back(boxOf(r));
+    };
+    for (const printdoc::Element& e : page.elements) {
+        if (const auto* t = std::get_if<printdoc::TextRun>(&e)) text(*t);
+        else if (const auto* c = std::get_if<printdoc::TableCell>(&e))
+            for (const printdoc::TextRun& line : c->lines) text(line);
+        else if (const auto* r = std::get_if<printdoc::Rule>(&e))
+            ink.others.push_back({std::min(r->x1, r->x2), std::min(r->y1, r->y2), std::max(r->x1, r->x2),
+                                  std::max(r->y1, r->y2), QStringLiteral("rule")});
+        else if (const auto* p = std::get_if<printdoc::Picture>(&e))
+            ink.others.push_back({p->x, p->y, p->x + p->width, p->y + p->height, QStringLiteral("picture")});
+    }
+    return ink;
+}
+
+QString describe(const Box& b) {
+    return QStringLiteral("\"%1\" (%2,%3)-(%4,%5)").arg(b.what).arg(b.left).arg(b.top).arg(b.right).arg(b.bottom);
+}
+
+// The edges `b` passes, by more than `tolerance`; "" when none.
+QString edgesPassed(const Box& b, const Page& page, int tolerance) {
+    QStringList edges;
+    if (b.left < -tolerance) edges << QStringLiteral("left");
+    if (b.right > page.width + tolerance) edges << QStringLiteral("right");
+    if (b.top < -tolerance) edges << QStringLiteral("top");
+    if (page.height > 0 && b.bottom > page.height + tolerance) edges << QStringLiteral("bottom");
+    return edges.join(QStringLiteral(", "));
+}
+
+bool outside(const Box& b, const Page& page) {
+    return b.right < 0 || b.left > page.width || b.bottom < 0 || (page.height > 0 && b.top > page.height);
+}
+
+int overlap(int a1, int a2, int b1, int b2) { return std::min(a2, b2) - std::max(a1, b1); }
+
+bool named(const Box& b, const QString& start) { return b.what.trimmed().startsWith(start); }
+
+bool allowedPair(const Box& a, const Box& b, const QList<AllowedOverlap>& allowed) {
+    for (const AllowedOverlap& o : allowed)
+        if ((named(a, o.first) && named(b, o.second)) || (named(a, o.second) && named(b, o.first))) return true;
+    return false;
+}
+
+void checkPage(const Page& page, int number, const QList<AllowedOverlap>& allowed, QStringList& out) {
+    const PageInk ink = inkOf(page);
+    const QString where = QStringLiteral("page %1 (%2x%3): ").arg(number).arg(page.width).arg(page.height);
+    auto edges = [&](const Box& b, int tolerance) {
+        if (outside(b, page)) out << where + describe(b) + QStringLiteral(" is missing from the page");
+        else if (const QString e = edgesPassed(b, page, tolerance); !e.isEmpty())
+            out << where + describe(b) + QStringLiteral(" passes the ") + e + QStringLiteral(" edge");
+    };
+    for (const Box& b : ink.texts) edges(b, kEdgeTolerance);
+    for (const Box& b : ink.others) edges(b, 0);
+    for (std::size_t i = 0; i < ink.texts.size(); ++i)
+        for (std::size_t j = i + 1; j < ink.texts.size(); ++j) {
+            const Box& a = ink.texts[i];
+            const Box& b = ink.texts[j];
+            const int across = overlap(a.left, a.right, b.left, b.right);
+            const int down = overlap(a.top, a.bottom, b.top, b.bottom);
+            if (across > kOverlapTolerance && down > kOverlapTolerance && !allowedPair(a, b, allowed))
+                out << where + describe(a) + QStringLiteral(" overlaps ") + describe(b);
+        }
+}
+
+}  // namespace
+
+QStringList layoutProblems(const printdoc::Document& doc, const QList<AllowedOverlap>& allowed) {
+    QStringList out;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) checkPage(doc.pages[p], static_cast<int>(p + 1), allowed, out);
+    return out;
+}
+
+LayoutCheckingBackend::LayoutCheckingBackend(std::shared_ptr<const printdoc::Backend> inner,
+                                             QList<AllowedOverlap> allowed)
+    : inner_(std::move(inner)), allowed_(std::move(allowed)) {}
+
+std::shared_ptr<LayoutCheckingBackend> LayoutCheckingBackend::around(std::shared_ptr<const printdoc::Backend> inner) const {
+    auto out = std::make_shared<LayoutCheckingBackend>(std::move(inner), allowed_);
+    out->problems_ = problems_;
+    out->documents_ = documents_;
+    return out;
+}
+
+QByteArray LayoutCheckingBackend::render(const printdoc::Document& doc) const {
+    ++*documents_;
+    for (const QString& p : layoutProblems(doc, allowed_)) *problems_ << doc.title + QStringLiteral(": ") + p;
+    return inner_->render(doc);
+}
+
+}  // namespace kp::test
