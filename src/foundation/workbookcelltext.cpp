@@ -3,6 +3,8 @@
 #include "foundation/textlog.h"
 #include "foundation/xlsxcellref.h"
 
+#include <algorithm>
+
 namespace kp {
 namespace {
 
@@ -24,8 +26,13 @@ void appendEscaped(QString& out, char16_t c) {
 
 }  // namespace
 
-WorkbookCellText workbookCellText(QStringView text) {
+WorkbookCellText workbookCellText(const QString& text) {
     WorkbookCellText cell;
+    const auto plain = [](QChar c) { return c != u'_' && !isControl(c); };
+    if (text.size() <= kMaxCellCharacters && std::all_of(text.cbegin(), text.cend(), plain)) {
+        cell.text = text;
+        return cell;
+    }
     qsizetype end = text.size();
     if (end > kMaxCellCharacters) {
         end = kMaxCellCharacters;

@@ -8,7 +8,6 @@
 // a surrogate pair.
 
 #include <QString>
-#include <QStringView>
 
 namespace kp {
 
@@ -19,7 +18,7 @@ struct WorkbookCellText {
     bool cut = false;
 };
 
-WorkbookCellText workbookCellText(QStringView text);
+WorkbookCellText workbookCellText(const QString& text);
 
 // The text-log line for a cut cell: the sheet, its row and column (from 1).
 void logCutCell(const QString& sheet, int row, int column);

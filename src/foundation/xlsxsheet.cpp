@@ -26,11 +26,11 @@ void put(QIODevice& out, const QByteArray& bytes) {
 void appendEscaped(QString& xml, const QString& text) {
     for (QChar c : text) {
         if (c == u'&')
-            xml += QStringLiteral("&amp;");
+            xml += QLatin1StringView("&amp;");
         else if (c == u'<')
-            xml += QStringLiteral("&lt;");
+            xml += QLatin1StringView("&lt;");
         else if (c == u'>')
-            xml += QStringLiteral("&gt;");
+            xml += QLatin1StringView("&gt;");
         else
             xml += c;
     }
@@ -70,15 +70,33 @@ public:
     }
 
 private:
+    // Piece by piece into the batch: a cell is written a million times in a
+    // large report.
     void appendCell(QString& xml, const QString& number, int r, int c) {
         const WorkbookCellText text = workbookCellText(rows_.cellText(r, c));
         if (text.cut) logCutCell(rows_.sheetName, rows_.firstRow + r, c + 1);
         if (text.text.isEmpty()) return;
         const bool blankEdge = text.text.front().isSpace() || text.text.back().isSpace();
-        xml += u'<' + cell_ + QStringLiteral(" r=\"") + letters_[c] + number + u'"' + styles_[c] + QStringLiteral(" t=\"inlineStr\"><") + is_ +
-               u'>' + u'<' + t_ + (blankEdge ? QStringLiteral(" xml:space=\"preserve\">") : QStringLiteral(">"));
+        xml += u'<';
+        xml += cell_;
+        xml += QLatin1StringView(" r=\"");
+        xml += letters_[c];
+        xml += number;
+        xml += u'"';
+        xml += styles_[c];
+        xml += QLatin1StringView(" t=\"inlineStr\"><");
+        xml += is_;
+        xml += QLatin1StringView("><");
+        xml += t_;
+        xml += blankEdge ? QLatin1StringView(" xml:space=\"preserve\">") : QLatin1StringView(">");
         appendEscaped(xml, text.text);
-        xml += QStringLiteral("</") + t_ + QStringLiteral("></") + is_ + QStringLiteral("></") + cell_ + u'>';
+        xml += QLatin1StringView("</");
+        xml += t_;
+        xml += QLatin1StringView("></");
+        xml += is_;
+        xml += QLatin1StringView("></");
+        xml += cell_;
+        xml += u'>';
     }
 
     QIODevice& out_;
