@@ -1,6 +1,6 @@
 // The report window's export: the mirror grid as comma-separated text in
-// code page 950 and as a workbook, and the warning about a POS printer
-// chosen for an office report.
+// code page 950, as a new workbook or appended to a workbook template, and
+// the warning about a POS printer chosen for an office report.
 
 #include "foundation/filehelpers.h"
 #include "foundation/frmprint.h"
