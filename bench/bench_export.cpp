@@ -1,11 +1,13 @@
 // The report window's export of a large report: 100,000 rows of 10 columns
-// to comma-separated text and to a workbook. Run one benchmark per process
-// (--benchmark_filter) to read its own peak memory.
+// to comma-separated text, to a new workbook and into a workbook template.
+// Run one benchmark per process (--benchmark_filter) to read its own peak
+// memory.
 
 #include "foundation/frmprint.h"
 #include "platform/ui/flexgrid.h"
 #include "printbenchmain.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
@@ -47,6 +49,26 @@ void BM_ExportWorkbook(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ExportWorkbook)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportTemplate(benchmark::State& state) {
+    kp::FrmPrint w;
+    QTemporaryDir dir;
+    // The template: a workbook whose sheet REPORT holds a heading row.
+    const QString templ = dir.filePath(QStringLiteral("Report.xlsx"));
+    w.ResetPage(kColumns);
+    w.Save2XLS(w.fgList(), templ);
+    fillReport(w, static_cast<int>(state.range(0)));
+    const QString target = dir.filePath(QStringLiteral("R.xlsx"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        QFile::copy(templ, target);
+        state.ResumeTiming();
+        w.Save2SampleXLS(w.fgList(), target);
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ExportTemplate)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -68,6 +68,10 @@ public:
     // The grid as a new workbook; a workbook that cannot be written is said
     // in a message and leaves an existing file as it was.
     void Save2XLS(const ui::FlexGrid& pFG, const QString& psFileName);
+    // The grid appended to the sheet REPORT of the existing .xlsx workbook
+    // `psFileName`, everything else in it kept; a workbook that cannot be
+    // used is said in a message and left as it was.
+    void Save2SampleXLS(const ui::FlexGrid& pFG, const QString& psFileName);
     // Warns when the print control's printer is a POS receipt or label
     // printer rather than an office printer.
     void CheckSysPrinter();
@@ -94,6 +98,9 @@ private:
     void vsp_EndDoc();
     // Points the preview at the control's last document when it changed.
     void syncPreview();
+    // The template with the grid appended, written to `target` (which may
+    // be the template itself); reported as Save2SampleXLS.
+    void saveFromTemplate(const ui::FlexGrid& pFG, const QString& templatePath, const QString& target);
 
     printdoc::PrintControl vsp_;
     printdoc::PreviewWidget* preview_ = nullptr;

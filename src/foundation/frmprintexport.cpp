@@ -1,14 +1,16 @@
 // The report window's export: the mirror grid as comma-separated text in
-// code page 950 and as a workbook, and the warning about a POS printer
-// chosen for an office report.
+// code page 950, as a new workbook or appended to a workbook template, and
+// the warning about a POS printer chosen for an office report.
 
 #include "foundation/filehelpers.h"
 #include "foundation/frmprint.h"
 #include "foundation/frmsure.h"
 #include "foundation/globals.h"
 #include "foundation/replacefile.h"
+#include "foundation/reporttemplate.h"
 #include "foundation/reportworkbook.h"
 #include "foundation/textlog.h"
+#include "foundation/xlsxerror.h"
 #include "platform/core/error.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
@@ -81,6 +83,11 @@ void FrmPrint::cmdSaveXLS_Click() {
     try {
         const auto path = ui::askSaveFile({QString(), kXlsxFilter, defaultExportName(), workbookName}, this);
         if (!path) return;
+        const QString xlsxTemplate = os::joinPath(os::programFolder(), QStringLiteral("Report.xlsx"));
+        if (FileExists(xlsxTemplate)) {
+            saveFromTemplate(*fgList_, xlsxTemplate, *path);
+            return;
+        }
         if (FileExists(os::joinPath(os::programFolder(), QStringLiteral("Report.xls"))))
             WriteLog(QStringLiteral("報表範本 Report.xls 不使用: 另存新的 .xlsx 活頁簿 ") + *path);
         Save2XLS(*fgList_, *path);
@@ -101,6 +108,23 @@ void FrmPrint::Save2XLS(const ui::FlexGrid& pFG, const QString& psFileName) {
         }
     } catch (...) {
         ShowErrMsg(QStringLiteral("frmPrint_Save2XLS"));
+    }
+}
+
+void FrmPrint::Save2SampleXLS(const ui::FlexGrid& pFG, const QString& psFileName) { saveFromTemplate(pFG, psFileName, psFileName); }
+
+void FrmPrint::saveFromTemplate(const ui::FlexGrid& pFG, const QString& templatePath, const QString& target) {
+    try {
+        os::clock().doEvents();
+        try {
+            appendReportToTemplate(templatePath, target, pFG.grid().allRows(), pFG.Cols());
+        } catch (const xlsx::UnreadableWorkbook&) {
+            WriteErrLog(QStringLiteral("frmPrint_Save2SampleXLS"));
+            gMsg = QStringLiteral("無法開啟輸出檔:") + target;
+            showMessage(QString());
+        }
+    } catch (...) {
+        ShowErrMsg(QStringLiteral("frmPrint_Save2SampleXLS"));
     }
 }
 

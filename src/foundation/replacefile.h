@@ -5,16 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 namespace kp {
 
 // Writes `bytes` to `path` that way; raises kp::Error when it cannot.
 void replaceFileWith(const QString& path, const QByteArray& bytes);
-
-// Lets `write` produce the file at the temporary path it is given, then puts
-// it in place of `path`; the temporary file is removed when `write` raises
-// (the exception goes on) or the replacing fails (kp::Error).
-void replaceFileBy(const QString& path, const std::function<void(const QString& tempPath)>& write);
 
 }  // namespace kp

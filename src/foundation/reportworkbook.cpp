@@ -1,55 +1,71 @@
 #include "foundation/reportworkbook.h"
 
-#include "foundation/replacefile.h"
 #include "foundation/sqlbind.h"
+#include "foundation/xlsxcellref.h"
+#include "foundation/xlsxpackage.h"
+#include "foundation/xlsxsheet.h"
 #include "platform/core/error.h"
 
-#include <QFile>
-#include <xlsxwriter.h>
-
-#include <memory>
+#include <QIODevice>
+#include <QSaveFile>
 
 namespace kp {
 namespace {
 
-struct WorkbookCloser {
-    void operator()(lxw_workbook* wb) const { workbook_close(wb); }
-};
-using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookCloser>;
+const QString kSheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
 
-[[noreturn]] void failed(const QString& path, lxw_error e) {
-    throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(e))));
+const QByteArray kContentTypes = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/></Types>)";
+
+const QByteArray kPackageRels = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+
+const QByteArray kWorkbook = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><bookViews><workbookView/></bookViews><sheets><sheet name="REPORT" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+
+const QByteArray kWorkbookRels = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)";
+
+const QByteArray kStyles = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="1"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>)";
+
+// The sheet the rows are appended to, as to a template's sheet.
+const QByteArray kEmptySheet = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A1"/><sheetData/><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& why) {
+    throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook %1 (%2)").arg(path, why));
 }
 
-void check(const QString& path, lxw_error e) {
-    if (e != LXW_NO_ERROR) failed(path, e);
-}
-
-void writeCell(const QString& path, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QString& text) {
-    // An empty text is no cell at all: the sheet reads back as empty there.
-    if (text.isEmpty()) return;
-    check(path, worksheet_write_string(sheet, row, col, text.toUtf8().constData(), nullptr));
-}
-
-void writeWorkbookFile(const QString& file, const QString& target, const std::vector<QStringList>& rows, int columns) {
-    // Large grids: rows are flushed as they are written instead of kept.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    WorkbookPtr wb(workbook_new_opt(QFile::encodeName(file).constData(), &options));
-    if (!wb) failed(target, LXW_ERROR_CREATING_XLSX_FILE);
-    lxw_worksheet* sheet = workbook_add_worksheet(wb.get(), "REPORT");
-    if (!sheet) failed(target, LXW_ERROR_MEMORY_MALLOC_FAILED);
-    for (int c = 0; c < columns; ++c) writeCell(target, sheet, 0, static_cast<lxw_col_t>(c), QStringLiteral("F%1").arg(c));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns; ++c)
-            writeCell(target, sheet, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), SQLParam(rows[r].value(c)));
-    check(target, workbook_close(wb.release()));
+xlsx::PartWriter bytesOf(const QByteArray& bytes) {
+    return [&bytes](QIODevice& entry) {
+        if (entry.write(bytes) != bytes.size()) throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook (%1)").arg(entry.errorString()));
+    };
 }
 
 }  // namespace
 
 void writeReportWorkbook(const QString& path, const std::vector<QStringList>& rows, int columns) {
-    replaceFileBy(path, [&](const QString& temp) { writeWorkbookFile(temp, path, rows, columns); });
+    if (columns > xlsx::kMaxColumns) cannotWrite(path, QStringLiteral("%1 columns do not fit on a sheet").arg(columns));
+    if (rows.size() >= static_cast<std::size_t>(xlsx::kMaxRows)) cannotWrite(path, QStringLiteral("%1 rows do not fit on a sheet").arg(rows.size()));
+    const xlsx::SheetLayout layout = xlsx::readSheetLayout(kEmptySheet, kSheetPart);
+    xlsx::NewRows added;
+    added.count = static_cast<int>(rows.size()) + 1;
+    added.columns = columns;
+    added.sheetName = QStringLiteral("REPORT");
+    added.cellText = [&rows](int r, int c) {
+        return r == 0 ? QStringLiteral("F%1").arg(c) : SQLParam(rows[static_cast<std::size_t>(r - 1)].value(c));
+    };
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) cannotWrite(path, out.errorString());
+    xlsx::writePackage(out, {{QStringLiteral("[Content_Types].xml"), bytesOf(kContentTypes)},
+                             {QStringLiteral("_rels/.rels"), bytesOf(kPackageRels)},
+                             {QStringLiteral("xl/workbook.xml"), bytesOf(kWorkbook)},
+                             {QStringLiteral("xl/_rels/workbook.xml.rels"), bytesOf(kWorkbookRels)},
+                             {QStringLiteral("xl/styles.xml"), bytesOf(kStyles)},
+                             {kSheetPart, [&](QIODevice& entry) { xlsx::writeSheetWithRows(entry, kEmptySheet, layout, added); }}});
+    if (!out.commit()) cannotWrite(path, out.errorString());
 }
 
 }  // namespace kp

@@ -1,0 +1,61 @@
+#include "foundation/workbookcelltext.h"
+
+#include "foundation/textlog.h"
+#include "foundation/xlsxcellref.h"
+
+#include <algorithm>
+
+namespace kp {
+namespace {
+
+bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+
+// "_xHHHH_" starting at `i`.
+bool startsEscape(QStringView text, qsizetype i) {
+    if (i + 7 > text.size() || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isHexDigit(text[k])) return false;
+    return true;
+}
+
+bool isControl(QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; }
+
+void appendEscaped(QString& out, char16_t c) {
+    out += QStringLiteral("_x") + QString::number(c, 16).toUpper().rightJustified(4, u'0') + u'_';
+}
+
+}  // namespace
+
+WorkbookCellText workbookCellText(const QString& text) {
+    WorkbookCellText cell;
+    const auto plain = [](QChar c) { return c != u'_' && !isControl(c); };
+    if (text.size() <= kMaxCellCharacters && std::all_of(text.cbegin(), text.cend(), plain)) {
+        cell.text = text;
+        return cell;
+    }
+    qsizetype end = text.size();
+    if (end > kMaxCellCharacters) {
+        end = kMaxCellCharacters;
+        if (text[end - 1].isHighSurrogate() && text[end].isLowSurrogate()) --end;
+        cell.cut = true;
+    }
+    cell.text.reserve(end);
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        if (c == u'_' && startsEscape(text, i))
+            appendEscaped(cell.text, u'_');
+        else if (isControl(c))
+            appendEscaped(cell.text, c.unicode());
+        else
+            cell.text += c;
+    }
+    return cell;
+}
+
+void logCutCell(const QString& sheet, int row, int column) {
+    const QString cell = sheet + u'!' + xlsx::columnLetters(column) + QString::number(row);
+    WriteLog(QStringLiteral("報表輸出: 儲存格 %1 (第 %2 列, 第 %3 欄) 的文字超過 %4 字, 已截斷")
+                 .arg(cell, QString::number(row), QString::number(column), QString::number(kMaxCellCharacters)));
+}
+
+}  // namespace kp

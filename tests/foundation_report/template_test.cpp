@@ -1,0 +1,325 @@
+// The report appended to the sheet REPORT of a workbook template, on
+// templates as common spreadsheet programs write them.
+
+#include "reportworld.h"
+#include "xlsxkit.h"
+
+#include "platform/os/program.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/savefiledialog.h"
+
+#include <QXmlStreamReader>
+
+namespace kp::test {
+namespace {
+
+const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QByteArray kXmlHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
+
+const std::vector<QStringList> kGrid = {{"甲", " O'Neil ", "1"}, {"a&b<c>", "", "3"}};
+const std::vector<QStringList> kReadBack = {{"甲", "O'Neil", "1"}, {"a&b<c>", "", "3"}};
+
+struct TemplateCase {
+    const char* name;
+    Parts parts;
+    QString sheetPart;
+    QString sheetName;
+    int firstNewRow;
+    QString dimension;  // "" when the sheet has none
+    // A new cell and the style its column gives it ("" for none).
+    QString styledCell;
+    QString style;
+};
+
+Parts replaced(Parts parts, const QString& name, const QByteArray& bytes) {
+    for (auto& [n, b] : parts)
+        if (n == name) b = bytes;
+    return parts;
+}
+
+// As a common spreadsheet program writes it: the default namespace,
+// mc:Ignorable prefixes, a calculation element without the flag.
+TemplateCase ignorablePrefixes() {
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="x14ac xr xr2 xr3" xmlns:x14ac="http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac" xmlns:xr="http://schemas.microsoft.com/office/spreadsheetml/2014/revision" xmlns:xr2="http://schemas.microsoft.com/office/spreadsheetml/2015/revision2" xmlns:xr3="http://schemas.microsoft.com/office/spreadsheetml/2016/revision3" xr:uid="{00000000-0001-0000-0000-000000000000}"><dimension ref="A1:B2"/><sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews><sheetFormatPr defaultRowHeight="15" x14ac:dyDescent="0.25"/><sheetData><row r="1" spans="1:2" x14ac:dyDescent="0.25"><c r="A1" t="inlineStr"><is><t>品項</t></is></c><c r="B1" t="inlineStr"><is><t>數量</t></is></c></row><row r="2" spans="1:2" x14ac:dyDescent="0.25"><c r="A2"><v>7</v></c></row></sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
+    const QByteArray workbook = kXmlHead + R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="x15 xr xr6 xr10 xr2" xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main" xmlns:xr="http://schemas.microsoft.com/office/spreadsheetml/2014/revision"><fileVersion appName="xl" lastEdited="7" lowestEdited="7" rupBuild="27425"/><workbookPr defaultThemeVersion="166925"/><mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><mc:Choice Requires="x15"><x15ac:absPath xmlns:x15ac="http://schemas.microsoft.com/office/spreadsheetml/2010/11/ac" url="C:\R\"/></mc:Choice></mc:AlternateContent><xr:revisionPtr revIDLastSave="0" documentId="8_{0}" xr6:coauthVersionLast="47" xmlns:xr6="http://schemas.microsoft.com/office/spreadsheetml/2016/revision6"/><bookViews><workbookView xWindow="-120" yWindow="-120" windowWidth="29040" windowHeight="15840"/></bookViews><sheets><sheet name="REPORT" sheetId="1" r:id="rId1"/></sheets><calcPr calcId="191029"/><extLst><ext uri="{140A7094-0E35-4892-8432-C4D2E57EDEB5}" xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main"><x15:workbookPr chartTrackingRefBase="1"/></ext></extLst></workbook>)";
+    return {"default namespace, mc:Ignorable", replaced(workbookParts({{"REPORT", sheet}}), "xl/workbook.xml", workbook),
+            "xl/worksheets/sheet1.xml", "REPORT", 3, "A1:C4", {}, {}};
+}
+
+TemplateCase emptySheetData() {
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A1"/><sheetViews><sheetView workbookViewId="0"/></sheetViews><sheetFormatPr defaultRowHeight="15"/><sheetData/><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
+    return {"empty sheetData", workbookParts({{"REPORT", sheet}}), "xl/worksheets/sheet1.xml", "REPORT", 1, "A1:C2", {}, {}};
+}
+
+// Rows and cells without "r", in a prefixed main namespace.
+TemplateCase rowsWithoutNumbers() {
+    const QByteArray sheet = kXmlHead + R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:dimension ref="A1:B5"/><x:cols><x:col min="1" max="2" width="12" customWidth="1"/><x:col min="3" max="3" width="9" style="2" customWidth="1"/></x:cols><x:sheetData><x:row><x:c t="inlineStr"><x:is><x:t>一</x:t></x:is></x:c><x:c><x:v>1</x:v></x:c></x:row><x:row r="4"><x:c r="A4"><x:v>4</x:v></x:c></x:row><x:row><x:c><x:v>5</x:v></x:c></x:row></x:sheetData></x:worksheet>)";
+    return {"rows and cells without r", workbookParts({{"REPORT", sheet}}), "xl/worksheets/sheet1.xml", "REPORT", 6, "A1:C7", "C6", "2"};
+}
+
+// REPORT (written "Report") is the second sheet, reached by an absolute target.
+TemplateCase secondSheetAbsoluteTarget() {
+    const QByteArray first = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>9</v></c></row></sheetData></worksheet>)";
+    const QByteArray report = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>head</t></is></c></row></sheetData></worksheet>)";
+    Parts parts = workbookParts({{"Summary", first}, {"Report", report}});
+    for (auto& [n, b] : parts)
+        if (n == u"xl/_rels/workbook.xml.rels") b.replace("Target=\"worksheets/sheet2.xml\"", "Target=\"/xl/worksheets/sheet2.xml\"");
+    return {"second sheet, absolute target", parts, "xl/worksheets/sheet2.xml", "Report", 2, {}, {}, {}};
+}
+
+// A table that reaches below the last row, merged cells after sheetData.
+TemplateCase tableAndMergedCells() {
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A1:C3"/><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>title</t></is></c></row><row r="2"><c r="A2" t="inlineStr"><is><t>a</t></is></c><c r="B2" t="inlineStr"><is><t>b</t></is></c><c r="C2" t="inlineStr"><is><t>c</t></is></c></row><row r="3"><c r="A3"><v>1</v></c></row></sheetData><mergeCells count="1"><mergeCell ref="A1:C1"/></mergeCells><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/><tableParts count="1"><tablePart r:id="rId1"/></tableParts></worksheet>)";
+    Parts parts = workbookParts({{"REPORT", sheet}});
+    parts.emplace_back("xl/worksheets/_rels/sheet1.xml.rels", kXmlHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/table" Target="../tables/table1.xml"/></Relationships>)");
+    parts.emplace_back("xl/tables/table1.xml", kXmlHead + R"(<table xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" id="1" name="T1" displayName="T1" ref="A2:C8" totalsRowShown="0"><autoFilter ref="A2:C8"/><tableColumns count="3"><tableColumn id="1" name="a"/><tableColumn id="2" name="b"/><tableColumn id="3" name="c"/></tableColumns><tableStyleInfo name="TableStyleMedium2" showFirstColumn="0" showLastColumn="0" showRowStripes="1" showColumnStripes="0"/></table>)");
+    return {"table and merged cells", parts, "xl/worksheets/sheet1.xml", "REPORT", 9, "A1:C10", {}, {}};
+}
+
+// Made by libxlsxwriter: a styled heading row, a column with a width and a
+// style, a second sheet with a formula over REPORT.
+TemplateCase madeByXlsxWriter(const QString& scratch) {
+    runTool(QStringLiteral(KP_XLSXWRITER_TEMPLATE), {scratch});
+    Parts parts;
+    for (const QString& name : entryNames(scratch)) parts.emplace_back(name, readPart(scratch, name));
+    // The column's style, as the template gives it.
+    const QByteArray sheet = readPart(scratch, "xl/worksheets/sheet1.xml");
+    const qsizetype col = sheet.indexOf("<col min=\"3\"");
+    const qsizetype style = sheet.indexOf("style=\"", col) + 7;
+    EXPECT_GE(col, 0);
+    return {"made by libxlsxwriter", parts, "xl/worksheets/sheet1.xml", "REPORT", 2, "A1:C3", "C2", QString::fromLatin1(sheet.mid(style, sheet.indexOf('"', style) - style))};
+}
+
+// The rows of a sheet part: their namespace and number, in document order.
+std::vector<std::pair<QString, int>> sheetRows(const QByteArray& xml) {
+    std::vector<std::pair<QString, int>> rows;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"row")
+            rows.emplace_back(r.namespaceUri().toString(), r.attributes().value(QLatin1StringView("r")).toInt());
+    return rows;
+}
+
+// The value of `attribute` on the first element `name` of the main namespace.
+QString mainAttribute(const QByteArray& xml, QStringView name, QStringView attribute) {
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.namespaceUri() == kMain && r.name() == name) return r.attributes().value(attribute.toString()).toString();
+    return {};
+}
+
+class ReportTemplate : public ReportWorld {
+protected:
+    ReportTemplate() {
+        QDir().mkpath(env.path(QStringLiteral("out")));
+        QDir().mkpath(env.path(QStringLiteral("exe")));
+        os::setProgramPathForTesting(env.path(QStringLiteral("exe/kitchenprint")));
+    }
+    ~ReportTemplate() override {
+        os::setProgramPathForTesting({});
+        ui::setSaveFileChooserForTesting({});
+    }
+    void grid(const std::vector<QStringList>& rows, int cols) {
+        w().ResetPage(cols);
+        for (const QStringList& r : rows) w().fgList().addRow(r);
+    }
+    QStringList outFiles() const { return QDir(env.path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
+    QString out(const QString& name) const { return env.path(QStringLiteral("out/") + name); }
+    // The replace question is answered Yes.
+    void saveButtonAnswers(const QString& file) {
+        env.notifier.answers = {mb::Yes};
+        ui::setSaveFileChooserForTesting([file](const ui::SaveFileRequest&) { return file; });
+    }
+    // The last box says so; `boxes` were shown in all.
+    void cannotOpen(const QString& file, std::size_t boxes = 1) {
+        ASSERT_EQ(env.notifier.boxes.size(), boxes);
+        EXPECT_EQ(env.notifier.boxes.back().prompt, QStringLiteral("無法開啟輸出檔:") + file);
+        EXPECT_EQ(env.notifier.boxes.back().title, QString());
+        EXPECT_TRUE(readBytes(gErrFile).contains("frmPrint_Save2SampleXLS"));
+    }
+};
+
+TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothingElseChanges) {
+    std::vector<TemplateCase> cases = {ignorablePrefixes(), emptySheetData(), rowsWithoutNumbers(), secondSheetAbsoluteTarget(), tableAndMergedCells(),
+                                       madeByXlsxWriter(env.path(QStringLiteral("scratch.xlsx")))};
+    grid(kGrid, 3);
+    for (const TemplateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = out(QStringLiteral("t.xlsx"));
+        zipParts(file, c.parts);
+        const auto crcsBefore = entryCrcs(file);
+        const QStringList namesBefore = entryNames(file);
+
+        w().Save2SampleXLS(w().fgList(), file);
+        EXPECT_TRUE(env.notifier.boxes.empty());
+        EXPECT_EQ(outFiles(), QStringList{"t.xlsx"}) << "no temporary file is left";
+
+        EXPECT_EQ(entryNames(file), namesBefore);
+        auto crcsAfter = entryCrcs(file);
+        for (const auto& [name, crc] : crcsBefore) {
+            if (name != c.sheetPart && name != u"xl/workbook.xml") {
+                EXPECT_EQ(crcsAfter[name], crc) << name.toStdString();
+            }
+        }
+
+        const QByteArray sheet = readPart(file, c.sheetPart);
+        const auto rows = sheetRows(sheet);
+        ASSERT_GE(rows.size(), 2U);
+        for (const auto& [ns, number] : rows) EXPECT_EQ(ns, kMain);
+        EXPECT_EQ(rows[rows.size() - 2].second, c.firstNewRow);
+        EXPECT_EQ(rows.back().second, c.firstNewRow + 1);
+        if (rows.size() > 2) {
+            EXPECT_LT(rows[rows.size() - 3].second, c.firstNewRow);
+        }
+        EXPECT_EQ(mainAttribute(sheet, u"dimension", u"ref"), c.dimension);
+        if (!c.styledCell.isEmpty()) {
+            QXmlStreamReader r(sheet);
+            QString style = QStringLiteral("(no cell)");
+            while (!r.atEnd())
+                if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"c" && r.attributes().value(QLatin1StringView("r")) == c.styledCell)
+                    style = r.attributes().value(QLatin1StringView("s")).toString();
+            EXPECT_EQ(style, c.style);
+        }
+        EXPECT_EQ(mainAttribute(readPart(file, QStringLiteral("xl/workbook.xml")), u"calcPr", u"fullCalcOnLoad"), QStringLiteral("1"));
+
+        const auto readBack = readSheet(file, c.sheetName);
+        ASSERT_GE(readBack.size(), 2U);
+        for (std::size_t i = 0; i < 2; ++i) {
+            QStringList got = readBack[readBack.size() - 2 + i];
+            while (got.size() > 3 && got.back().isEmpty()) got.removeLast();
+            EXPECT_EQ(got, kReadBack[i]);
+        }
+        QFile::remove(file);
+    }
+}
+
+TEST_F(ReportTemplate, TheSaveButtonFillsACopyOfReportXlsxAndLeavesTheTemplateAsItWas) {
+    const QString templ = env.path(QStringLiteral("exe/Report.xlsx"));
+    zipParts(templ, emptySheetData().parts);
+    writeBytes(env.path(QStringLiteral("exe/Report.xls")), "old template");
+    const QByteArray templateBytes = readBytes(templ);
+    writeBytes(out(QStringLiteral("r.xlsx")), "old");
+    grid(kGrid, 3);
+    saveButtonAnswers(out(QStringLiteral("r.xls")));
+    w().cmdSaveXLS_Click();
+    EXPECT_EQ(outFiles(), QStringList{"r.xlsx"});
+    EXPECT_EQ(readSheet(out(QStringLiteral("r.xlsx")), QStringLiteral("REPORT")), kReadBack);
+    EXPECT_EQ(readBytes(templ), templateBytes);
+    EXPECT_FALSE(readBytes(gLogFile).contains("Report.xls")) << "the .xlsx template is used";
+    EXPECT_EQ(env.notifier.boxes.size(), 1U) << "only the replace question";
+}
+
+TEST_F(ReportTemplate, AnOldXlsTemplateAloneGivesANewWorkbookAndALogLine) {
+    writeBytes(env.path(QStringLiteral("exe/Report.xls")), "old template");
+    grid(kGrid, 3);
+    saveButtonAnswers(out(QStringLiteral("r.xlsx")));
+    w().cmdSaveXLS_Click();
+    const auto rows = readSheet(out(QStringLiteral("r.xlsx")), QStringLiteral("REPORT"));
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0], (QStringList{"F0", "F1", "F2"}));
+    EXPECT_TRUE(readBytes(gLogFile).contains("Report.xls"));
+}
+
+TEST_F(ReportTemplate, AnUnusableTemplateIsSaidInAMessageAndTheTargetStaysAsItWas) {
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)";
+    const Parts good = workbookParts({{"REPORT", sheet}});
+    Parts chart = good;
+    chart[3].second.replace("relationships/worksheet\"", "relationships/chartsheet\"");
+    Parts strict = good;
+    strict[2].second.replace("http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://purl.oclc.org/ooxml/spreadsheetml/main");
+    const struct {
+        const char* name;
+        Parts parts;
+    } cases[] = {
+        {"no sheet REPORT", workbookParts({{"REPORTS", sheet}})},
+        {"REPORT is a chart sheet", chart},
+        {"strict namespaces", strict},
+        {"damaged sheet", replaced(good, "xl/worksheets/sheet1.xml", kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"></sheetData></worksheet>)")},
+        {"no workbook part", Parts(good.begin(), good.begin() + 2)},
+        {"not a zip", {}},
+    };
+    grid(kGrid, 3);
+    const QString file = out(QStringLiteral("t.xlsx"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.parts.empty())
+            writeBytes(file, "PK not really");
+        else
+            zipParts(file, c.parts);
+        const QByteArray before = readBytes(file);
+        env.notifier.boxes.clear();
+        QFile::remove(gErrFile);
+        w().Save2SampleXLS(w().fgList(), file);
+        cannotOpen(file);
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(outFiles(), QStringList{"t.xlsx"});
+    }
+
+    // From the save button: the earlier target stays.
+    zipParts(env.path(QStringLiteral("exe/Report.xlsx")), workbookParts({{"Sheet1", sheet}}));
+    writeBytes(out(QStringLiteral("r.xlsx")), "old");
+    env.notifier.boxes.clear();
+    saveButtonAnswers(out(QStringLiteral("r.xlsx")));
+    w().cmdSaveXLS_Click();
+    cannotOpen(out(QStringLiteral("r.xlsx")), 2);
+    EXPECT_EQ(readBytes(out(QStringLiteral("r.xlsx"))), "old");
+}
+
+TEST_F(ReportTemplate, RowsPastTheLastRowOfASheetFailTheExportWithAnErrorBox) {
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1048575"/></sheetData></worksheet>)";
+    const QString file = out(QStringLiteral("t.xlsx"));
+    zipParts(file, workbookParts({{"REPORT", sheet}}));
+    const QByteArray before = readBytes(file);
+    grid(kGrid, 3);
+    w().Save2SampleXLS(w().fgList(), file);
+    ASSERT_EQ(env.notifier.boxes.size(), 1U);
+    EXPECT_TRUE(env.notifier.boxes[0].prompt.contains(QStringLiteral("frmPrint_Save2SampleXLS")));
+    EXPECT_EQ(readBytes(file), before);
+
+    // One row fits.
+    env.notifier.boxes.clear();
+    grid({kGrid[0]}, 3);
+    w().Save2SampleXLS(w().fgList(), file);
+    EXPECT_TRUE(env.notifier.boxes.empty());
+    EXPECT_EQ(sheetRows(readPart(file, QStringLiteral("xl/worksheets/sheet1.xml"))).back().second, 1048576);
+}
+
+TEST_F(ReportTemplate, BothWorkbookWritersReadBackWhatTheGridHolds) {
+    const QStringList special = {"a\tb", "c\r\nd", QStringLiteral("e\u000Bf"), "_x0041_ and _x004A_x", QStringLiteral("\tlead")};
+    grid({special}, 5);
+    w().Save2XLS(w().fgList(), out(QStringLiteral("new.xlsx")));
+    const auto fresh = readSheet(out(QStringLiteral("new.xlsx")), QStringLiteral("REPORT"));
+    ASSERT_EQ(fresh.size(), 2U);
+    EXPECT_EQ(fresh[1], special);
+
+    zipParts(out(QStringLiteral("t.xlsx")), emptySheetData().parts);
+    w().Save2SampleXLS(w().fgList(), out(QStringLiteral("t.xlsx")));
+    const auto appended = readSheet(out(QStringLiteral("t.xlsx")), QStringLiteral("REPORT"));
+    ASSERT_EQ(appended.size(), 1U);
+    EXPECT_EQ(appended[0], special);
+    EXPECT_TRUE(env.notifier.boxes.empty());
+}
+
+TEST_F(ReportTemplate, AnOverLongCellIsCutAtTheCellLimitOutsideASurrogatePairAndLogged) {
+    // The limit falls inside the pair: the cut comes before it.
+    const QString pairAtLimit = QString(32766, u'a') + QStringLiteral("\U0001F600") + QString(100, u'b');
+    const QString plain = QString(40000, u'c');
+    grid({{pairAtLimit, plain}}, 2);
+    w().Save2XLS(w().fgList(), out(QStringLiteral("new.xlsx")));
+    zipParts(out(QStringLiteral("t.xlsx")), emptySheetData().parts);
+    w().Save2SampleXLS(w().fgList(), out(QStringLiteral("t.xlsx")));
+    EXPECT_TRUE(env.notifier.boxes.empty());
+
+    const auto fresh = inlineCells(readPart(out(QStringLiteral("new.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml")));
+    const auto appended = inlineCells(readPart(out(QStringLiteral("t.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml")));
+    for (const auto& [cells, row] : {std::pair{fresh, 2}, std::pair{appended, 1}}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cells.at(QStringLiteral("A%1").arg(row)), pairAtLimit.left(32766));
+        EXPECT_EQ(cells.at(QStringLiteral("B%1").arg(row)), plain.left(32767));
+    }
+    const QByteArray log = readBytes(gLogFile);
+    for (const char* cell : {"REPORT!A2", "REPORT!B2", "REPORT!A1", "REPORT!B1"}) EXPECT_TRUE(log.contains(cell)) << cell;
+}
+
+}  // namespace
+}  // namespace kp::test

@@ -1,0 +1,144 @@
+#include "xlsxkit.h"
+
+#include "support/tools.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace kp::test {
+namespace {
+
+const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+
+// RFC 4180 fields of xlsx2csv's output.
+std::vector<QStringList> parseCsv(const QString& csv) {
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar c = csv[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < csv.size() && csv[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < csv.size() && csv[i + 1] == u'\n') ++i;
+            row << field;
+            rows.push_back(row);
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+void zipParts(const QString& path, const Parts& parts) {
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto& [name, bytes] : parts) {
+        QuaZipFile f(&zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+        f.write(bytes);
+        f.close();
+    }
+    zip.close();
+    ASSERT_EQ(zip.getZipError(), 0);
+}
+
+std::map<QString, quint32> entryCrcs(const QString& path) {
+    QuaZip zip(path);
+    std::map<QString, quint32> crcs;
+    if (!zip.open(QuaZip::mdUnzip)) return crcs;
+    for (const QuaZipFileInfo64& info : zip.getFileInfoList64()) crcs[info.name] = info.crc;
+    return crcs;
+}
+
+QStringList entryNames(const QString& path) {
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip)) return {};
+    return zip.getFileNameList();
+}
+
+QByteArray readPart(const QString& path, const QString& part) {
+    QuaZipFile f(path, part);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+std::vector<QStringList> readSheet(const QString& path, const QString& sheet) {
+    std::vector<QStringList> rows = parseCsv(runTool(QStringLiteral("xlsx2csv"), {QStringLiteral("-n"), sheet, path}));
+    for (QStringList& row : rows)
+        for (QString& cell : row) cell = decodeEscapes(cell);
+    return rows;
+}
+
+QString decodeEscapes(const QString& text) {
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype pos = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(pos, m.capturedStart() - pos) + QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+        pos = m.capturedEnd();
+    }
+    return out + text.mid(pos);
+}
+
+std::map<QString, QString> inlineCells(const QByteArray& sheetXml) {
+    std::map<QString, QString> cells;
+    QXmlStreamReader r(sheetXml);
+    QString ref;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.namespaceUri() == kMain && r.name() == u"c") ref = r.attributes().value(QLatin1StringView("r")).toString();
+        if (r.isStartElement() && r.namespaceUri() == kMain && r.name() == u"t") cells[ref] = decodeEscapes(r.readElementText());
+    }
+    return cells;
+}
+
+Parts workbookParts(const std::vector<std::pair<QString, QByteArray>>& sheets) {
+    QByteArray types = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)";
+    QByteArray list;
+    QByteArray rels = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    Parts parts;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(static_cast<int>(i + 1));
+        types += R"(<Override PartName="/xl/worksheets/sheet)" + n + R"(.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)";
+        list += "<sheet name=\"" + sheets[i].first.toUtf8() + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += R"(<Relationship Id="rId)" + n +
+                R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" + n + R"(.xml"/>)";
+        parts.emplace_back(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), sheets[i].second);
+    }
+    parts.insert(parts.begin(),
+                 {{QStringLiteral("[Content_Types].xml"), types + "</Types>"},
+                  {QStringLiteral("_rels/.rels"), R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+                  {QStringLiteral("xl/workbook.xml"), R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><bookViews><workbookView/></bookViews><sheets>)" +
+                                                          list + "</sheets></workbook>"},
+                  {QStringLiteral("xl/_rels/workbook.xml.rels"), rels + "</Relationships>"}});
+    return parts;
+}
+
+}  // namespace kp::test

@@ -1,0 +1,40 @@
+#pragma once
+// Workbooks for the export tests: zipped from parts written in the test,
+// their entries and parts read back, and a sheet read back the way a
+// spreadsheet program gives it (xlsx2csv, with the "_xHHHH_" escapes
+// decoded as spreadsheet programs do).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace kp::test {
+
+using Parts = std::vector<std::pair<QString, QByteArray>>;
+
+// Zips the parts, in their order, into `path`.
+void zipParts(const QString& path, const Parts& parts);
+
+// Entry name → CRC, and the entry names in their order.
+std::map<QString, quint32> entryCrcs(const QString& path);
+QStringList entryNames(const QString& path);
+QByteArray readPart(const QString& path, const QString& part);
+
+// The cells of the sheet's rows as xlsx2csv reads them, escapes decoded.
+std::vector<QStringList> readSheet(const QString& path, const QString& sheet);
+
+// "_x000D_" → CR and so on; "_x005F_" gives a plain underscore.
+QString decodeEscapes(const QString& text);
+
+// The decoded texts of the inline-string cells of a sheet part, by
+// reference ("B7").
+std::map<QString, QString> inlineCells(const QByteArray& sheetXml);
+
+// A workbook of the given sheets (name, worksheet XML), all in the
+// default namespace, sheet i in xl/worksheets/sheet<i>.xml.
+Parts workbookParts(const std::vector<std::pair<QString, QByteArray>>& sheets);
+
+}  // namespace kp::test
