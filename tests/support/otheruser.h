@@ -5,6 +5,7 @@
 // and the files' modes alone stand in for another owner's. The group stays
 // root's: give a test's files the same group bits as other bits.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace kp::test {
@@ -12,9 +13,7 @@ namespace kp::test {
 class AsAnotherUser {
 public:
     AsAnotherUser() : root_(::geteuid() == 0) {
-        if (root_) {
-            [[maybe_unused]] const int rc = ::seteuid(kNobody);
-        }
+        if (root_ && ::seteuid(kNobody) != 0) ADD_FAILURE() << "cannot act as another user (seteuid)";
     }
     ~AsAnotherUser() {
         if (root_) {
