@@ -95,7 +95,8 @@ int main(int argc, char* argv[]) {
     looping = true;
     // A stop that came while the window was being made is taken up as soon
     // as the event loop runs.
-    if (stopRequested) QMetaObject::invokeMethod(window.get(), [&window] { window->endOnStopSignal(); }, Qt::QueuedConnection);
+    if (stopRequested)
+        QMetaObject::invokeMethod(window.get(), [&window] { window->endOnStopSignal(); }, Qt::QueuedConnection);
 
     const int code = QApplication::exec();
     kp::os::onStopSignal({});
