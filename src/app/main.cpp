@@ -9,6 +9,7 @@
 #include "service/fmgaldrum.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -58,6 +59,21 @@ int main(int argc, char* argv[]) {
     kp::ui::useChineseQtTexts();
 
     std::unique_ptr<kp::service::fmGaldrum> window;
+    // A service manager's stop and Ctrl+C may come at any time. Before the
+    // event loop runs they end the start-up at its next look (status 0; a
+    // box of the start-up nobody will answer is closed); once it runs, the
+    // window ends the program as its exit button does, without the question.
+    bool stopRequested = false;
+    bool looping = false;
+    kp::os::onStopSignal([&] {
+        stopRequested = true;
+        if (looping && window) {
+            window->endOnStopSignal();
+            return;
+        }
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+
     kp::StartupSteps steps;
     steps.showMainWindow = [&window] {
         kp::service::MainWindowHooks hooks;
@@ -70,17 +86,17 @@ int main(int argc, char* argv[]) {
         window->Form_Load();
         window->showLoaded();
     };
+    steps.stopRequested = [&stopRequested] { return stopRequested; };
     if (!kp::Main(steps)) {
-        const QString why = kp::startFailureLine();
-        if (why.isEmpty()) return 0;  // another instance serves: a silent end
-        tellSupervisor(why);
-        return 1;
+        const kp::StartEnd end = kp::startEnd();
+        if (!end.line.isEmpty()) tellSupervisor(end.line);
+        return stopRequested ? 0 : end.status;
     }
-    // A service manager's stop and Ctrl+C end the program as its exit button
-    // does, without the question.
-    kp::os::onStopSignal([&window] {
-        if (window) window->endOnStopSignal();
-    });
+    looping = true;
+    // A stop that came while the window was being made is taken up as soon
+    // as the event loop runs.
+    if (stopRequested)
+        QMetaObject::invokeMethod(window.get(), [&window] { window->endOnStopSignal(); }, Qt::QueuedConnection);
 
     const int code = QApplication::exec();
     kp::os::onStopSignal({});

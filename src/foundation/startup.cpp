@@ -19,18 +19,24 @@
 #include "platform/ui/inputbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kp {
 namespace {
 
 constexpr int kConnectTries = 20;
 
-QString& failureLine() {
-    static QString line;
-    return line;
+StartEnd& lastEnd() {
+    static StartEnd end;
+    return end;
 }
+
+void endWith(int status, const QString& line) { lastEnd() = {status, line}; }
 
 QString oneLine(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').trimmed();
@@ -42,12 +48,20 @@ std::unique_ptr<os::SingleInstance>& instanceLock() {
     return lock;
 }
 
+// Another copy that runs is no failure (status 0); a lock that cannot be
+// had for any other reason is (status 1), so a service manager restarts the
+// service and its log says why. Either way one line, on standard error only.
 bool firstInstance() {
     auto lock = std::make_unique<os::SingleInstance>(os::programName());
-    if (!lock->acquired()) return false;
+    if (!lock->acquired()) {
+        endWith(lock->outcome() == os::SingleInstance::Outcome::OtherCopyRuns ? 0 : 1, lock->refusal());
+        return false;
+    }
     instanceLock() = std::move(lock);
     return true;
 }
+
+bool stopped(const StartupSteps& steps) { return steps.stopRequested && steps.stopRequested(); }
 
 void askPasswordWhenNeeded() {
     if (!needsPasswordPrompt(gConnStr)) return;
@@ -65,7 +79,8 @@ bool connectWithRetries(const StartupSteps& steps) {
             SetDBType();
             return true;
         }
-        os::clock().doEvents();
+        os::clock().doEvents();  // where a stop that came meanwhile is seen
+        if (stopped(steps)) return false;
         DelaySec(0.5F);
     }
     return false;
@@ -100,35 +115,62 @@ QString connectFailureText(const QString& connStr, const QString& iniFile) {
     return QStringLiteral("連線失敗!\r\n") + text::maskPasswords(connStr) + QStringLiteral("\r\n請檢查GCNT設定:") + iniFile;
 }
 
-QString startFailureLine() { return failureLine(); }
+StartEnd startEnd() { return lastEnd(); }
+
+QString programFolderProblem(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.exists()) return QStringLiteral("the program folder %1 does not exist").arg(folder);
+    if (!info.isDir()) return QStringLiteral("the program folder %1 is not a folder").arg(folder);
+    // As the process's effective user, who writes the files.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("the program folder %1 is not writable (owner %2)").arg(folder, info.owner());
+    return {};
+}
 
 bool Main(const StartupSteps& steps) {
-    failureLine().clear();
-    if (!firstInstance()) return false;  // silent: no box, no log, no file
+    endWith(0, {});
+    // A second copy leaves no box, no log line and no file: its one line
+    // goes to standard error.
+    if (!firstInstance()) return false;
+    // A start that ends here lets go of the lock it took.
+    auto release = qScopeGuard([] { instanceLock().reset(); });
     try {
         const QString folder = os::programFolder();
+        // Nothing can be kept without it: no settings, no logs, no LOG folder.
+        if (const QString problem = programFolderProblem(folder); !problem.isEmpty()) {
+            const bool named = !qEnvironmentVariable("KITCHENPRINT_HOME").isEmpty();
+            endWith(1, problem + (named ? QStringLiteral(" (named by KITCHENPRINT_HOME)")
+                                        : QStringLiteral(" (the executable's folder; KITCHENPRINT_HOME names another)")));
+            return false;
+        }
         QDir::setCurrent(folder);
         InitGlobal(os::programName() + QStringLiteral(".ini"), folder);
         InitMsgDB();
         DelaySec(1);
+        if (stopped(steps)) return false;
         gConnStr = ReadINI(gIniFile, QStringLiteral("PARAM"), QStringLiteral("GCNT"));
         askPasswordWhenNeeded();
         if (!connectWithRetries(steps)) {
+            if (stopped(steps)) return false;  // status 0, nothing to say
             gMsg = connectFailureText(gConnStr, gIniFile);
-            failureLine() = oneLine(gMsg);
-            if (!QFileInfo::exists(gIniFile)) failureLine() += QStringLiteral(" (the settings file does not exist)");
+            QString line = oneLine(gMsg);
+            if (!QFileInfo::exists(gIniFile)) line += QStringLiteral(" (the settings file does not exist)");
+            endWith(1, line);
             MsgBox(gMsg, mb::OKOnly, os::programTitle());
+            if (stopped(steps)) endWith(0, {});
             return false;
         }
         ensureLogFolder(folder);
         if (steps.loadProductParams) steps.loadProductParams();
         else InitDO3();
         steps.showMainWindow();
+        release.dismiss();
         return true;
     } catch (...) {
         const ErrorValue e = currentError();
-        if (!gMainForm) failureLine() = QStringLiteral("sub_Main: ") + oneLine(text::maskPasswords(e.description));
+        if (!gMainForm) endWith(1, QStringLiteral("sub_Main: ") + oneLine(text::maskPasswords(e.description)));
         ShowErrMsg(QStringLiteral("sub_Main"), e);
+        if (gMainForm) release.dismiss();
         return gMainForm != nullptr;
     }
 }

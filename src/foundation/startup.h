@@ -19,17 +19,29 @@ struct StartupSteps {
     // cannot know the window (it lives in a layer above), so the program
     // passes it in.
     std::function<void()> showMainWindow;
+    // True once a stop (SIGTERM, Ctrl+C) has come: the start-up ends at its
+    // next look, without a window.
+    std::function<bool()> stopRequested;
 };
 
 // The whole start-up. True when the main window was shown and the program
 // goes on in the event loop; false when it ends here (another instance runs,
-// no connection, or a failure reported as "sub_Main").
+// the lock or the program folder cannot be used, no connection, a stop, or a
+// failure reported as "sub_Main").
 bool Main(const StartupSteps& steps);
 
-// Why the last Main ended without a window, as one line for a supervisor
-// (passwords masked); empty when it showed the window or ended silently
-// because another instance runs.
-QString startFailureLine();
+// How the last Main ended without a window: the program's exit status and
+// one line for a supervisor (passwords masked; empty after a stop). Status 0
+// for a copy that found another copy running, and after a stop.
+struct StartEnd {
+    int status = 0;
+    QString line;
+};
+StartEnd startEnd();
+
+// Why the program folder cannot serve: "" when it is a folder this process
+// may write in.
+QString programFolderProblem(const QString& folder);
 
 // A connection string of the SQL Server provider ("SQLOLE" after its first
 // character, any case) without "Password=" (any case) needs the password

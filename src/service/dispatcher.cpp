@@ -78,6 +78,7 @@ void Dispatcher::dispatch(int row) {
     const KitchenPort* p = findKitchenPort(*ports_, g.KPort);
     if (!p) {
         queue_->setResult(row, kUnknownPortMark);
+        notePortOnce(g.KPort, QStringLiteral("送廚出口不在廚房印表機設定(KPORT), 新增的出口於下次啟動時載入:") + g.KPort, g);
         return;
     }
     const KitchenPort port = *p;  // the grid may be reloaded while events are pumped
@@ -96,7 +97,10 @@ void Dispatcher::dispatch(int row) {
             labelPort(row, g, port);
             break;
         case PortKind::Other:
-            break;  // stays pending, looked at again at every scan
+            // Stays pending, looked at again at every scan.
+            notePortOnce(port.KPort,
+                         QStringLiteral("送廚出口的印表機型無法列印, 保留待印:") + port.KPort + u'(' + port.KPortType + u')', g);
+            break;
     }
 }
 
@@ -238,6 +242,16 @@ bool Dispatcher::installed(const QString& printer) {
 void Dispatcher::noteUnserved(int row, const KitchenPort& p) {
     if (!notedUnserved_.insert(row).second) return;
     log(sendType(p.KPort), QStringLiteral("此印表機型尚未提供列印, 保留待印:") + p.KPortType);
+}
+
+// Whoever set the port up reads in the text log why its rounds do not
+// print: one line per port and run, naming the first round waiting for it.
+void Dispatcher::notePortOnce(const QString& kPort, const QString& why, const QueueGroup& g) {
+    if (!notedPorts_.insert(kPort).second) return;
+    guarded([&] {
+        WriteLog(why + QStringLiteral(", 第一筆待印:") + g.OrderPID + u'-' + g.OrderTime);
+        return true;
+    });
 }
 
 bool Dispatcher::writeUnwrittenMarks() { return marks_.retry(kProc); }

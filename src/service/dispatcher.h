@@ -68,6 +68,7 @@ private:
     Route chooseTicketPrinter(const KitchenPort& p);
     bool installed(const QString& printer);
     void noteUnserved(int row, const KitchenPort& p);
+    void notePortOnce(const QString& kPort, const QString& why, const QueueGroup& g);
     void markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows);
     void log(const QString& type, const QString& message);
     void resetTicketNumbers();
@@ -85,6 +86,9 @@ private:
     const DispatchSettings* settings_ = nullptr;
     // Queue rows whose renderer is not there yet and that were logged once.
     std::set<int> notedUnserved_;
+    // Ports missing from the port table, or of a type nothing prints, that
+    // the text log has named in this run.
+    std::set<QString> notedPorts_;
 };
 
 }  // namespace kp::service

@@ -30,7 +30,9 @@ QStringList startUpTestPass(const std::vector<KitchenPort>& ports, OrderIRecord&
             listed << printer;  // before the type is looked at: the first port decides
             if (!isReceiptType(port.KPortType)) continue;
             writeFGLog(QStringLiteral("啟動測試"), printer + QStringLiteral("廚房印表機"));
-            slip.KPWPOrderI(printer, fvOrderI);
+            // The line above is written before the slip; a slip refused
+            // (printer missing, job not taken) says so after it.
+            if (!slip.KPWPOrderI(printer, fvOrderI)) writeFGLog(QStringLiteral("啟動測試"), QStringLiteral("啟動測試失敗") + printer);
         } catch (...) {
         }
     }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace kp {
@@ -39,10 +40,38 @@ protected:
     }
     void start() { p.start(exe + QStringLiteral("/kitchenprint"), {}); }
     QString standardError() { return QString::fromUtf8(p.readAllStandardError()); }
+    void setEnv(const QString& name, const QString& value) {
+        QProcessEnvironment e = p.processEnvironment();
+        e.insert(name, value);
+        p.setProcessEnvironment(e);
+    }
+    // Settings that reach a fresh SQLite database in `folder`.
+    void settingsWithDatabase(const QString& folder) {
+        db = std::make_unique<test::TestDatabase>(test::DbKind::SQLite, env.dir());
+        test::writeBytes(folder + QStringLiteral("/kitchenprint.ini"),
+                         QStringLiteral("[PARAM]\r\nGCNT=%1\r\n").arg(db->connString()).toUtf8());
+    }
+    // Waits while the program runs; true once the file is there.
+    bool waitFor(QProcess& process, const QString& file) {
+        for (int i = 0; i < 600 && !QFile::exists(file) && process.state() != QProcess::NotRunning; ++i)
+            process.waitForFinished(100);
+        return QFile::exists(file);
+    }
+    // Stopped as a service manager stops it: status 0, no line of its own
+    // (Qt's offscreen platform may add notes of its own).
+    void expectStoppedCleanly() {
+        p.terminate();  // SIGTERM
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString err = standardError();
+        EXPECT_FALSE(err.contains(QStringLiteral("kitchenprint:"))) << qPrintable(err);
+    }
 
     test::TestEnv env;
     QString exe;
     QProcess p;
+    std::unique_ptr<test::TestDatabase> db;
 };
 
 TEST_F(Program, AStartWithoutSettingsEndsWithStatus1AndOneLine) {
@@ -72,23 +101,76 @@ TEST_F(Program, ADisplayThatCannotBeOpenedEndsWithOneLine) {
 }
 
 TEST_F(Program, SigtermEndsARunningServiceWithStatus0AndTheExitFiles) {
-    test::TestDatabase db(test::DbKind::SQLite, env.dir());
-    test::writeBytes(exe + QStringLiteral("/kitchenprint.ini"),
-                     QStringLiteral("[PARAM]\r\nGCNT=%1\r\n").arg(db.connString()).toUtf8());
+    settingsWithDatabase(exe);
     start();
     // The window is up once it has listed the installed printers.
-    const QString listed = exe + QStringLiteral("/ServerPrinter.txt");
-    for (int i = 0; i < 600 && !QFile::exists(listed) && p.state() != QProcess::NotRunning; ++i) {
-        p.waitForFinished(100);
-    }
-    ASSERT_TRUE(QFile::exists(listed)) << qPrintable(standardError());
-    p.terminate();  // SIGTERM
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    ASSERT_TRUE(waitFor(p, exe + QStringLiteral("/ServerPrinter.txt"))) << qPrintable(standardError());
+    expectStoppedCleanly();
     const QDir logs(exe + QStringLiteral("/LOG"));
     EXPECT_EQ(logs.entryList({QStringLiteral("GDL*.TXT")}, QDir::Files).size(), 1);
     EXPECT_EQ(logs.entryList({QStringLiteral("L2*.TXT")}, QDir::Files).size(), 1);
+}
+
+TEST_F(Program, SigtermDuringTheConnectionTriesEndsWithStatus0) {
+    // A database file that does not exist: every try fails and is recorded.
+    test::writeBytes(exe + QStringLiteral("/kitchenprint.ini"),
+                     QStringLiteral("[PARAM]\r\nGCNT=Driver={SQLite3 ODBC Driver};Database=%1\r\n")
+                         .arg(env.path(QStringLiteral("none.db")))
+                         .toUtf8());
+    start();
+    ASSERT_TRUE(waitFor(p, exe + QStringLiteral("/kitchenprint.ERR"))) << qPrintable(standardError());
+    expectStoppedCleanly();
+}
+
+TEST_F(Program, KitchenprintHomeHoldsEveryFileTheProgramWrites) {
+    const QString home = env.path(QStringLiteral("home"));
+    QDir().mkpath(home);
+    setEnv(QStringLiteral("KITCHENPRINT_HOME"), home);
+    settingsWithDatabase(home);
+    start();
+    ASSERT_TRUE(waitFor(p, home + QStringLiteral("/ServerPrinter.txt"))) << qPrintable(standardError());
+    expectStoppedCleanly();
+    EXPECT_EQ(QDir(home + QStringLiteral("/LOG")).entryList({QStringLiteral("L2*.TXT")}, QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(exe).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("kitchenprint")});
+}
+
+TEST_F(Program, AMissingProgramFolderEndsWithStatus1AndOneLineNamingIt) {
+    const QString missing = env.path(QStringLiteral("missing"));
+    setEnv(QStringLiteral("KITCHENPRINT_HOME"), missing);
+    start();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(standardError(),
+              QStringLiteral("kitchenprint: the program folder %1 does not exist (named by KITCHENPRINT_HOME)\n").arg(missing));
+}
+
+TEST_F(Program, ASecondCopySaysWhyAndEndsWithStatus0) {
+    settingsWithDatabase(exe);
+    start();
+    ASSERT_TRUE(waitFor(p, exe + QStringLiteral("/ServerPrinter.txt"))) << qPrintable(standardError());
+    QProcess second;
+    second.setProcessEnvironment(p.processEnvironment());
+    second.setWorkingDirectory(exe);
+    second.start(exe + QStringLiteral("/kitchenprint"), {});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),
+              QStringLiteral("kitchenprint: another copy runs (process %1); lock %2/kitchenprint.lock\n")
+                  .arg(p.processId())
+                  .arg(env.dir()));
+    expectStoppedCleanly();
+}
+
+TEST_F(Program, ALockThatCannotBeUsedEndsWithStatus1AndOneLine) {
+    QDir().mkpath(env.path(QStringLiteral("kitchenprint.lock")));  // a folder planted where the lock belongs
+    start();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = standardError();
+    EXPECT_EQ(err.count(u'\n'), 1) << qPrintable(err);
+    EXPECT_TRUE(err.startsWith(QStringLiteral("kitchenprint: the lock %1/kitchenprint.lock is a folder").arg(env.dir())))
+        << qPrintable(err);
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "platform/ui/inputbox.h"
 #include "posdb.h"
 #include "qtprint.h"
+#include "support/otheruser.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace kp {
 namespace {
@@ -27,11 +30,15 @@ protected:
         folder = env.path(QStringLiteral("exe"));
         QDir().mkpath(folder);
         os::setProgramPathForTesting(folder + u'/' + name);
+        QDir().mkpath(lockFolder());
+        qputenv("KITCHENPRINT_LOCK_DIR", lockFolder().toLocal8Bit());
         gMainForm = nullptr;
         gConnStr.clear();
         gDBPassword.clear();
     }
     void TearDown() override {
+        qunsetenv("KITCHENPRINT_LOCK_DIR");
+        qunsetenv("KITCHENPRINT_HOME");
         os::setProgramPathForTesting({});
         ui::setInputBoxHandler({});
         gCN.reset();
@@ -40,6 +47,8 @@ protected:
         test::writeBytes(folder + u'/' + name + QStringLiteral(".ini"), text::toAnsi(QStringLiteral("[PARAM]\r\n") + body));
     }
     QString iniPath() const { return folder + u'/' + name + QStringLiteral(".ini"); }
+    QString lockFolder() const { return env.path(QStringLiteral("lock")); }
+    QString lockPath() const { return lockFolder() + u'/' + name + QStringLiteral(".lock"); }
     QString errors() const { return text::fromAnsi(test::readBytes(folder + u'/' + name + QStringLiteral(".ERR"))); }
 
     // Connection tries answered from a script; counts the window shows.
@@ -174,7 +183,7 @@ TEST_F(Startup, TypedPasswordWithSeparatorStaysWhole) {
               QStringLiteral("連線失敗!\r\nProvider=SQLOLEDB;Server=s1;Password=****;\r\n請檢查GCNT設定:") + iniPath());
 }
 
-TEST_F(Startup, SecondInstanceEndsSilently) {
+TEST_F(Startup, SecondInstanceEndsWithOneLineAndStatus0) {
     ini(QStringLiteral("GCNT=x\r\n"));
     os::SingleInstance first(name);
     ASSERT_TRUE(first.acquired());
@@ -185,6 +194,99 @@ TEST_F(Startup, SecondInstanceEndsSilently) {
     EXPECT_TRUE(env.notifier.boxes.empty());
     EXPECT_TRUE(env.clock.sleeps.empty());
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{name + QStringLiteral(".ini")});
+    // Standard error only: why this copy did not start.
+    EXPECT_EQ(startEnd().status, 0);
+    EXPECT_EQ(startEnd().line,
+              QStringLiteral("another copy runs (process %1); lock %2").arg(QCoreApplication::applicationPid()).arg(lockPath()));
+}
+
+TEST_F(Startup, ALockThatCannotBeHadEndsWithStatus1AndTouchesNothing) {
+    ini(QStringLiteral("GCNT=x\r\n"));
+    struct Case {
+        const char* name;
+        QString lockFolder;
+        QString says;
+    };
+    QDir().mkpath(lockPath());  // a folder where the lock file belongs
+    const Case cases[] = {
+        {"lock folder missing", env.path(QStringLiteral("no-such-folder")), QStringLiteral("does not exist")},
+        {"a folder in the way", lockFolder(), QStringLiteral("is a folder")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("KITCHENPRINT_LOCK_DIR", c.lockFolder.toLocal8Bit());
+        EXPECT_FALSE(Main(scripted(1)));
+        EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(env.notifier.boxes.empty());
+        EXPECT_EQ(startEnd().status, 1);
+        EXPECT_TRUE(startEnd().line.contains(c.lockFolder)) << qPrintable(startEnd().line);
+        EXPECT_TRUE(startEnd().line.contains(c.says)) << qPrintable(startEnd().line);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{name + QStringLiteral(".ini")});
+}
+
+TEST_F(Startup, KitchenprintHomeIsTheProgramFolder) {
+    const QString home = env.path(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("KITCHENPRINT_HOME", home.toLocal8Bit());
+    test::writeBytes(home + u'/' + name + QStringLiteral(".ini"), "[PARAM]\r\nGCNT=in-home\r\n");
+    ini(QStringLiteral("GCNT=beside-the-executable\r\n"));
+    EXPECT_TRUE(Main(scripted(1)));
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("in-home")});
+    EXPECT_EQ(gIniFile, home + u'/' + name + QStringLiteral(".ini"));
+    EXPECT_EQ(QDir::currentPath(), home);
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("/LOG")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/LOG")));
+}
+
+TEST_F(Startup, AProgramFolderThatCannotServeEndsWithStatus1AndOneLine) {
+    ini(QStringLiteral("GCNT=x\r\n"));
+    test::writeBytes(env.path(QStringLiteral("a-file")), "");
+    struct Case {
+        QString home;
+        QString line;
+    };
+    const Case cases[] = {
+        {env.path(QStringLiteral("missing")),
+         QStringLiteral("the program folder %1 does not exist (named by KITCHENPRINT_HOME)").arg(env.path(QStringLiteral("missing")))},
+        {env.path(QStringLiteral("a-file")),
+         QStringLiteral("the program folder %1 is not a folder (named by KITCHENPRINT_HOME)").arg(env.path(QStringLiteral("a-file")))},
+    };
+    for (const Case& c : cases) {
+        qputenv("KITCHENPRINT_HOME", c.home.toLocal8Bit());
+        EXPECT_FALSE(Main(scripted(1)));
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(startEnd().status, 1);
+        EXPECT_EQ(startEnd().line, c.line);
+        EXPECT_FALSE(QFileInfo::exists(c.home + QStringLiteral("/LOG")));
+    }
+}
+
+TEST_F(Startup, AProgramFolderItMayNotWriteIsNamedWithItsOwner) {
+    const QString readOnly = env.path(QStringLiteral("read-only"));
+    QDir().mkpath(readOnly);
+    ::chmod(QFile::encodeName(env.dir()).constData(), 0755);
+    ::chmod(QFile::encodeName(readOnly).constData(), 0555);
+    QString problem;
+    {
+        test::AsAnotherUser other;
+        problem = programFolderProblem(readOnly);
+    }
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("the program folder %1 is not writable (owner ").arg(readOnly)))
+        << qPrintable(problem);
+    EXPECT_EQ(programFolderProblem(env.dir()), QString());
+}
+
+TEST_F(Startup, AStopDuringTheConnectionTriesEndsWithStatus0AndNoBox) {
+    ini(QStringLiteral("GCNT=x\r\n"));
+    StartupSteps steps = scripted(0);
+    steps.stopRequested = [this] { return seen.size() >= 3; };
+    EXPECT_FALSE(Main(steps));
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(windows, 0);
+    for (const auto& box : env.notifier.boxes) EXPECT_FALSE(box.prompt.contains(QStringLiteral("連線失敗")));
+    EXPECT_EQ(startEnd().status, 0);
+    EXPECT_EQ(startEnd().line, QString());
 }
 
 TEST_F(Startup, AFileNamedLogEndsStartUpAsSubMain) {

@@ -3,6 +3,7 @@
 #include "platform/core/notifier.h"
 #include "platform/text/cp950.h"
 #include "platform/ui/flexgrid.h"
+#include "service/exitfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,20 @@ TEST_F(ExitTest, ConfirmedExitSavesQueueAndLogThenEnds) {
                                           "1\t12:00:01\tT01\tK1A\t0001\r\n")));
     EXPECT_EQ(test::readBytes(log), text::toAnsi(QStringLiteral("記錄時間\t  作業別\t            作業訊息\r\n"
                                                                 "2024/03/07 14:05:09\t參數設定\tHideTimeMark=N\r\n")));
+}
+
+TEST(ExitFiles, ASecondExitInTheSameMinuteKeepsTheFirstLog) {
+    test::TestEnv env;
+    const QDateTime now(QDate(2024, 3, 7), QTime(12, 5, 30));
+    const ExitFiles first = exitFileNames(env.dir(), now);
+    EXPECT_EQ(first.queueFile, env.path(QStringLiteral("LOG/GDL20240307.TXT")));
+    EXPECT_EQ(first.logFile, env.path(QStringLiteral("LOG/L20240307_1205.TXT")));
+    test::writeBytes(first.logFile, "first");
+    const ExitFiles second = exitFileNames(env.dir(), now);
+    EXPECT_EQ(second.logFile, env.path(QStringLiteral("LOG/L20240307_1205_2.TXT")));
+    EXPECT_EQ(second.queueFile, first.queueFile);  // the day's queue is replaced
+    test::writeBytes(second.logFile, "second");
+    EXPECT_EQ(exitFileNames(env.dir(), now).logFile, env.path(QStringLiteral("LOG/L20240307_1205_3.TXT")));
 }
 
 TEST_F(ExitTest, ExitAskedDuringWorkRunsAfterIt) {

@@ -42,7 +42,8 @@ TEST(StartUpTest, OneSlipPerDistinctReceiptPrinterDecidedByItsFirstPort) {
     EXPECT_EQ(w.jobCount(QStringLiteral("CPrinter")), 1);
     EXPECT_EQ(w.jobCount(QStringLiteral("LBL")), 0);
     EXPECT_EQ(w.log, (QStringList{QStringLiteral("啟動測試|P1廚房印表機"), QStringLiteral("啟動測試|CPrinter廚房印表機"),
-                                  QStringLiteral("啟動測試|NOPE廚房印表機"), QStringLiteral("列印失敗|NOPE未安裝")}));
+                                  QStringLiteral("啟動測試|NOPE廚房印表機"), QStringLiteral("列印失敗|NOPE未安裝"),
+                                  QStringLiteral("啟動測試|啟動測試失敗NOPE")}));
     // Each slip names its own printer.
     EXPECT_TRUE(w.jobText(QStringLiteral("P1")).contains(QStringLiteral("\"廚房印表機:P1\"")));
     EXPECT_TRUE(w.jobText(QStringLiteral("CPrinter")).contains(QStringLiteral("\"廚房印表機:CPrinter\"")));

@@ -98,7 +98,7 @@ const std::vector<DispatchCase> kCases = {
     {"FirstOfTwoRowsOfOnePort",
      {port("K1", "EPSONTM", "P1"), port("K1", "PLIST", "P2")}, "K1", "", {}, {{true, 5, {}}}, {"P1|Y|Y|"}, "0005",
      "0005", {}},
-    {"OtherTypeStaysPendingSilently", {port("K1", "", "P1")}, "K1", "", {}, {}, {}, "", "<NULL>", {}},
+    {"OtherTypeStaysPendingWithoutAnOperationLogLine", {port("K1", "", "P1")}, "K1", "", {}, {}, {}, "", "<NULL>", {}},
     {"UnservedTypeStaysPending",
      {port("K1", "PLIST58", "P1")}, "K1", "", {}, {}, {}, "", "<NULL>",
      {"K1送廚|此印表機型尚未提供列印, 保留待印:PLIST58"}},
@@ -153,6 +153,29 @@ TEST_P(DispatchCaseTest, RoutesPrintsAndMarks) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DispatchCaseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dispatcher, UnknownPortsAndTypesAreNamedOnceARunInTheTextLog) {
+    DispatchFixture f;
+    f.ports = {port("K1", "EPSONTM", "P1"), port("K8", "XYZ", "P1")};
+    f.group(QStringLiteral("K9"), QStringLiteral("A1"));
+    f.group(QStringLiteral("K9"), QStringLiteral("A2"));
+    f.group(QStringLiteral("K8"), QStringLiteral("A3"));
+    f.group(QStringLiteral("K8"), QStringLiteral("A4"));
+    f.scan();
+    f.scan();  // the K8 rounds are looked at again
+    f.group(QStringLiteral("K7"), QStringLiteral("A5"));
+    f.scan();
+
+    const QStringList lines = f.world.textLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << qPrintable(f.world.textLog());
+    EXPECT_TRUE(lines[0].endsWith(
+        QStringLiteral("送廚出口不在廚房印表機設定(KPORT), 新增的出口於下次啟動時載入:K9, 第一筆待印:A1-12:00:00")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("送廚出口的印表機型無法列印, 保留待印:K8(XYZ), 第一筆待印:A3-12:00:00")));
+    EXPECT_TRUE(lines[2].endsWith(
+        QStringLiteral("送廚出口不在廚房印表機設定(KPORT), 新增的出口於下次啟動時載入:K7, 第一筆待印:A5-12:00:00")));
+    EXPECT_EQ(f.queue.result(4), QString());  // still pending
+    EXPECT_TRUE(f.log.isEmpty());
+}
 
 TEST(Dispatcher, EmptyQueueNeitherSleepsNorPumps) {
     DispatchFixture f;

@@ -3,6 +3,7 @@
 #include "kp_version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <pwd.h>
 #include <unistd.h>
@@ -25,7 +26,21 @@ QString programPath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-QString programFolder() { return QFileInfo(programPath()).absolutePath(); }
+QString executableFolder() { return QFileInfo(programPath()).absolutePath(); }
+
+QString programFolder() {
+    // The start-up makes the folder the current one, so a relative name is
+    // resolved once and kept, not resolved again from inside itself.
+    static QString named;
+    static QString resolved;
+    const QString home = qEnvironmentVariable("KITCHENPRINT_HOME");
+    if (home.isEmpty()) return executableFolder();
+    if (home != named) {
+        named = home;
+        resolved = QDir::cleanPath(QDir(home).absolutePath());
+    }
+    return resolved;
+}
 
 QString programName() { return QFileInfo(programPath()).completeBaseName(); }
 

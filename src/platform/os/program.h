@@ -5,8 +5,14 @@
 
 namespace kp::os {
 
-// Folder of the running executable (absolute, no trailing separator).
+// The program folder: where the program keeps its settings file, logs and
+// other files, and the current folder once it has started. The folder named
+// by the environment variable KITCHENPRINT_HOME when set (a relative name is
+// taken from the current folder at its first use), else the executable's
+// folder. Absolute, no trailing separator.
 QString programFolder();
+// Folder of the running executable (absolute, no trailing separator).
+QString executableFolder();
 // File name of the running executable without extension ("kitchenprint").
 QString programName();
 // Full path of the running executable.

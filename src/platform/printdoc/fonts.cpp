@@ -3,6 +3,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/program.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,13 +11,24 @@ namespace kp::printdoc {
 
 namespace {
 const char* const kFileName = "kitchenprint-fonts.conf";
+
+// A program run from the build tree (the tests, the benchmarks) takes the
+// file of the source tree; an installed or packaged one never does.
+bool runsFromBuildTree() {
+    const QString build = QFileInfo(QStringLiteral(KP_BUILD_TREE)).canonicalFilePath();
+    const QString exe = QFileInfo(os::executableFolder()).canonicalFilePath();
+    return !build.isEmpty() && (exe == build || exe.startsWith(build + u'/'));
 }
+}  // namespace
 
 QString projectFontsFile() {
-    const QString beside = os::joinPath(os::programFolder(), QLatin1String(kFileName));
-    if (QFileInfo::exists(beside)) return beside;
+    const QString exe = os::executableFolder();
+    for (const QString& candidate : {os::joinPath(exe, QLatin1String(kFileName)),
+                                     os::joinPath(exe, QStringLiteral("../share/kitchenprint/") + kFileName)}) {
+        if (QFileInfo::exists(candidate)) return QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
+    }
     const QString source = QStringLiteral(KP_FONTS_CONF_SOURCE);
-    if (QFileInfo::exists(source)) return source;
+    if (runsFromBuildTree() && QFileInfo::exists(source)) return source;
     return {};
 }
 

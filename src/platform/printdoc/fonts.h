@@ -6,8 +6,10 @@
 
 namespace kp::printdoc {
 
-// The project's fontconfig file: beside the executable when installed, else
-// the one in the source tree; "" when neither exists.
+// The project's fontconfig file: beside the executable, else in
+// "../share/kitchenprint/" relative to it (an installed program), else, for a
+// program run from the build tree, the one in the source tree; "" when none
+// exists.
 QString projectFontsFile();
 
 // Points FONTCONFIG_FILE at the project's file unless the variable is already

@@ -7,6 +7,7 @@
 #include "support/testenv.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ TEST(SingleInstance, SecondLockIsRefusedWhateverItsTempFolder) {
     EXPECT_FALSE(second.acquired());
     if (oldTmp.isNull()) qunsetenv("TMPDIR");
     else qputenv("TMPDIR", oldTmp);
+    QFile::remove(first.path());  // the lock never removes its file itself
 }
 
 TEST(SingleInstance, TestsMayMoveTheLock) {
