@@ -15,6 +15,7 @@
 #include "render/strips/striprow.h"
 #include "render/ticket/orderround.h"
 #include "render/ticket/rowquery.h"
+#include "render/ticket/stripqueries.h"
 
 #include <algorithm>
 #include <climits>
@@ -221,7 +222,14 @@ void LabelJob::label(const QString& printSNo, int splitCount, const AddOns& addO
     if (printed_ > 0) step([&] { w_.vsp().NewPage(); });
     ++printed_;
     const LabelCall call{printSNo, splitCount, custTotal_, a_.pvKPort, totalQty_, printed_, a_.pvKPortType};
-    step([&] { drawer_.draw({items_, call, addOns.text, addOns.amount}); });
+    std::vector<qint64> listed;
+    step([&] { listed = drawer_.draw({items_, call, addOns.text, addOns.amount}); });
+    // The listed add-on rows carry the item's new number; a reprint keeps
+    // their marks. Unit labels list the same rows again.
+    if (printSNo.startsWith(u'補') || marks_.empty() || marks_.back().number != printSNo) return;
+    std::vector<qint64>& rnos = marks_.back().rnos;
+    for (const qint64 rno : listed)
+        if (std::find(rnos.begin(), rnos.end(), rno) == rnos.end()) rnos.push_back(rno);
 }
 
 // A new number from the port's label series, stored in the item's KSMark;
@@ -248,11 +256,11 @@ QString LabelJob::itemNumber() {
     qint64 no = 0;
     if (!getXXNo(u'S' + a_.pvKPort.mid(1), gOPDateYMD, no, &gTemp)) no = 0;
     const QString mark = QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
-    step([&] {
-        if (!rno)
-            throw Error(err::TypeMismatch, QStringLiteral("Item row with RNo \"%1\" labelled without a mark").arg(rnoText));
-        requireCN().execute(QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE RNo = ?"), {SQLParam(mark), *rno});
-    });
+    Mark m{mark, {}};
+    if (rno) m.rnos.push_back(*rno);
+    else WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
+                                       QStringLiteral("Item row with RNo \"%1\" labelled without a mark").arg(rnoText)});
+    marks_.push_back(std::move(m));
     return mark;
 }
 
@@ -263,9 +271,21 @@ bool LabelJob::endDocument() {
         step([&] { vsp.KillDoc(); });
         return true;
     }
-    if (step([&] { vsp.EndDoc(); })) return true;
-    step([&] { vsp.KillDoc(); });
-    return false;
+    if (!step([&] { vsp.EndDoc(); })) {
+        step([&] { vsp.KillDoc(); });
+        return false;
+    }
+    writeMarks();
+    return true;
+}
+
+// A mark the database refuses is recorded; the labels are on paper and the
+// round is marked by its caller all the same.
+void LabelJob::writeMarks() {
+    for (const Mark& m : marks_) {
+        const std::optional<render::BoundQuery> q = render::ksMarkUpdate(m.number, m.rnos);
+        if (q) step([&] { requireCN().execute(q->sql, q->params); });
+    }
 }
 
 }  // namespace kp::labels

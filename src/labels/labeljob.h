@@ -3,13 +3,16 @@
 // item ordered more than once, each numbered from the port's label series
 // and stored in the item's KSMark; the add-on rows after an item are folded
 // into its labels. It runs on the label window's print control inside the
-// window's hold.
+// window's hold. All labels of a job are one document; their numbers are
+// stored once the spooler has accepted it, so no row ever carries a number
+// that never reached the paper.
 
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kp::labels {
 
@@ -29,7 +32,9 @@ struct LabelDraw {
 class LabelDrawer {
 public:
     virtual ~LabelDrawer() = default;
-    virtual void draw(const LabelDraw& label) = 0;
+    // Gives the add-on rows the label lists: they receive the item's number
+    // with it.
+    virtual std::vector<qint64> draw(const LabelDraw& label) = 0;
 };
 
 struct LabelJobArgs {
@@ -76,6 +81,7 @@ private:
     void label(const QString& printSNo, int splitCount, const AddOns& addOns);
     QString itemNumber();
     bool endDocument();
+    void writeMarks();
 
     frmL90& w_;
     LabelDrawer& drawer_;
@@ -87,6 +93,14 @@ private:
     QString deptName_;
     int totalQty_ = 0;
     int printed_ = 0;
+    // The numbers the labels carry, stored once the document is accepted:
+    // each new item number with the item's row and the add-on rows its
+    // labels list.
+    struct Mark {
+        QString number;
+        std::vector<qint64> rnos;
+    };
+    std::vector<Mark> marks_;
 };
 
 }  // namespace kp::labels

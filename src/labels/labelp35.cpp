@@ -44,7 +44,7 @@ void drawItem(printdoc::PrintControl& vsp, const ItemTexts& t, ItemKind kind) {
 }  // namespace
 
 bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
-                  const LabelCall& call) {
+                  const LabelCall& call, std::vector<qint64>* listed) {
     return render::printStep(kProc, [&] {
         vsp.setTextAlign(6);
         vsp.setFontBold(false);
@@ -59,7 +59,9 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, cons
         vsp.setFontSize(settings.KPLabelFontSize);
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         drawItem(vsp, itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y")), kind);
-        if (listsAddOns(kind)) drawAddOnListing(vsp, pRST, call.pvPrintSNo, kProc);
+        if (!listsAddOns(kind)) return;
+        std::vector<qint64> rows = drawAddOnListing(vsp, pRST, kProc);
+        if (listed) *listed = std::move(rows);
     });
 }
 

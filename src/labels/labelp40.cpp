@@ -24,7 +24,7 @@ QString itemLine(const ItemTexts& t, ItemKind kind) {
 }  // namespace
 
 bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
-                  const LabelCall& call) {
+                  const LabelCall& call, std::vector<qint64>* listed) {
     return render::printStep(kProc, [&] {
         vsp.setTextAlign(6);
         vsp.setFontBold(false);
@@ -43,7 +43,9 @@ bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, cons
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         // This label always shows its prices.
         vsp.Paragraph(itemLine(itemTexts(row, true), kind));
-        if (listsAddOns(kind)) drawAddOnListing(vsp, pRST, call.pvPrintSNo, kProc);
+        if (!listsAddOns(kind)) return;
+        std::vector<qint64> rows = drawAddOnListing(vsp, pRST, kProc);
+        if (listed) *listed = std::move(rows);
     });
 }
 

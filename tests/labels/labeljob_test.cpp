@@ -22,7 +22,7 @@ namespace {
 // text|add-on amount|item".
 class RecordingDrawer final : public LabelDrawer {
 public:
-    void draw(const LabelDraw& l) override {
+    std::vector<qint64> draw(const LabelDraw& l) override {
         const LabelCall& c = l.call;
         labels << QStringList{c.pvPrintSNo,
                               QString::number(c.pvSplitCount),
@@ -33,6 +33,7 @@ public:
                               render::readStripRow(l.pRST).ItemName}
                       .join(u'|');
         if (during) during();
+        return {};
     }
     QStringList labels;
     std::function<void()> during;
@@ -258,8 +259,9 @@ TEST(LabelJob, FailuresEndTheJobBeforeAnyLabelNumberOrSubmitNothing) {
         int marked;  // item rows given a label number
     } cases[] = {
         {"document already open: StartDoc refused", [](test::LabelWorld& w) { w.begin(); }, false, 0},
+        // Labels that never reached the printer leave no number behind.
         {"EndDoc cannot submit",
-         [](test::LabelWorld& w) { w.w->vsp().setBackend(printdoc::OutputKind::Pdf, nullptr); }, false, 1},
+         [](test::LabelWorld& w) { w.w->vsp().setBackend(printdoc::OutputKind::Pdf, nullptr); }, false, 0},
         {"separators only",
          [](test::LabelWorld& w) {
              w.exec(QStringLiteral("UPDATE ORDERI SET ItemName = '------'"));
