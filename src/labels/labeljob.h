@@ -9,6 +9,7 @@
 
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
+#include "render/strips/striprow.h"
 
 #include <QString>
 #include <optional>
@@ -57,8 +58,9 @@ struct AddOns {
 AddOns addOnsAfter(const db::Recordset& rows);
 
 // The round's label total: the quantities of the items with a positive
-// quantity, a "PT" item counting once whatever its quantity; add-on rows
-// count nothing. Read through a cursor of its own.
+// quantity, a "PT" item and a row beyond the most units a row prints
+// counting once whatever their quantity; add-on rows count nothing. Read
+// through a cursor of its own.
 int labelTotal(const db::Recordset& rows);
 
 class LabelJob {
@@ -74,12 +76,13 @@ private:
     bool skippedAsDiningOrder() const;
     void bell();
     bool readRound();
-    void numberRun();
+    bool numberRun();
     bool printerUsable();
     bool startDocument();
     void walk();
+    std::optional<int> unitLabels(const render::StripRow& row) const;
     void label(const QString& printSNo, int splitCount, const AddOns& addOns);
-    QString itemNumber();
+    std::optional<QString> itemNumber();
     bool endDocument();
     void writeMarks();
 
@@ -93,6 +96,9 @@ private:
     QString deptName_;
     int totalQty_ = 0;
     int printed_ = 0;
+    // The job stopped before its end (a stop request, or the database went
+    // away): its document is abandoned and it returns False.
+    bool abandoned_ = false;
     // The numbers the labels carry, stored once the document is accepted:
     // each new item number with the item's row and the add-on rows its
     // labels list.

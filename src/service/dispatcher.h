@@ -69,6 +69,9 @@ private:
     bool installed(const QString& printer);
     void noteUnserved(int row, const KitchenPort& p);
     void markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows);
+    // Unprinted rounds wait instead of being marked failed: the database is
+    // away, or a stop was asked for.
+    bool waits() const;
     void log(const QString& type, const QString& message);
     void resetTicketNumbers();
 

@@ -9,11 +9,16 @@
 #include "platform/spool/spooler.h"
 #include "platform/core/error.h"
 #include "platform/printdoc/recording.h"
+#include "platform/os/stopsignals.h"
 #include "render/ticket/portslipseries.h"
+#include "render/unitcap.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
+#include <csignal>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace kp;
@@ -418,6 +423,51 @@ TEST(StripDriving, NumbersAreStoredAfterThePaper) {
         EXPECT_EQ(t.mark("牛肉麵") + ' ' + t.mark("加蛋"), c.marks);
         CustApp.clear();
     }
+}
+
+// A unit quantity no kitchen orders prints one strip of the whole quantity
+// and an error record naming order, item and quantity; the round goes on.
+TEST(StripDriving, AQuantityBeyondTheUnitsPrintsOneStrip) {
+    for (const double qty : {1000.0, 2147483648.0, 1e18}) {
+        SCOPED_TRACE(qty);
+        DriveWorld t;
+        t.item("紅茶", qty, 30 * qty, {{"ItemType", "PS"}});
+        t.item("牛肉麵", 2, 240, {{"ItemType", "PS"}});
+        EXPECT_TRUE(t.strips());
+        EXPECT_EQ(t.heads(), (QStringList{"熱炒 0001  A5-0031", "熱炒 0002-1  A5-0031", "熱炒 0002-2  A5-0031"}));
+        EXPECT_TRUE(t.stripLines().at(0).contains("cell 紅茶|" + text::shortestDecimal(qty)));
+        EXPECT_EQ(t.mark("紅茶") + ' ' + t.mark("牛肉麵"), "0001 0002");
+        const QString errors = t.errorLog();
+        EXPECT_EQ(errors.count("處理程序: (PrintKPort)"), 1);
+        EXPECT_TRUE(errors.contains("A5-0031") && errors.contains("紅茶") && errors.contains(text::shortestDecimal(qty)))
+            << errors.toStdString();
+    }
+    EXPECT_EQ(render::unitCount(999), 999);
+    EXPECT_EQ(render::unitCount(999.9), 999);
+    EXPECT_FALSE(render::unitCount(1000));
+    EXPECT_FALSE(render::unitCount(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(render::unitCount(std::nan("")));
+}
+
+// A stop request noted while a unit strip is handed over ends the job before
+// the next unit: False, and the row keeps no number.
+TEST(StripDriving, AStopRequestEndsTheJobBetweenTwoStrips) {
+    DriveWorld t;
+    TitleRefusingSpooler spooler(*t.spooler, "never");
+    t.printThrough(spooler);
+    t.item("牛肉麵", 3, 360, {{"ItemType", "PS"}});
+    t.item("紅茶", 1, 30);
+    os::onStopSignal([] {});
+    spooler.beforeSubmit = [](const QString& title) {
+        if (title.contains("菜條號")) std::raise(SIGTERM);
+    };
+    EXPECT_FALSE(t.strips());
+    const bool noted = os::stopRequested();
+    os::onStopSignal({});
+    EXPECT_TRUE(noted);
+    EXPECT_EQ(t.heads(), QStringList{"熱炒 0001-1  A5-0031"});
+    EXPECT_EQ(t.mark("牛肉麵") + t.mark("紅茶"), "");
+    EXPECT_FALSE(t.w->vsp().IsDocOpen());
 }
 
 // The customer copy: the same strip again and a log line.

@@ -7,12 +7,14 @@
 #include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
+#include "platform/os/stopsignals.h"
 #include "platform/text/numbers.h"
 #include "render/frmtmslip.h"
 #include "render/printstep.h"
 #include "render/strips/striprow.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/stripqueries.h"
+#include "render/unitcap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,8 +89,16 @@ void StripDriving::reprintRecord(const QString& itemName, const QString& rno) {
 std::optional<QString> StripDriving::drawNumber() {
     const NumberSeries series = StripSeries(a_.pvKPort, gOPDateYMD);
     qint64 no = 0;
-    // A failed draw is recorded by the series itself and prints as 0000.
-    if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) no = 0;
+    // A failed draw is recorded by the series itself and prints as 0000,
+    // unless the database went away: then the job stops and the round waits
+    // for the connection to come back.
+    if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
+        if (connectionLost()) {
+            abandoned_ = true;
+            return std::nullopt;
+        }
+        no = 0;
+    }
     return QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
 }
 
@@ -104,6 +114,13 @@ std::optional<StripDriving::Number> StripDriving::rowNumber(const DrivenRow& r, 
 
 bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int split) {
     job_.clearFolded();
+    // A stop asked for from outside (SIGTERM, Ctrl+C) is noted between two
+    // strips, without running other events: the job ends here unmarked and
+    // the round prints at the next start.
+    if (os::stopRequested()) {
+        abandoned_ = true;
+        return false;
+    }
     const QString& custTotal = job_.header.CustTotal;
     const bool ok = red || job_.areaRemark == QStringLiteral("RED")
                         ? w_.PrintKPortRed(rs, sno, split, custTotal, job_.deptName)
@@ -169,9 +186,16 @@ void StripDriving::perRowStrips(db::Recordset& rs) {
 
 StripDriving::Printed StripDriving::unitStrips(db::Recordset& rs, int at, const DrivenRow& r, const QString& sno,
                                                bool red) {
-    const int units = static_cast<int>(r.Qty);
+    const std::optional<int> units = unitCount(r.Qty);
+    if (!units) {
+        // A quantity no kitchen orders: one strip of the whole quantity, and
+        // the round goes on.
+        WriteErrLog(kProc, ErrorValue{err::Overflow, beyondUnitsText(a_.pvOrderPID, r.ItemName, r.Qty,
+                                                                      QStringLiteral("printed as one strip"))});
+        return printedBy(strip(red, rs, sno, 0));
+    }
     Printed p;
-    for (int unit = 1; unit <= units && !abandoned_; ++unit) {
+    for (int unit = 1; unit <= *units && !abandoned_; ++unit) {
         if (unit > 1) moveTo(rs, at);
         const bool ok = strip(red, rs, sno, unit);
         // Every unit carries the same add-ons.

@@ -88,6 +88,8 @@ private:
     RoundKeys keys_;
     DrivingSettings ds_;
     bool allPrinted_ = true;
+    // The job stopped before its end (a stop request, or the database went
+    // away): it returns False and stores nothing more.
     bool abandoned_ = false;
 };
 
