@@ -48,4 +48,6 @@ db::Connection& requireCN() {
     return *gCN;
 }
 
+bool connectionLost() { return gCN && gCN->lost(); }
+
 }  // namespace kp

@@ -20,4 +20,9 @@ bool ConnectADO(const QString& pvConnStr, std::unique_ptr<db::Connection>& pCN,
 // gCN, or the "Object required" error when start-up never opened it.
 db::Connection& requireCN();
 
+// True while gCN has lost its server (a restart, a dropped network): every
+// command fails until the service opens it again, so work that needs the
+// database stops and waits for that instead of going on without it.
+bool connectionLost();
+
 }  // namespace kp

@@ -93,7 +93,8 @@ qint16 toInt16(const QVariant& v) {
         if (!ok) throw Error(err::TypeMismatch, QStringLiteral("Type mismatch"));
     }
     d = std::nearbyint(d);
-    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
+    // Written so that NaN fails too: converting it would be undefined.
+    if (!(d >= std::numeric_limits<qint16>::min() && d <= std::numeric_limits<qint16>::max()))
         throw Error(err::Overflow, QStringLiteral("Overflow"));
     return static_cast<qint16>(d);
 }

@@ -37,6 +37,17 @@ void writeErrorRecord(const QString& procName, const ErrorValue& error) {
     appendAnsi(gErrFile, record, nullptr);  // a lost error record has no one left to tell
 }
 
+// While the POS database is away every step that needs it fails the same
+// way: the outage is told once, by its first failure; the rest would only
+// repeat it (a record, a box) until the service has the connection again.
+bool repeatsOutage() {
+    static int told = 0;
+    if (!gCN || !gCN->lost()) return false;
+    if (told == gCN->outage()) return true;
+    told = gCN->outage();
+    return false;
+}
+
 void checkSize(const QString& path, std::optional<double> kb, bool keepCopy) {
     const double limit = kb.value_or(100.0) * 1024.0;
     QFile f(path);
@@ -77,6 +88,7 @@ void WriteErrLog(const QString& pvProcName) { WriteErrLog(pvProcName, currentErr
 
 void WriteErrLog(const QString& pvProcName, const ErrorValue& error) {
     try {
+        if (repeatsOutage()) return;
         writeErrorRecord(pvProcName, error);
     } catch (...) {
     }
@@ -86,6 +98,10 @@ int ShowErrMsgFn(const QString& pvProcName) { return ShowErrMsgFn(pvProcName, cu
 
 int ShowErrMsgFn(const QString& pvProcName, const ErrorValue& error) {
     int answer = 0;
+    try {
+        if (repeatsOutage()) return 0;
+    } catch (...) {
+    }
     try {
         notifier().beep();
     } catch (...) {

@@ -1,21 +1,24 @@
 #pragma once
-// The add-on listing of the single labels of "L90P35" and "WINP40" ports:
-// the add-on rows that follow the item, joined into one text, each row
-// marked with the item's label number.
+// The add-on listing of the "L90P35" and "WINP40" labels: the add-on rows
+// that follow the item, joined into one text. The listed rows receive the
+// item's label number from the label job, once its labels are accepted.
 
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <vector>
 
 namespace kp::labels {
 
-// The listing for the item row `rows` stands on ("/加蛋*2/去冰-少冰"), read
-// forward from the item up to the first row that is no add-on or the last
-// row, through a cursor of its own: `rows` keeps its position whatever
-// happens. "" when the item is an add-on itself or none follows. Each
-// listed row's KSMark becomes `printSNo`, except on a reprint ("補...");
-// a mark that cannot be written is recorded under `procName` and the
-// listing goes on.
-QString addOnListing(const db::Recordset& rows, const QString& printSNo, const QString& procName);
+struct AddOnListing {
+    QString text;               // "/加蛋*2/去冰-少冰"; "" when nothing is listed
+    std::vector<qint64> rnos;   // the listed rows
+};
+
+// The listing for the item row `rows` stands on, read forward from the item
+// up to the first row that is no add-on or the last row, through a cursor
+// of its own: `rows` keeps its position whatever happens. Nothing when the
+// item is an add-on itself or none follows.
+AddOnListing addOnListing(const db::Recordset& rows, const QString& procName);
 
 }  // namespace kp::labels

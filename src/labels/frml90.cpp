@@ -60,6 +60,7 @@ bool frmL90::PrintItem_WINP35(const db::Recordset& pRST, const QString& pvPrintS
                               const QString& pvKPortType, const std::optional<QString>& pvA1T1,
                               std::optional<double> pvA1Amt) {
     Load();
+    listed_.clear();
     const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
     return drawLabelWinP35(vsp_, settings_, pRST, call, pvA1T1.value_or(QString()), pvA1Amt.value_or(0));
 }
@@ -68,14 +69,16 @@ bool frmL90::PrintItem_P35(const db::Recordset& pRST, const QString& pvPrintSNo,
                            const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
     Load();
     const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
-    return drawLabelP35(vsp_, settings_, pRST, call);
+    listed_.clear();
+    return drawLabelP35(vsp_, settings_, pRST, call, &listed_);
 }
 
 bool frmL90::PrintItem_P40(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
                            const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
     Load();
     const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
-    return drawLabelP40(vsp_, settings_, pRST, call);
+    listed_.clear();
+    return drawLabelP40(vsp_, settings_, pRST, call, &listed_);
 }
 
 template <typename Job>

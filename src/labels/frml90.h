@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace kp::spool {
 class Spooler;
@@ -56,6 +57,9 @@ public:
     // "WINP40" ports.
     bool PrintItem_P40(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
                        const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType);
+    // The add-on rows the last label listed ("L90P35" and "WINP40"): the
+    // label job gives them the item's number once its labels are accepted.
+    const std::vector<qint64>& listedAddOns() const { return listed_; }
 
     // --- Label designs, price sticker, item-out label and the older label
     // job. Nothing in the service calls them. The designs and the sticker
@@ -127,6 +131,7 @@ private:
     template <typename Job>
     bool exclusive(const QString& procName, const QString& subject, Job&& job);
     bool busy_ = false;
+    std::vector<qint64> listed_;
 
     printdoc::PrintControl vsp_;
     L90Settings settings_;

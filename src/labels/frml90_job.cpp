@@ -17,17 +17,22 @@ namespace {
 class WindowDrawer final : public LabelDrawer {
 public:
     explicit WindowDrawer(frmL90& w) : w_(w) {}
-    void draw(const LabelDraw& l) override {
+    std::vector<qint64> draw(const LabelDraw& l) override {
         const LabelCall& c = l.call;
-        if (c.pvKPortType == QStringLiteral("WINP35"))
+        if (c.pvKPortType == QStringLiteral("WINP35")) {
             w_.PrintItem_WINP35(l.pRST, c.pvPrintSNo, c.pvSplitCount, c.pvCustTotal, c.pvKPName, c.pvTotalQty,
                                 c.pvPrintQty, c.pvKPortType, l.addOnText, l.addOnAmount);
-        else if (c.pvKPortType == QStringLiteral("L90P35"))
+            return {};
+        }
+        if (c.pvKPortType == QStringLiteral("L90P35"))
             w_.PrintItem_P35(l.pRST, c.pvPrintSNo, c.pvSplitCount, c.pvCustTotal, c.pvKPName, c.pvTotalQty,
                              c.pvPrintQty, c.pvKPortType);
         else if (c.pvKPortType == QStringLiteral("WINP40"))
             w_.PrintItem_P40(l.pRST, c.pvPrintSNo, c.pvSplitCount, c.pvCustTotal, c.pvKPName, c.pvTotalQty,
                              c.pvPrintQty, c.pvKPortType);
+        else
+            return {};
+        return w_.listedAddOns();
     }
 
 private:

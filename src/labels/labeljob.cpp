@@ -9,15 +9,17 @@
 #include "labels/frml90.h"
 #include "labels/labeltexts.h"
 #include "platform/core/error.h"
+#include "platform/os/stopsignals.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
 #include "render/printstep.h"
 #include "render/strips/striprow.h"
 #include "render/ticket/orderround.h"
 #include "render/ticket/rowquery.h"
+#include "render/ticket/stripqueries.h"
+#include "render/unitcap.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace kp::labels {
@@ -30,9 +32,6 @@ template <typename F>
 bool step(F&& f) {
     return render::printStep(kProc, std::forward<F>(f));
 }
-
-// Quantities held to what a label count can be.
-int wholeCount(double v) { return static_cast<int>(std::clamp(std::floor(v), 0.0, double(INT_MAX))); }
 
 bool isSeparator(const QString& itemName) {
     return itemName == QStringLiteral("------") || itemName == QStringLiteral("---");
@@ -60,10 +59,12 @@ int labelTotal(const db::Recordset& rows) {
     db::Recordset cursor = rows;
     for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
-        if (r.Qty <= 0 || render::isAddOnType(r.ItemType)) continue;
-        total += r.ItemType == QStringLiteral("PT") ? 1 : r.Qty;
+        if (!(r.Qty > 0) || render::isAddOnType(r.ItemType)) continue;
+        const bool once = r.ItemType == QStringLiteral("PT") || !render::unitCount(r.Qty);
+        total += once ? 1 : r.Qty;
     }
-    return static_cast<int>(std::clamp(std::llround(total), 0LL, static_cast<long long>(INT_MAX)));
+    // Each row counts at most kMaxUnitsPerRow: the sum fits easily.
+    return static_cast<int>(std::lround(total));
 }
 
 LabelJob::LabelJob(frmL90& window, LabelDrawer& drawer, LabelJobArgs args)
@@ -80,8 +81,7 @@ bool LabelJob::run() {
         w_.setKPortSlipNo(0);
         return true;
     }
-    numberRun();
-    if (!printerUsable() || !startDocument()) return false;
+    if (!numberRun() || !printerUsable() || !startDocument()) return false;
     walk();
     return endDocument();
 }
@@ -137,21 +137,24 @@ bool LabelJob::readRound() {
 
 // The ticket's number when the caller printed one ("9999" after a failed
 // ticket), else the round's stored mark, else a new number of the port's
-// run series.
-void LabelJob::numberRun() {
+// run series. False when it cannot be drawn because the database went
+// away: the round waits for the connection.
+bool LabelJob::numberRun() {
     QString stored;
     step([&] { stored = render::storedMark(items_); });
     const QString mark = !a_.pvKPMark.isEmpty() ? a_.pvKPMark : stored;
     if (!mark.isEmpty()) {
-        w_.setKPortSlipNo(std::llround(text::toNumber(mark)));
-        return;
+        w_.setKPortSlipNo(text::toWhole(text::toNumber(mark)).value_or(0));
+        return true;
     }
     qint64 no = 0;
     if (!getXXNo(a_.pvKPort, gOPDateYMD, no, &gTemp)) {
+        if (connectionLost()) return false;
         WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
         no = 0;
     }
     w_.setKPortSlipNo(no);
+    return true;
 }
 
 bool LabelJob::printerUsable() {
@@ -198,16 +201,19 @@ void LabelJob::walk() {
         if (!step([&] { row = render::readStripRow(items_); })) return;
         int skip = 0;
         if (!isSeparator(row.ItemName)) {
-            const QString sno = itemNumber();
+            const std::optional<QString> number = itemNumber();
+            if (!number) return;
+            const QString& sno = *number;
             AddOns addOns;
             step([&] { addOns = addOnsAfter(items_); });
             skip = addOns.count;
-            if (row.Qty > 1 && row.ItemType != QStringLiteral("PT")) {
-                const int units = wholeCount(row.Qty);
-                for (int unit = 1; unit <= units; ++unit) label(sno, unit, addOns);
+            const std::optional<int> units = unitLabels(row);
+            if (units) {
+                for (int unit = 1; unit <= *units && !abandoned_; ++unit) label(sno, unit, addOns);
             } else {
                 label(sno, 0, addOns);
             }
+            if (abandoned_) return;
         }
         const bool moved = step([&] {
             items_.moveNext();
@@ -217,17 +223,44 @@ void LabelJob::walk() {
     }
 }
 
+// One label per unit for an item ordered more than once, except "PT"
+// items; a row beyond the most units a row prints gets one label and an
+// error record (its label may not show the quantity).
+std::optional<int> LabelJob::unitLabels(const render::StripRow& row) const {
+    if (!(row.Qty > 1) || row.ItemType == QStringLiteral("PT")) return std::nullopt;
+    const std::optional<int> units = render::unitCount(row.Qty);
+    if (!units)
+        WriteErrLog(kProc, ErrorValue{err::Overflow, render::beyondUnitsText(a_.pvOrderPID, row.ItemName, row.Qty,
+                                                                              QStringLiteral("labelled once"))});
+    return units;
+}
+
 void LabelJob::label(const QString& printSNo, int splitCount, const AddOns& addOns) {
+    // A stop asked for from outside (SIGTERM, Ctrl+C) is noted between two
+    // labels, without running other events: the job is abandoned unmarked
+    // and the round prints at the next start.
+    if (os::stopRequested()) {
+        abandoned_ = true;
+        return;
+    }
     if (printed_ > 0) step([&] { w_.vsp().NewPage(); });
     ++printed_;
     const LabelCall call{printSNo, splitCount, custTotal_, a_.pvKPort, totalQty_, printed_, a_.pvKPortType};
-    step([&] { drawer_.draw({items_, call, addOns.text, addOns.amount}); });
+    std::vector<qint64> listed;
+    step([&] { listed = drawer_.draw({items_, call, addOns.text, addOns.amount}); });
+    // The listed add-on rows carry the item's new number; a reprint keeps
+    // their marks. Unit labels list the same rows again.
+    if (printSNo.startsWith(u'補') || marks_.empty() || marks_.back().number != printSNo) return;
+    std::vector<qint64>& rnos = marks_.back().rnos;
+    for (const qint64 rno : listed)
+        if (std::find(rnos.begin(), rnos.end(), rno) == rnos.end()) rnos.push_back(rno);
 }
 
-// A new number from the port's label series, stored in the item's KSMark;
-// an item labelled before prints "補" and its stored number and is logged
-// as a reprint. A number that cannot be drawn prints and stores "0000".
-QString LabelJob::itemNumber() {
+// A new number from the port's label series, stored in the item's KSMark
+// with the labels; an item labelled before prints "補" and its stored
+// number and is logged as a reprint. A number that cannot be drawn prints
+// and stores "0000"; when the database went away the job stops (nullopt).
+std::optional<QString> LabelJob::itemNumber() {
     QString ksMark;
     std::optional<qint64> rno;
     QString rnoText, pid, name;
@@ -246,26 +279,49 @@ QString LabelJob::itemNumber() {
         return QStringLiteral("補") + ksMark;
     }
     qint64 no = 0;
-    if (!getXXNo(u'S' + a_.pvKPort.mid(1), gOPDateYMD, no, &gTemp)) no = 0;
+    if (!getXXNo(u'S' + a_.pvKPort.mid(1), gOPDateYMD, no, &gTemp)) {
+        if (connectionLost()) {
+            abandoned_ = true;
+            return std::nullopt;
+        }
+        no = 0;
+    }
     const QString mark = QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
-    step([&] {
-        if (!rno)
-            throw Error(err::TypeMismatch, QStringLiteral("Item row with RNo \"%1\" labelled without a mark").arg(rnoText));
-        requireCN().execute(QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE RNo = ?"), {SQLParam(mark), *rno});
-    });
+    Mark m{mark, {}};
+    if (rno) m.rnos.push_back(*rno);
+    else WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
+                                       QStringLiteral("Item row with RNo \"%1\" labelled without a mark").arg(rnoText)});
+    marks_.push_back(std::move(m));
     return mark;
 }
 
-// A job that drew no label (separator rows only) leaves no blank label.
+// A job that drew no label (separator rows only) leaves no blank label; a
+// job that stopped submits none.
 bool LabelJob::endDocument() {
     printdoc::PrintControl& vsp = w_.vsp();
+    if (abandoned_) {
+        step([&] { vsp.KillDoc(); });
+        return false;
+    }
     if (printed_ == 0) {
         step([&] { vsp.KillDoc(); });
         return true;
     }
-    if (step([&] { vsp.EndDoc(); })) return true;
-    step([&] { vsp.KillDoc(); });
-    return false;
+    if (!step([&] { vsp.EndDoc(); })) {
+        step([&] { vsp.KillDoc(); });
+        return false;
+    }
+    writeMarks();
+    return true;
+}
+
+// A mark the database refuses is recorded; the labels are on paper and the
+// round is marked by its caller all the same.
+void LabelJob::writeMarks() {
+    for (const Mark& m : marks_) {
+        const std::optional<render::BoundQuery> q = render::ksMarkUpdate(m.number, m.rnos);
+        if (q) step([&] { requireCN().execute(q->sql, q->params); });
+    }
 }
 
 }  // namespace kp::labels

@@ -3,13 +3,17 @@
 // item ordered more than once, each numbered from the port's label series
 // and stored in the item's KSMark; the add-on rows after an item are folded
 // into its labels. It runs on the label window's print control inside the
-// window's hold.
+// window's hold. All labels of a job are one document; their numbers are
+// stored once the spooler has accepted it, so no row ever carries a number
+// that never reached the paper.
 
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
+#include "render/strips/striprow.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kp::labels {
 
@@ -29,7 +33,9 @@ struct LabelDraw {
 class LabelDrawer {
 public:
     virtual ~LabelDrawer() = default;
-    virtual void draw(const LabelDraw& label) = 0;
+    // Gives the add-on rows the label lists: they receive the item's number
+    // with it.
+    virtual std::vector<qint64> draw(const LabelDraw& label) = 0;
 };
 
 struct LabelJobArgs {
@@ -52,8 +58,9 @@ struct AddOns {
 AddOns addOnsAfter(const db::Recordset& rows);
 
 // The round's label total: the quantities of the items with a positive
-// quantity, a "PT" item counting once whatever its quantity; add-on rows
-// count nothing. Read through a cursor of its own.
+// quantity, a "PT" item and a row beyond the most units a row prints
+// counting once whatever their quantity; add-on rows count nothing. Read
+// through a cursor of its own.
 int labelTotal(const db::Recordset& rows);
 
 class LabelJob {
@@ -69,13 +76,15 @@ private:
     bool skippedAsDiningOrder() const;
     void bell();
     bool readRound();
-    void numberRun();
+    bool numberRun();
     bool printerUsable();
     bool startDocument();
     void walk();
+    std::optional<int> unitLabels(const render::StripRow& row) const;
     void label(const QString& printSNo, int splitCount, const AddOns& addOns);
-    QString itemNumber();
+    std::optional<QString> itemNumber();
     bool endDocument();
+    void writeMarks();
 
     frmL90& w_;
     LabelDrawer& drawer_;
@@ -87,6 +96,17 @@ private:
     QString deptName_;
     int totalQty_ = 0;
     int printed_ = 0;
+    // The job stopped before its end (a stop request, or the database went
+    // away): its document is abandoned and it returns False.
+    bool abandoned_ = false;
+    // The numbers the labels carry, stored once the document is accepted:
+    // each new item number with the item's row and the add-on rows its
+    // labels list.
+    struct Mark {
+        QString number;
+        std::vector<qint64> rnos;
+    };
+    std::vector<Mark> marks_;
 };
 
 }  // namespace kp::labels

@@ -45,7 +45,7 @@ void drawItem(printdoc::PrintControl& vsp, const ItemTexts& t, ItemKind kind) {
 }  // namespace
 
 bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
-                  const LabelCall& call) {
+                  const LabelCall& call, std::vector<qint64>* listed) {
     return render::printStep(kProc, [&] {
         vsp.setTextAlign(6);
         vsp.setFontBold(false);
@@ -59,13 +59,15 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, cons
 
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         const ItemTexts texts = itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y"));
-        const QString listing = listsAddOns(kind) ? addOnListing(pRST, call.pvPrintSNo, kProc) : QString();
+        AddOnListing listing;
+        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc);
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             drawItem(vsp, texts, kind);
-            if (!listing.isEmpty()) vsp.Paragraph(listing);
+            if (!listing.text.isEmpty()) vsp.Paragraph(listing.text);
         };
         drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
+        if (listed) *listed = std::move(listing.rnos);
     });
 }
 

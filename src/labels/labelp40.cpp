@@ -25,7 +25,7 @@ QString itemLine(const ItemTexts& t, ItemKind kind) {
 }  // namespace
 
 bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
-                  const LabelCall& call) {
+                  const LabelCall& call, std::vector<qint64>* listed) {
     return render::printStep(kProc, [&] {
         vsp.setTextAlign(6);
         vsp.setFontBold(false);
@@ -43,13 +43,15 @@ bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, cons
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         // This label always shows its prices.
         const QString item = itemLine(itemTexts(row, true), kind);
-        const QString listing = listsAddOns(kind) ? addOnListing(pRST, call.pvPrintSNo, kProc) : QString();
+        AddOnListing listing;
+        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc);
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             vsp.Paragraph(item);
-            if (!listing.isEmpty()) vsp.Paragraph(listing);
+            if (!listing.text.isEmpty()) vsp.Paragraph(listing.text);
         };
         drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
+        if (listed) *listed = std::move(listing.rnos);
     });
 }
 

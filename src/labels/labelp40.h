@@ -8,10 +8,13 @@
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
 
+#include <vector>
+
 namespace kp::labels {
 
 // Records errors under "PrintItem_P40".
+// The add-on rows the label lists go to `listed` (when given).
 bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
-                  const LabelCall& call);
+                  const LabelCall& call, std::vector<qint64>* listed = nullptr);
 
 }  // namespace kp::labels

@@ -151,8 +151,9 @@ public:
     // first, the add-on listing strip under KP_A1PS "Y", the QV strip, else
     // the standard strip): `pvPrintSNo` the number as
     // printed, `pvSplitCount` 0 for the whole quantity or the unit 1, 2, ...
-    // Before the call the job's `stripMark` holds the mark its add-on rows
-    // receive. False when the strip did not reach the printer.
+    // The strip marks nothing: the job's `foldedRows` and `foldedRNos` tell
+    // the driving which add-on rows it carries. False when the strip did not
+    // reach the printer.
     bool PrintKPortShortSize(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                              const QString& pvCustTotal, const QString& pvKPName);
     // The strip that lists the item's add-ons and returns on the item row.

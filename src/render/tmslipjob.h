@@ -7,6 +7,7 @@
 #include "render/ticket/orderround.h"
 
 #include <QString>
+#include <vector>
 
 namespace kp::render {
 
@@ -19,12 +20,16 @@ struct TMSlipJob {
     int KPortItemCount = 0;
     double KPortQtyTotal = 0;
 
-    // Between the strip driving and the strips: the mark ("0000") the item
-    // of the next strip carries, which its folded add-on rows receive ("" on
-    // a reprint); and how many add-on rows after the item row the add-on
-    // listing strip listed and stepped back over, for the driving to skip.
-    QString stripMark;
-    int addOnsListed = 0;
+    // What the last strip printed besides its item row: how many add-on
+    // rows after it it folded (the driving goes on after them) and the RNo
+    // of each (the driving marks them with the item's number once the strip
+    // has reached the printer; a strip never marks a row itself).
+    int foldedRows = 0;
+    std::vector<qint64> foldedRNos;
+    void clearFolded() {
+        foldedRows = 0;
+        foldedRNos.clear();
+    }
 
     // Values the set-up reads for the rest of the job.
     OrderHeader header;

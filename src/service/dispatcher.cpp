@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
+#include "platform/os/stopsignals.h"
 #include "service/kpmark.h"
 #include "service/variantcall.h"
 
@@ -143,7 +144,9 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
     }
     markGroup(row, g, mark, rows);
 
-    if (kind != PortKind::TicketTwice) return;
+    // A round that waits (for the database, or for the next start after a
+    // stop request) prints its second copy with it.
+    if (kind != PortKind::TicketTwice || waits()) return;
     // The second copy goes whatever the first call returned; when the mark
     // is stored it prints under that number.
     resetTicketNumbers();
@@ -257,9 +260,10 @@ void Dispatcher::notePortOnce(const QString& kPort, const QString& why, const Qu
 bool Dispatcher::writeUnwrittenMarks() { return marks_.retry(kProc); }
 
 void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows) {
-    // A print that failed because the database went away is no printer
-    // fault: the group stays pending and prints once the connection is back.
-    if (mark == kFailedMark && cn_->lost()) return;
+    // A print that failed because the database went away, or that a stop
+    // request abandoned, is no printer fault: the group stays pending and
+    // prints once the connection is back, or at the next start.
+    if (mark == kFailedMark && waits()) return;
     guarded([&] {
         queue_->setResult(row, mark);
         return true;
@@ -269,6 +273,8 @@ void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, co
         log(QStringLiteral("UpdateKPMark"),
             QStringLiteral("更新KPMark失敗:") + g.KPort + g.OrderPID + QStringLiteral("-") + g.OrderTime);
 }
+
+bool Dispatcher::waits() const { return cn_->lost() || os::stopRequested(); }
 
 void Dispatcher::log(const QString& type, const QString& message) {
     guarded([&] {

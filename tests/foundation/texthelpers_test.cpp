@@ -1,8 +1,10 @@
 #include "foundation/globals.h"
 #include "foundation/texthelpers.h"
+#include "platform/core/error.h"
 #include "platform/text/cp950.h"
 #include "support/testenv.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kp;
@@ -24,6 +26,22 @@ TEST(SQLStr, QuotesDoubledBlanksTrimmed) {
     for (const auto& c : cases) {
         EXPECT_EQ(SQLStr(c.value), c.literal) << c.literal.toStdString();
         EXPECT_EQ(SQLStrV(c.value).toString(), c.literal);
+    }
+}
+
+// Whole numbers of 16 bits; anything else is an error, never a wild value.
+TEST(ToInt16, RoundsAndRefusesWhatDoesNotFit) {
+    EXPECT_EQ(toInt16(QVariant()), 0);
+    EXPECT_EQ(toInt16(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(toInt16(-32768.0), -32768);
+    for (const QVariant& v : {QVariant(32768.0), QVariant(std::nan("")), QVariant(HUGE_VAL), QVariant(-HUGE_VAL),
+                              QVariant(1e300)}) {
+        try {
+            toInt16(v);
+            ADD_FAILURE() << v.toDouble();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::Overflow) << v.toDouble();
+        }
     }
 }
 

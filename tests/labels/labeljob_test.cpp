@@ -7,11 +7,14 @@
 #include "foundation/globals.h"
 #include "labels/labeljob.h"
 #include "platform/core/error.h"
+#include "platform/db/support/outage.h"
+#include "platform/os/stopsignals.h"
 #include "platform/printdoc/recording.h"
 #include "platform/spool/spooler.h"
 #include "render/strips/striprow.h"
 
 #include <QDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,7 +25,7 @@ namespace {
 // text|add-on amount|item".
 class RecordingDrawer final : public LabelDrawer {
 public:
-    void draw(const LabelDraw& l) override {
+    std::vector<qint64> draw(const LabelDraw& l) override {
         const LabelCall& c = l.call;
         labels << QStringList{c.pvPrintSNo,
                               QString::number(c.pvSplitCount),
@@ -33,6 +36,7 @@ public:
                               render::readStripRow(l.pRST).ItemName}
                       .join(u'|');
         if (during) during();
+        return {};
     }
     QStringList labels;
     std::function<void()> during;
@@ -103,6 +107,34 @@ TEST_F(LabelJobTest, OneLabelPerItemOrUnitNumberedWithAddOnsFolded) {
               QStringLiteral("Galdrum|補印菜條|A5-0031:奶茶(") + milkTea + u')');
     EXPECT_EQ(world.w->KPortMaxRNo(),
               world.value(QStringLiteral("SELECT Max(RNo) FROM ORDERI WHERE ItemName <> '^隱藏'")).toLongLong());
+}
+
+// A quantity no kitchen orders gets one label, counts once in the total
+// and leaves an error record naming order, item and quantity (a "WINP35"
+// label shows none); the round goes on.
+TEST_F(LabelJobTest, AQuantityBeyondTheUnitsGetsOneLabel) {
+    world.item(QStringLiteral("紅茶"), 1e18, 3e19);
+    world.item(QStringLiteral("奶茶"), 2, 100);
+    ASSERT_TRUE(print());
+    EXPECT_EQ(drawer.labels, (QStringList{"0001|0|1|3||0|紅茶", "0002|1|2|3||0|奶茶", "0002|2|3|3||0|奶茶"}));
+    EXPECT_EQ(world.errorLog().count(QStringLiteral("處理程序: (PrintKPort)")), 1);
+    EXPECT_TRUE(world.errorLog().contains(QStringLiteral("A5-0031, item 紅茶: quantity 1000000000000000000")))
+        << qPrintable(world.errorLog());
+}
+
+// A stop request noted while a label is drawn abandons the job: nothing is
+// submitted, no number stored, False.
+TEST_F(LabelJobTest, AStopRequestAbandonsTheJob) {
+    world.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
+    world.item(QStringLiteral("奶茶"), 3, 150);
+    os::onStopSignal([] {});
+    drawer.during = [] { std::raise(SIGTERM); };
+    EXPECT_FALSE(print());
+    os::onStopSignal({});
+    EXPECT_EQ(drawer.labels.size(), 1);
+    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_FALSE(world.w->vsp().IsDocOpen());
+    EXPECT_EQ(world.mark(QStringLiteral("奶茶")), QString());
 }
 
 TEST(LabelJob, RunNumberTakesTheTicketsMarkThenTheStoredMarkThenDraws) {
@@ -258,8 +290,9 @@ TEST(LabelJob, FailuresEndTheJobBeforeAnyLabelNumberOrSubmitNothing) {
         int marked;  // item rows given a label number
     } cases[] = {
         {"document already open: StartDoc refused", [](test::LabelWorld& w) { w.begin(); }, false, 0},
+        // Labels that never reached the printer leave no number behind.
         {"EndDoc cannot submit",
-         [](test::LabelWorld& w) { w.w->vsp().setBackend(printdoc::OutputKind::Pdf, nullptr); }, false, 1},
+         [](test::LabelWorld& w) { w.w->vsp().setBackend(printdoc::OutputKind::Pdf, nullptr); }, false, 0},
         {"separators only",
          [](test::LabelWorld& w) {
              w.exec(QStringLiteral("UPDATE ORDERI SET ItemName = '------'"));
@@ -280,6 +313,32 @@ TEST(LabelJob, FailuresEndTheJobBeforeAnyLabelNumberOrSubmitNothing) {
         EXPECT_EQ(QDir(w.env.path(QStringLiteral("printers/L1"))).entryList(QDir::Files).size(), before);
         EXPECT_EQ(w.value(round), QString::number(c.marked));
     }
+}
+
+// The database goes away between two labels: the next label number cannot
+// be drawn, so the job stops, submits nothing and stores no number; its
+// caller keeps the round for the connection. The outage leaves one record.
+TEST(LabelJob, ANumberThatCannotBeDrawnWithoutTheDatabaseStopsTheJob) {
+    KP_REQUIRE_DB_KIND(test::DbKind::PostgreSQL);
+    test::LabelWorld w(test::DbKind::PostgreSQL);
+    w.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
+    header(w);
+    w.item(QStringLiteral("炒飯"), 1, 100);
+    w.item(QStringLiteral("湯"), 1, 50);
+    test::DatabaseOutage outage(w.db->connString());
+    const qint64 service = w.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    RecordingDrawer d;
+    d.during = [&] {
+        if (d.labels.size() == 1) outage.begin(service);
+    };
+    EXPECT_FALSE(printRound(w, d));
+    EXPECT_EQ(d.labels.size(), 1);
+    EXPECT_FALSE(w.w->vsp().IsDocOpen());
+    EXPECT_TRUE(QDir(w.env.path(QStringLiteral("printers/L1"))).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    outage.end();
+    gCN->reopen();
+    EXPECT_EQ(w.value(QStringLiteral("SELECT count(*) FROM ORDERI WHERE KSMark <> ''")), QStringLiteral("0"));
+    EXPECT_EQ(w.errorLog().count(QStringLiteral("**記錄時間")), 1) << qPrintable(w.errorLog());
 }
 
 TEST_F(LabelJobTest, APrinterThatCannotBeSelectedGetsNoLabelsAndNoNumbers) {

@@ -1,5 +1,6 @@
 // The "L90P35" and "WINP40" labels: headers, item lines by kind and length,
-// prices, marks, and the add-on listing with the marks it writes.
+// prices, marks, and the add-on listing with the rows it lists (the label
+// job marks them); the listed rows' marks through the label job.
 
 #include "labelworld.h"
 
@@ -22,7 +23,7 @@ struct Case {
     int split = 0;
     QString noPrice;
     QStringList lines;
-    QString marks;  // KSMark of 加蛋 and 去冰 afterwards
+    QString listed;  // the add-on rows the label reports as listed
 };
 
 // The round: the item, the add-ons 加蛋 (Qty 2) and 去冰 (remark 少冰), then
@@ -46,8 +47,16 @@ const QString kTable = QStringLiteral("桌: A5-0031");
 const QString kP40 = QStringLiteral(" A12 N0007");
 const QString kCount = QStringLiteral("12/15 18:05  Q:3/5");
 const QString kListing = QStringLiteral("/加蛋*2/去冰-少冰");
-const QString kMarked = QStringLiteral("0012 0012");
-const QString kUnmarked = QStringLiteral(" ");
+const QString kMarked = QStringLiteral("加蛋 去冰");
+const QString kUnmarked;
+
+// The names of the rows the last label listed.
+QString listed(LabelWorld& t) {
+    QStringList names;
+    for (const qint64 rno : t.w->listedAddOns())
+        names << t.value(QStringLiteral("SELECT ItemName FROM ORDERI WHERE RNo = ?"), {rno});
+    return names.join(u' ');
+}
 
 }  // namespace
 
@@ -59,7 +68,7 @@ TEST(LabelP35P40, DrawsEveryCase) {
         {"single", P35, "可樂", {}, 0, "0012", 0, "", {kP35, kTable, "line", "可樂x1", " $80", kListing}, kMarked},
         {"unit", P35, "可樂", {}, 0, "0012", 3, "", {"L1-0012-3 18:05", kTable, "line", "可樂", " $80"}, kUnmarked},
         {"reprint", P35, "可樂", {}, 0, "補0012", 0, "",
-         {"L1-補0012 [18:05]", kTable, "line", "可樂x1", " $80", kListing}, kUnmarked},
+         {"L1-補0012 [18:05]", kTable, "line", "可樂x1", " $80", kListing}, kMarked},
         {"return", P35, "可樂", {{"Qty", -2}, {"Amt", -160}, {"Remark", "少冰"}}, 0, "0012", 0, "",
          {kP35, kTable, "line", "[退]可樂 2份[少冰]", kListing}, kMarked},
         {"rush", P35, "可樂", {{"Qty", 0}, {"Amt", 0}, {"Remark", "少冰"}}, 0, "0012", 0, "",
@@ -99,7 +108,7 @@ TEST(LabelP35P40, DrawsEveryCase) {
         {"no price does nothing", P40, "可樂", {}, 0, "0012", 0, "Y", {kP40, kCount, "line", "可樂x1 $80", kListing}, kMarked},
         {"return", P40, "可樂", {{"Qty", -1}, {"Amt", -80}}, 0, "0012", 0, "", {kP40, kCount, "line", "[退]可樂 1份", kListing}, kMarked},
         {"rush", P40, "可樂", {{"Qty", 0}, {"Amt", 0}}, 0, "0012", 0, "", {kP40, kCount, "line", "[快]可樂"}, kUnmarked},
-        {"reprint", P40, "可樂", {}, 0, "補0012", 0, "", {kP40, kCount, "line", "可樂x1 $80", kListing}, kUnmarked},
+        {"reprint", P40, "可樂", {}, 0, "補0012", 0, "", {kP40, kCount, "line", "可樂x1 $80", kListing}, kMarked},
         {"on the house", P40, "可樂", {{"Amt", 0}, {"DelMark", "F"}}, 0, "0012", 0, "", {kP40, kCount, "line", "[招待]可樂x1 $0", kListing}, kMarked},
         {"market price", P40, "魚", {{"PriceCap", "時價"}, {"Price", 350}, {"Amt", 350}}, 0, "0012", 0, "",
          {kP40, kCount, "line", "魚-時價(350)x1 $350", kListing}, kMarked},
@@ -114,43 +123,54 @@ TEST(LabelP35P40, DrawsEveryCase) {
         const QString item = rows.field(QStringLiteral("ItemName")).text();
         ASSERT_TRUE(draw(t, c, rows));
         EXPECT_EQ(t.lines(), c.lines);
-        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰"), c.marks);
-        EXPECT_EQ(t.mark("紅茶"), "");
+        EXPECT_EQ(listed(t), c.listed);
+        // A label marks nothing itself.
+        EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark <> ''"), "0");
         EXPECT_EQ(rows.field(QStringLiteral("ItemName")).text(), item) << "the caller's rows stay on the item";
         EXPECT_EQ(t.run(c.lines[3].left(2)).font.size, 12);
         EXPECT_EQ(t.errorLog(), "");
     }
 }
 
-// A mark that cannot be stored is recorded under the label's name; the
-// listing goes on, marks the later add-on rows and is drawn.
-TEST(LabelP35P40, AFailedMarkIsRecordedAndTheListingGoesOn) {
-    for (const Label label : {Label::P35, Label::P40}) {
-        const QString proc = label == Label::P35 ? "PrintItem_P35" : "PrintItem_P40";
-        SCOPED_TRACE(proc.toStdString());
-        LabelWorld t;
-        Case c{"", label, "可樂", {}, 0, "0012", 0, "", {}, ""};
-        round(t, c);
-        t.exec("CREATE TRIGGER nomark BEFORE UPDATE ON ORDERI WHEN OLD.ItemName = '加蛋' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        t.begin();
-        ASSERT_TRUE(draw(t, c, t.rowsAt(0)));
-        EXPECT_EQ(t.lines().last(), kListing);
-        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰"), " 0012");
-        EXPECT_EQ(t.errorLog().count("處理程序: (" + proc + ")"), 1);
-        EXPECT_EQ(t.errorLog().count("處理程序:"), 1);
+namespace {
+
+class ListedMarks : public ::testing::TestWithParam<kp::test::DbKind> {
+protected:
+    void SetUp() override { KP_REQUIRE_DB_KIND(GetParam()); }
+};
+
+// The round of `round` with its order header, labelled by the label job.
+bool labelRound(LabelWorld& t, const char* type) {
+    t.exec("INSERT INTO ORDERH (OrderPID, TblName, AreaNo, CustTotal, Remark) VALUES ('A5-0031', 'A12', 1, 4, '')");
+    round(t, Case{"", Label::P35, "可樂", {}, 0, "0012", 0, "", {}, ""});
+    QString mark;
+    return t.w->PrintKPort("A5-0031", "12:00:00", "L1", "L1", mark, type);
+}
+
+}  // namespace
+
+// Through the label job: the listed add-on rows get the item's number once
+// the labels are accepted.
+TEST_P(ListedMarks, TheJobMarksTheListedRowsWithTheirItem) {
+    for (const char* type : {"L90P35", "WINP40"}) {
+        SCOPED_TRACE(type);
+        LabelWorld t(GetParam());
+        ASSERT_TRUE(labelRound(t, type));
+        EXPECT_EQ(t.mark("可樂") + ' ' + t.mark("加蛋") + ' ' + t.mark("去冰") + ' ' + t.mark("紅茶"),
+                  "0001 0001 0001 0002");
+        EXPECT_EQ(t.errorLog(), "");
     }
 }
 
-TEST(LabelP35P40, TheListingMarksItsRowsOnPostgreSQL) {
-    KP_REQUIRE_DB_KIND(kp::test::DbKind::PostgreSQL);
-    LabelWorld t(kp::test::DbKind::PostgreSQL);
-    Case c{"", Label::P40, "可樂", {}, 0, "0012", 0, "", {}, ""};
-    round(t, c);
-    t.begin();
-    ASSERT_TRUE(draw(t, c, t.rowsAt(0)));
-    EXPECT_EQ(t.lines().last(), kListing);
-    EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰"), kMarked);
-    EXPECT_EQ(t.mark("紅茶"), "");
-    EXPECT_EQ(t.errorLog(), "");
+INSTANTIATE_TEST_SUITE_P(Kinds, ListedMarks, ::testing::ValuesIn(kp::test::allDbKinds()), kp::test::dbKindName);
+
+// A mark the database refuses is recorded once; the other rows are marked.
+TEST(LabelP35P40, AMarkTheDatabaseRefusesIsRecordedAndTheOthersAreWritten) {
+    LabelWorld t;
+    t.exec("CREATE TRIGGER nomark BEFORE UPDATE ON ORDERI WHEN OLD.ItemName = '紅茶' "
+           "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    ASSERT_TRUE(labelRound(t, "L90P35"));
+    EXPECT_EQ(t.mark("可樂") + ' ' + t.mark("加蛋") + ' ' + t.mark("去冰") + ' ' + t.mark("紅茶"), "0001 0001 0001 ");
+    EXPECT_EQ(t.errorLog().count("處理程序:"), 1);
+    EXPECT_TRUE(t.errorLog().contains("disk full"));
 }

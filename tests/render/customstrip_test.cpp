@@ -31,7 +31,8 @@ QStringList runsFrom(const StripWorld& t, const QString& from) {
     return {};
 }
 
-QString marks(StripWorld& t) { return t.mark("加蛋") + ' ' + t.mark("去冰") + ' ' + t.mark("紅茶"); }
+// The add-on rows the strip carries, as it tells the driving.
+QString marks(StripWorld& t) { return t.folded(); }
 
 struct CustomerScope {
     explicit CustomerScope(const QString& custApp) { CustApp = custApp; }
@@ -102,14 +103,14 @@ TEST(QVStrip, RowsAndAddOns) {
         QString marks;
     };
     const std::vector<Case> cases = {
-        {"order", 2, 0, "N", "N", "<2800|^850;", {"牛肉麵-大|2", "|/加蛋*2-分開/去冰", "|"}, "去冰", "0012 0012 "},
-        {"caption tail", 2, 0, "Y", "N", "<2750|^900;", {"牛肉麵|2大", "|/加蛋*2-分開/去冰", "|"}, "去冰", "0012 0012 "},
+        {"order", 2, 0, "N", "N", "<2800|^850;", {"牛肉麵-大|2", "|/加蛋*2-分開/去冰", "|"}, "去冰", "2 加蛋 去冰"},
+        {"caption tail", 2, 0, "Y", "N", "<2750|^900;", {"牛肉麵|2大", "|/加蛋*2-分開/去冰", "|"}, "去冰", "2 加蛋 去冰"},
         {"return", -1, 0, "Y", "N", "<2750|^900;", {"[退]牛肉麵  -1|[退]", "|/加蛋*2-分開/去冰", "|"}, "去冰",
-         "0012 0012 "},
+         "2 加蛋 去冰"},
         {"one per line", 2, 0, "N", "Y", "<2800|^850;", {"牛肉麵-大|2", "|-加蛋*2 -分開\\r\\n-去冰 ", "|"}, "去冰",
-         "0012 0012 "},
-        {"rush", 0, 0, "N", "N", "<2800|^850;", {"[快]牛肉麵-大|快上", "|"}, "牛肉麵", "  "},
-        {"unit strip", 2, 2, "N", "N", "<2800|^850;", {"牛肉麵-大|1", "|"}, "牛肉麵", "  "},
+         "2 加蛋 去冰"},
+        {"rush", 0, 0, "N", "N", "<2800|^850;", {"[快]牛肉麵-大|快上", "|"}, "牛肉麵", "0 "},
+        {"unit strip", 2, 2, "N", "N", "<2800|^850;", {"牛肉麵-大|1", "|"}, "牛肉麵", "0 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +127,6 @@ TEST(QVStrip, RowsAndAddOns) {
         EXPECT_EQ(t.cells().join('\n').toStdString(), c.cells.join('\n').toStdString());
         EXPECT_EQ(t.at, c.at);
         EXPECT_EQ(marks(t), c.marks);
-        EXPECT_EQ(t.w->job().addOnsListed, 0);
         EXPECT_EQ(t.errorLog(), "");
     }
 }
@@ -187,16 +187,16 @@ TEST(Strip2018, RemarkAddOnsReturnsAndRush) {
           "8 cpi (RED) 8 bold red  ", "table ^300|<3300;", "  8 cpi (RED) 18 bold red 少辣", "table 300|3300;",
           "  8 cpi (RED) 18 bold red /加蛋 -分開/去冰", "8 cpi 8 bold black  ", "Arial 10 black  (2024/03/15)  [客數: 4]",
           "control 10 none C", "buzzer"},
-         "牛肉麵", "0012 0012 "},
+         "牛肉麵", "2 加蛋 去冰"},
         {"return", -1, "不要了",
          {"table <2750|^900;", "  Arial 18 bold red [退]牛肉麵 不要了 -1", "  Arial 18 bold red [退]",
           "table 300|3300;", "  Arial 18 bold red /加蛋*2-分開/去冰", "8 cpi 8 bold black  ",
           "Arial 10 black  (2024/03/15)  [客數: 4]", "control 10 none C", "buzzer"},
-         "牛肉麵", "0012 0012 "},
+         "牛肉麵", "2 加蛋 去冰"},
         {"rush", 0, "先做",
          {"table <2750|^900;", "  Arial 18 bold red [快]牛肉麵先做", "  Arial 18 bold red 快上", "8 cpi 8 bold black  ",
           "Arial 10 black  (2024/03/15)  [客數: 4]", "control 10 none C", "buzzer"},
-         "牛肉麵", "  "},
+         "牛肉麵", "0 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +238,7 @@ TEST(Strip2018, EqualQuantityAndUnitStrips) {
         ASSERT_TRUE(t.strip(0, "0012", c.split));
         EXPECT_EQ(t.cells().join('\n').toStdString(), (c.row + "\n|" + c.addOns).toStdString());
         EXPECT_EQ(t.at, "牛肉麵");
-        EXPECT_EQ(t.w->job().addOnsListed, 2);
-        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("加麵"), "0012 0012");
+        EXPECT_EQ(t.folded(), "2 加蛋 加麵");
     }
 }
 
@@ -293,21 +292,21 @@ TEST(StripWK, HeadingRemarkAndAddOns) {
          {"table <2750|^900;", "  Arial 18 bold black 牛肉麵", "  Arial 18 bold black 2", "table 3650;",
           "  Arial 18 bold red  <少辣>", "table 3650;", "  Arial 18 bold red /加蛋*2-分開/去冰",
           "Arial 10 black  (2024/03/15)  [客數: 4]", "control 10 none C", "buzzer"},
-         "去冰", "0012 0012 "},
+         "去冰", "2 加蛋 去冰"},
         {"unit strip", 2, 2, "少辣",
          {"table <2750|^900;", "  Arial 18 bold black 牛肉麵", "  Arial 18 bold black 1", "table 3650;",
           "  Arial 18 bold red  <少辣>", "Arial 10 red  (2024/03/15)  [客數: 4]", "control 10 none C", "buzzer"},
-         "牛肉麵", "  "},
+         "牛肉麵", "0 "},
         {"order without remark", 2, 0, "",
          {"table <2750|^900;", "  Arial 18 bold black 牛肉麵", "  Arial 18 bold black 2", "table 3650;",
           "  Arial 18 bold black /加蛋*2-分開/去冰", "Arial 10 black  (2024/03/15)  [客數: 4]", "control 10 none C",
           "buzzer"},
-         "去冰", "0012 0012 "},
+         "去冰", "2 加蛋 去冰"},
         {"return", -1, 0, "不要了",
          {"table <2750|^900;", "  Arial 18 bold black [退]牛肉麵  <不要了> -1", "  Arial 18 bold black [退]",
           "table 3650;", "  Arial 18 bold black /加蛋*2-分開/去冰", "Arial 10 black  (2024/03/15)  [客數: 4]",
           "control 10 none C", "buzzer"},
-         "去冰", "0012 0012 "},
+         "去冰", "2 加蛋 去冰"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,8 +325,9 @@ TEST(StripWK, HeadingRemarkAndAddOns) {
     }
 }
 
-// A reprint shows its stored number and marks nothing.
-TEST(StripWK, ReprintMarksNothing) {
+// A reprint shows its stored number and lists its add-ons (the driving
+// keeps their marks).
+TEST(StripWK, Reprint) {
     StripWorld t;
     const CustomerScope wk("WK");
     t.kpName = "熱炒";
@@ -335,7 +335,7 @@ TEST(StripWK, ReprintMarksNothing) {
     ASSERT_TRUE(t.strip(0, "補0012"));
     EXPECT_EQ(t.runs().value(1), "Arial 10 red 熱炒-補0012");
     EXPECT_EQ(t.cells().value(1), "/加蛋*2-分開/去冰");
-    EXPECT_EQ(marks(t), "  ");
+    EXPECT_EQ(marks(t), "2 加蛋 去冰");
 }
 
 // --- the customer layout RXT -----------------------------------------------------
@@ -446,7 +446,6 @@ TEST(StripRXT, HeadAndTableLine) {
         lines.removeAll("line");
         EXPECT_EQ(lines.mid(1, c.lines.size()).join('\n').toStdString(), c.lines.join('\n').toStdString());
         EXPECT_EQ(t.at, c.at);
-        EXPECT_EQ(t.w->job().addOnsListed, 0);
     }
 }
 
@@ -463,6 +462,6 @@ TEST(StripRXT, RushWithoutRedHead) {
         "  8 cpi (RED) 18 bold red 快上", "Arial 48 red 先做", "control 48 none C", "buzzer"};
     EXPECT_EQ(t.runs().join('\n').toStdString(), expected.join('\n').toStdString());
     EXPECT_EQ(t.at, "牛肉麵");
-    EXPECT_EQ(marks(t), "  ");
+    EXPECT_EQ(marks(t), "0 ");
     EXPECT_TRUE(t.w->job().KPortBellDone);
 }

@@ -21,7 +21,6 @@ struct StripCase : TicketWorld {
     void strip(Which which, int index, const QString& sno = "0012", int split = 0) {
         w->Load();
         w->vsp().setDevice("K1");
-        w->job().stripMark = sno.startsWith(u'補') ? QString() : sno;
         rs = requireCN().query("SELECT * FROM ORDERI ORDER BY ListNo");
         for (int i = 0; i < index; ++i) rs.moveNext();
         if (which == Which::Red) w->PrintKPortRed(rs, sno, split, "4", "湯品");
@@ -29,7 +28,8 @@ struct StripCase : TicketWorld {
         else w->PrintSortItem(rs, sno, split, "7", "W01");
         at = rs.field("ItemName").text();
     }
-    QString mark(const QString& name) { return value("SELECT KSMark FROM ORDERI WHERE ItemName = ?", {name}); }
+    // The add-on rows the strip carries, as it tells the driving.
+    int folded() const { return w->job().foldedRows; }
     db::Recordset rs;
     QString at;
 };
@@ -44,16 +44,16 @@ TEST(StripRed, LinesAndFolding) {
         double qty;
         int split;
         QStringList lines;  // from the heading
-        QString addOnMark;
+        int folded;
         QString at;
     };
     const std::vector<Case> cases = {
         {"order", 2, 0,
          {"red 湯品-0012  A5-0031", "cell 炒飯 <少辣>|2", "cell |/加蛋*-2-分開/去冰", "red   <2024/03/15>  [客數:"},
-         "0012", "去冰"},
-        {"return", -1, 0, {"red 湯品-0012  A5-0031", "cell [退]炒飯  <少辣> -1|[退]", "red   <2024/03/15>  [客數:"}, "", "炒飯"},
-        {"rush", 0, 0, {"red 湯品-0012  A5-0031", "cell [快]炒飯 <少辣>|快上", "red   <2024/03/15>  [客數:"}, "", "炒飯"},
-        {"unit", 2, 3, {"red 湯品-0012-3  A5-0031", "cell 炒飯 <少辣>|1", "red   <2024/03/15>  [客數:"}, "", "炒飯"},
+         2, "去冰"},
+        {"return", -1, 0, {"red 湯品-0012  A5-0031", "cell [退]炒飯  <少辣> -1|[退]", "red   <2024/03/15>  [客數:"}, 0, "炒飯"},
+        {"rush", 0, 0, {"red 湯品-0012  A5-0031", "cell [快]炒飯 <少辣>|快上", "red   <2024/03/15>  [客數:"}, 0, "炒飯"},
+        {"unit", 2, 3, {"red 湯品-0012-3  A5-0031", "cell 炒飯 <少辣>|1", "red   <2024/03/15>  [客數:"}, 0, "炒飯"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +72,7 @@ TEST(StripRed, LinesAndFolding) {
         EXPECT_EQ(kept, c.lines);
         for (const QString& l : lines.mid(0, lines.indexOf("buzzer")))
             EXPECT_FALSE(l.startsWith("black ")) << l.toStdString();
-        EXPECT_EQ(t.mark("加蛋"), c.addOnMark);
+        EXPECT_EQ(t.folded(), c.folded);
         EXPECT_EQ(t.at, c.at);
     }
 }
@@ -84,7 +84,7 @@ TEST(StripRed, HeadingRepeatedAndReprint) {
     t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
     t.strip(Which::Red, 0, "補0012");
     EXPECT_EQ(t.lines().count("red 湯品-補0012  A5-0031"), 2);
-    EXPECT_EQ(t.mark("加蛋"), "");
+    EXPECT_EQ(t.folded(), 1);
 }
 
 // The long strip: number and table, waiter, running number, the set head's

@@ -168,14 +168,14 @@ TEST(StripStandard, Folding) {
         QString oneLine;
         QString addOns;
         QString at;
-        QString marks;  // KSMark of 加蛋, 去冰, 紅茶
+        QString folded;  // the rows the strip tells the driving it carries
     };
     const std::vector<Case> cases = {
-        {"joined", 0, "0012", "N", "/加蛋*2-分開/去冰", "去冰", "0012 0012 "},
-        {"one per line", 0, "0012", "Y", "加蛋*2 -分開\\r\\n去冰 ", "去冰", "0012 0012 "},
-        {"last row", 3, "0012", "N", "", "紅茶", "  "},
-        {"add-on as item", 1, "0012", "N", "", "加蛋", "  "},
-        {"reprint", 0, "補0007", "N", "/加蛋*2-分開/去冰", "去冰", "  "},
+        {"joined", 0, "0012", "N", "/加蛋*2-分開/去冰", "去冰", "2 加蛋 去冰"},
+        {"one per line", 0, "0012", "Y", "加蛋*2 -分開\\r\\n去冰 ", "去冰", "2 加蛋 去冰"},
+        {"last row", 3, "0012", "N", "", "紅茶", "0 "},
+        {"add-on as item", 1, "0012", "N", "", "加蛋", "0 "},
+        {"reprint", 0, "補0007", "N", "/加蛋*2-分開/去冰", "去冰", "2 加蛋 去冰"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,8 +185,9 @@ TEST(StripStandard, Folding) {
         ASSERT_TRUE(t.strip(c.index, c.sno));
         EXPECT_EQ(addOnCell(t).toStdString(), c.addOns.toStdString());
         EXPECT_EQ(t.at, c.at);
-        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰") + ' ' + t.mark("紅茶"), c.marks);
-        EXPECT_EQ(t.w->job().addOnsListed, 0);
+        EXPECT_EQ(t.folded(), c.folded);
+        // The strip marks nothing itself.
+        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰") + ' ' + t.mark("紅茶"), "  ");
         EXPECT_EQ(t.errorLog(), "");
     }
 }
@@ -223,35 +224,24 @@ TEST(StripStandard, RushRowFoldsNothing) {
     ASSERT_TRUE(t.strip(0));
     EXPECT_EQ(t.cells(), QStringList{"[快]牛肉麵|快上"});
     EXPECT_EQ(t.at, "牛肉麵");
-    EXPECT_EQ(t.mark("加蛋"), "");
+    EXPECT_EQ(t.folded(), "0 ");
 }
 
-// Add-ons receive the item's number, not its printed short or empty form.
-TEST(StripStandard, AddOnMarkIsTheItemsNumber) {
-    for (const QString& printed : {QStringLiteral("-C12"), QString()}) {
-        StripWorld t;
-        itemWithAddOns(t);
-        ASSERT_TRUE(t.strip(0, printed, 0, QStringLiteral("0012")));
-        EXPECT_EQ(t.lines().value(1), "black 湯品 " + printed + "  A5-0031");
-        EXPECT_EQ(t.mark("加蛋"), "0012");
-        EXPECT_EQ(t.mark("去冰"), "0012");
-    }
-}
-
-// Grouped rows have no RNo: add-ons are folded and printed, none is marked,
-// and the missing columns give one error record.
-TEST(StripStandard, GroupedRowsMarkNothing) {
+// Rows without RNo (as the grouped pass's rows): add-ons are folded and
+// printed, none is handed to the driving to mark, and no column is missing.
+TEST(StripStandard, RowsWithoutRNoMarkNothing) {
     StripWorld t;
     itemWithAddOns(t);
-    ASSERT_TRUE(t.strip(0, "0012", 0, std::nullopt,
+    ASSERT_TRUE(t.strip(0, "0012", 0,
                         "SELECT ItemName, ItemType, Sum(Qty) AS Qty, Sum(Amt) AS Amt, Price, PriceCap, Remark, TypeNo,"
-                        " RefKPType, OrderUserID, OrderTime, ListNo FROM ORDERI"
+                        " RefKPType, OrderUserID, OrderTime, ListNo, Max(OrderPID) AS OrderPID,"
+                        " Max(TblName) AS TblName, DelMark FROM ORDERI"
                         " GROUP BY ItemName, ItemType, Price, PriceCap, Remark, TypeNo, RefKPType, OrderUserID,"
-                        " OrderTime, ListNo ORDER BY ListNo"));
+                        " OrderTime, ListNo, DelMark ORDER BY ListNo"));
     EXPECT_EQ(addOnCell(t), "/加蛋*2-分開/去冰");
-    EXPECT_EQ(t.mark("加蛋"), "");
-    EXPECT_EQ(t.errorLog().count("處理程序: (PrintKPortShortSize)"), 1);
-    EXPECT_TRUE(t.errorLog().contains("OrderPID, TblName, DelMark, RNo"));
+    EXPECT_EQ(t.folded(), "2 ");
+    EXPECT_EQ(t.lines().value(1), "black 湯品 0012  A5-0031");
+    EXPECT_EQ(t.errorLog(), "");
 }
 
 // Red: the whole strip under chkPrintKPItemRED, the table line after it
@@ -309,19 +299,19 @@ TEST(StripStandard, LengthBuzzerAndJobLog) {
     os::setProgramPathForTesting({});
 }
 
-// A strip that cannot reach its printer says so, still marks and steps
-// over its add-ons, leaves no open document, and the next strip prints.
+// A strip that cannot reach its printer says so, still steps over its
+// add-ons (the driving leaves them unmarked), leaves no open document, and
+// the next strip prints.
 TEST(StripStandard, RefusedJob) {
     StripWorld t;
     itemWithAddOns(t);
     t.w->Load();
     t.w->vsp().setDevice("K1");
     QDir(t.env.path("printers/K1")).removeRecursively();
-    t.w->job().stripMark = "0012";
     db::Recordset rs = requireCN().query("SELECT * FROM ORDERI ORDER BY ListNo");
     EXPECT_FALSE(t.w->PrintKPortShortSize(rs, "0012", 0, "4", "湯品"));
     EXPECT_EQ(rs.field("ItemName").text(), "去冰");
-    EXPECT_EQ(t.mark("加蛋"), "0012");
+    EXPECT_EQ(t.folded(), "2 加蛋 去冰");
     EXPECT_FALSE(t.w->vsp().IsDocOpen());
     EXPECT_EQ(t.errorLog().count("處理程序: (PrintKPortShortSize)"), 1);
 
@@ -393,9 +383,10 @@ protected:
 }  // namespace
 
 // The listing strip lists the add-ons (one with the item's own quantity
-// without it), marks them, and returns on the item row: also from the end of
-// the rows and on the first row. Every unit compares with the whole Qty.
-TEST_P(ListingStrip, ListsMarksAndReturnsOnTheItem) {
+// without it), tells the driving which rows it carries, and returns on the
+// item row: also from the end of the rows and on the first row. Every unit
+// compares with the whole Qty.
+TEST_P(ListingStrip, ListsAndReturnsOnTheItem) {
     struct Case {
         const char* name;
         QString oneLine;
@@ -423,8 +414,7 @@ TEST_P(ListingStrip, ListsMarksAndReturnsOnTheItem) {
         EXPECT_EQ(t.cells().value(0), c.row);
         EXPECT_EQ(addOnCell(t).toStdString(), c.addOns.toStdString());
         EXPECT_EQ(t.at, "牛肉麵");
-        EXPECT_EQ(t.w->job().addOnsListed, 2);
-        EXPECT_EQ(t.mark("加蛋") + ' ' + t.mark("去冰") + ' ' + t.mark("牛肉麵"), "0012 0012 ");
+        EXPECT_EQ(t.folded(), "2 加蛋 去冰");
         EXPECT_EQ(t.errorLog(), "");
     }
 }
@@ -442,10 +432,10 @@ TEST(StripListing, AddOnsWithLowerRNo) {
     ASSERT_TRUE(t.strip(0));
     EXPECT_EQ(addOnCell(t), "/加蛋/去冰");
     EXPECT_EQ(t.at, "去冰");
-    EXPECT_EQ(t.w->job().addOnsListed, 0);
+    EXPECT_EQ(t.folded(), "2 加蛋 去冰");
 }
 
-// Reprints and rush calls: nothing marked; a rush call lists nothing.
+// Reprints list their add-ons; a rush call lists nothing.
 TEST(StripListing, ReprintAndRush) {
     StripWorld t;
     t.param("KP_A1PS", "Y");
@@ -456,12 +446,11 @@ TEST(StripListing, ReprintAndRush) {
     ASSERT_TRUE(t.strip(0, "補0007"));
     EXPECT_EQ(addOnCell(t), "/加蛋");
     EXPECT_EQ(t.at, "牛肉麵");
-    EXPECT_EQ(t.mark("加蛋"), "");
+    EXPECT_EQ(t.folded(), "1 加蛋");
     ASSERT_TRUE(t.strip(2));
     EXPECT_EQ(t.cells(), QStringList{"[快]炒飯|快上"});
     EXPECT_EQ(t.at, "炒飯");
-    EXPECT_EQ(t.mark("加辣"), "");
-    EXPECT_EQ(t.w->job().addOnsListed, 0);
+    EXPECT_EQ(t.folded(), "0 ");
 }
 
 // Red under the listing strip: a red head turns an order's rows black; a

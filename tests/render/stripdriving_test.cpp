@@ -6,13 +6,19 @@
 
 #include "foundation/globals.h"
 #include "platform/text/numbers.h"
+#include "platform/spool/spooler.h"
 #include "platform/core/error.h"
 #include "platform/printdoc/recording.h"
+#include "platform/os/stopsignals.h"
 #include "render/ticket/portslipseries.h"
+#include "render/unitcap.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
+#include <csignal>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace kp;
@@ -53,6 +59,17 @@ public:
         return value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE ItemName = ?"), {name});
     }
     int apLogRows() { return value(QStringLiteral("SELECT count(*) FROM xxAPLOG")).toInt(); }
+    // The window on `spooler` (a hook around the folder printers).
+    void printThrough(spool::Spooler& spooler) {
+        w = std::make_unique<render::frmTMSlip>(spooler, printdoc::PrinterProfiles(env.path("profiles.ini")));
+        const auto recording = std::make_shared<printdoc::RecordingBackend>();
+        w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);
+    }
+    // The strip number in a job title ("菜條號: 0012"), "" for another job.
+    static QString numberOf(const QString& title) {
+        static const QRegularExpression number("菜條號: (?:補)?(\\d{4})");
+        return number.match(title).captured(1);
+    }
     void nextNumber(qint64 no) {
         insert(QStringLiteral("xxNO"),
                {{"NoCode", "S1"}, {"NoBy", "20240315"}, {"NoNext", no}, {"FileDate", "2024-03-15"}, {"UpdDate", "2024-03-15"}});
@@ -86,7 +103,7 @@ TEST(StripDriving, PassChoice) {
     };
     const std::vector<Case> cases = {
         {"per row", "", "N", "N", {"熱炒 0001  A5-0031", "熱炒 0002  A5-0031"}},
-        {"grouped after a ticket", "ITEM", "N", "Y", {"熱炒 0001  "}},
+        {"grouped after a ticket", "ITEM", "N", "Y", {"熱炒 0001  A5-0031"}},
         {"no ticket: per row", "ITEM", "N", "N", {"熱炒 0001  A5-0031", "熱炒 0002  A5-0031"}},
         {"long", "", "Y", "N", {"0001  桌號: A5-0031", "0002  桌號: A5-0031"}},
     };
@@ -123,7 +140,7 @@ TEST(StripDriving, NumberFormsAndReprints) {
         {"long, short form", "Y", "N", "Y", "", "", "-C12  桌號: ", "0012", 0},
         {"grouped ignores forms", "P", "Y", "N", "ITEM", "", "熱炒 0012  ", "0012", 0},
         {"reprint", "N", "N", "N", "", "0012", "熱炒 補0012  A5-0031", "0012", 1},
-        {"reprint, grouped", "N", "N", "N", "ITEM", "0012", "熱炒 補0012  ", "0012", 1},
+        {"reprint, grouped", "N", "N", "N", "ITEM", "0012", "熱炒 補0012  A5-0031", "0012", 1},
         {"reprint, long", "N", "N", "Y", "", "0012", "補0012  桌號: A5-0031", "0012", 0},
     };
     for (const Case& c : cases) {
@@ -229,7 +246,8 @@ TEST(StripDriving, Skips) {
 }
 
 // Every add-on is on exactly one strip number, whatever strip, pass or
-// unit rule prints its item.
+// unit rule prints its item, and whatever the order of the rows' RNo (add-on
+// rows entered before and after their item): it carries that number.
 TEST(StripDriving, EveryAddOnOnOneStrip) {
     struct Case {
         const char* name;
@@ -241,6 +259,8 @@ TEST(StripDriving, EveryAddOnOnOneStrip) {
         {"standard units", "N", "PS", "", "N", "", 2},
         {"listing", "Y", "IT", "", "N", "", 1},
         {"listing units", "Y", "PS", "", "N", "", 2},
+        {"2018", "N", "IT", "", "N", "MELVO", 1},
+        {"2018 units", "N", "PS", "", "N", "MELVO", 2},
         {"red", "N", "IT", "!", "N", "", 1},
         {"red units", "Y", "PS", "!", "N", "", 2},
         {"return", "Y", "IT", "", "N", "", -1},
@@ -250,32 +270,38 @@ TEST(StripDriving, EveryAddOnOnOneStrip) {
         {"long, set head", "N", "S1", "", "Y", "", 1},
         {"long, plain", "N", "IT", "", "Y", "", 1},
     };
+    // The RNo of 牛肉麵, 加蛋, 去冰 and 紅茶 (ListNo order).
+    const std::vector<std::vector<int>> rnoOrders = {{10, 11, 12, 13}, {50, 40, 60, 70}, {50, 60, 40, 30}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DriveWorld t;
-        CustApp = c.custApp;
-        t.param("KP_A1PS", c.a1ps);
-        t.param("KPLongSize", c.longSize);
-        t.item("牛肉麵", c.qty, 120 * c.qty, {{"ItemType", c.itemType}, {"Remark", c.remark}, {"RefKPType", "KHOT"}});
-        t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
-        t.item("去冰", 1, 0, {{"ItemType", "TN"}});
-        t.item("紅茶", 1, 30);
-        EXPECT_TRUE(t.strips());
-        static const QRegularExpression number("\\d{4}");
-        for (const QString addOn : {"加蛋", "去冰"}) {
-            QSet<QString> numbers;
-            const QStringList heads = t.heads();
+        for (const std::vector<int>& rno : rnoOrders) {
+            SCOPED_TRACE(std::string(c.name) + " RNo " + std::to_string(rno[1]) + "," + std::to_string(rno[2]));
+            DriveWorld t;
+            CustApp = c.custApp;
+            t.param("KP_A1PS", c.a1ps);
+            t.param("KPLongSize", c.longSize);
+            t.item("牛肉麵", c.qty, 120 * c.qty,
+                   {{"ItemType", c.itemType}, {"Remark", c.remark}, {"RefKPType", "KHOT"}, {"RNo", rno[0]}});
+            t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"RNo", rno[1]}});
+            t.item("去冰", 1, 0, {{"ItemType", "TN"}, {"RNo", rno[2]}});
+            t.item("紅茶", 1, 30, {{"RNo", rno[3]}});
+            EXPECT_TRUE(t.strips());
             const QStringList dumps = t.jobDumps();
-            for (int i = 0; i < dumps.size(); ++i)
-                if (dumps[i].contains(addOn)) numbers.insert(number.match(heads.value(i)).captured());
-            EXPECT_EQ(numbers.size(), 1) << addOn.toStdString() << ": " << heads.join(" / ").toStdString();
-            // Add-ons listed under a long strip's set head keep no mark.
-            if (c.itemType != "S1") {
-                EXPECT_FALSE(t.mark(addOn).isEmpty()) << addOn.toStdString();
+            QStringList titles;
+            for (const QString& d : dumps) titles << DriveWorld::numberOf(d);
+            for (const QString addOn : {"加蛋", "去冰"}) {
+                QSet<QString> numbers;
+                for (int i = 0; i < dumps.size(); ++i)
+                    if (dumps[i].contains(addOn)) numbers.insert(titles[i]);
+                EXPECT_EQ(numbers.size(), 1) << addOn.toStdString() << ": " << titles.join(" / ").toStdString();
+                // Add-ons listed under a long strip's set head keep no mark.
+                if (c.itemType != "S1" && numbers.size() == 1) {
+                    EXPECT_EQ(t.mark(addOn), *numbers.begin()) << addOn.toStdString();
+                }
             }
+            EXPECT_TRUE(dumps.last().contains("紅茶"));
+            EXPECT_EQ(t.mark("紅茶"), titles.last());
+            CustApp.clear();
         }
-        EXPECT_TRUE(t.heads().join('/').contains("紅茶") || t.jobDumps().last().contains("紅茶"));
-        CustApp.clear();
     }
 }
 
@@ -331,19 +357,116 @@ TEST(StripDriving, RowNotReadGetsNoStrip) {
 }
 
 // A strip that does not reach the printer: the others print, the job fails,
-// no document stays open.
+// no document stays open, and the refused strip's row keeps no number.
 TEST(StripDriving, RefusedStrip) {
     DriveWorld t;
     TitleRefusingSpooler refusing(*t.spooler, "菜條號: 0002");
-    t.w = std::make_unique<render::frmTMSlip>(refusing, printdoc::PrinterProfiles(t.env.path("profiles.ini")));
-    const auto recording = std::make_shared<printdoc::RecordingBackend>();
-    t.w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);
+    t.printThrough(refusing);
     t.item("炒飯", 1, 80);
     t.item("牛肉麵", 1, 120);
+    t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
     t.item("紅茶", 1, 30);
     EXPECT_FALSE(t.strips());
     EXPECT_EQ(t.heads(), (QStringList{"熱炒 0001  A5-0031", "熱炒 0003  A5-0031"}));
-    EXPECT_EQ(t.mark("牛肉麵"), "0002");
+    EXPECT_EQ(t.mark("炒飯") + ' ' + t.mark("牛肉麵") + ' ' + t.mark("加蛋") + ' ' + t.mark("紅茶"), "0001   0003");
+    EXPECT_FALSE(t.w->vsp().IsDocOpen());
+}
+
+// A number is stored only once its strips reached the printer: while a
+// strip is handed over no row carries its number yet; afterwards the item
+// and the add-on rows on its strips do. Per unit: after the last unit; with
+// the customer copy: after the first strip; a refused unit leaves the row
+// and its add-ons without a number.
+TEST(StripDriving, NumbersAreStoredAfterThePaper) {
+    struct Case {
+        const char* name;
+        std::function<void(DriveWorld&)> arrange;
+        bool refuseSecond;  // the second strip handed over is refused
+        int strips;         // handed over
+        QString marks;      // of 牛肉麵 and 加蛋 afterwards
+    };
+    const auto item = [](const QString& type) {
+        return [type](DriveWorld& t) {
+            t.item("牛肉麵", 2, 240, {{"ItemType", type}, {"RefKPType", "KHOT"}});
+            t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
+        };
+    };
+    const auto listing = [item](DriveWorld& t) {
+        t.param("KP_A1PS", "Y");
+        item("PS")(t);
+    };
+    const std::vector<Case> cases = {
+        {"single", item("IT"), false, 1, "0001 0001"},
+        {"units", item("PS"), false, 2, "0001 0001"},
+        {"listing units", listing, false, 2, "0001 0001"},
+        {"customer copy", [item](DriveWorld& t) { CustApp = "ZR"; item("IT")(t); }, false, 2, "0001 0001"},
+        {"long", [item](DriveWorld& t) { t.param("KPLongSize", "Y"); item("IT")(t); }, false, 2, "0001 0002"},
+        {"second unit refused", item("PS"), true, 2, " "},
+        {"second listing unit refused", listing, true, 2, " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveWorld t;
+        TitleRefusingSpooler spooler(*t.spooler, "never");
+        t.printThrough(spooler);
+        c.arrange(t);
+        int handedOver = 0;
+        spooler.beforeSubmit = [&](const QString& title) {
+            const QString number = DriveWorld::numberOf(title);
+            if (number.isEmpty()) return;
+            ++handedOver;
+            EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark = ?", {number}), "0") << title.toStdString();
+            if (c.refuseSecond && handedOver == 2) throw Error(err::PrinterError, "refused");
+        };
+        EXPECT_EQ(t.strips(), !c.refuseSecond);
+        EXPECT_EQ(handedOver, c.strips);
+        EXPECT_EQ(t.mark("牛肉麵") + ' ' + t.mark("加蛋"), c.marks);
+        CustApp.clear();
+    }
+}
+
+// A unit quantity no kitchen orders prints one strip of the whole quantity
+// and an error record naming order, item and quantity; the round goes on.
+TEST(StripDriving, AQuantityBeyondTheUnitsPrintsOneStrip) {
+    for (const double qty : {1000.0, 2147483648.0, 1e18}) {
+        SCOPED_TRACE(qty);
+        DriveWorld t;
+        t.item("紅茶", qty, 30 * qty, {{"ItemType", "PS"}});
+        t.item("牛肉麵", 2, 240, {{"ItemType", "PS"}});
+        EXPECT_TRUE(t.strips());
+        EXPECT_EQ(t.heads(), (QStringList{"熱炒 0001  A5-0031", "熱炒 0002-1  A5-0031", "熱炒 0002-2  A5-0031"}));
+        EXPECT_TRUE(t.stripLines().at(0).contains("cell 紅茶|" + text::shortestDecimal(qty)));
+        EXPECT_EQ(t.mark("紅茶") + ' ' + t.mark("牛肉麵"), "0001 0002");
+        const QString errors = t.errorLog();
+        EXPECT_EQ(errors.count("處理程序: (PrintKPort)"), 1);
+        EXPECT_TRUE(errors.contains("A5-0031") && errors.contains("紅茶") && errors.contains(text::shortestDecimal(qty)))
+            << errors.toStdString();
+    }
+    EXPECT_EQ(render::unitCount(999), 999);
+    EXPECT_EQ(render::unitCount(999.9), 999);
+    EXPECT_FALSE(render::unitCount(1000));
+    EXPECT_FALSE(render::unitCount(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(render::unitCount(std::nan("")));
+}
+
+// A stop request noted while a unit strip is handed over ends the job before
+// the next unit: False, and the row keeps no number.
+TEST(StripDriving, AStopRequestEndsTheJobBetweenTwoStrips) {
+    DriveWorld t;
+    TitleRefusingSpooler spooler(*t.spooler, "never");
+    t.printThrough(spooler);
+    t.item("牛肉麵", 3, 360, {{"ItemType", "PS"}});
+    t.item("紅茶", 1, 30);
+    os::onStopSignal([] {});
+    spooler.beforeSubmit = [](const QString& title) {
+        if (title.contains("菜條號")) std::raise(SIGTERM);
+    };
+    EXPECT_FALSE(t.strips());
+    const bool noted = os::stopRequested();
+    os::onStopSignal({});
+    EXPECT_TRUE(noted);
+    EXPECT_EQ(t.heads(), QStringList{"熱炒 0001-1  A5-0031"});
+    EXPECT_EQ(t.mark("牛肉麵") + t.mark("紅茶"), "");
     EXPECT_FALSE(t.w->vsp().IsDocOpen());
 }
 
@@ -359,8 +482,11 @@ TEST(StripDriving, CustomerCopy) {
     CustApp.clear();
 }
 
-// Grouped marks: only the rows of the group printed, NULL matching NULL,
-// and a group that differs only in its caption keeps its own number.
+// The grouped pass over both database kinds: equal rows share a strip and
+// a number, NULL matching NULL, a group that differs only in its caption
+// keeps its own number; an item with its add-on takes them onto a strip of
+// its own, and a free row prints "[招待]" on a strip of its own. Every strip
+// shows the order and no error is recorded.
 namespace {
 class GroupedMarks : public ::testing::TestWithParam<DbKind> {
 protected:
@@ -375,16 +501,117 @@ TEST_P(GroupedMarks, EveryGroupItsOwnNumber) {
     t.item("炒飯", 2, 160, {{"Remark", QVariant()}});
     t.item("湯麵", 1, 90, {{"PriceCap", "大"}});
     t.item("湯麵", 1, 90, {{"PriceCap", "小"}});
+    t.item("炒飯", 1, 80, {{"Remark", QVariant()}});
+    t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
+    t.item("炒飯", 1, 0, {{"Remark", QVariant()}, {"DelMark", "F"}});
     ASSERT_TRUE(t.strips("Y"));
-    EXPECT_EQ(t.stripLines().size(), 3u);
-    EXPECT_EQ(t.value("SELECT count(DISTINCT KSMark) FROM ORDERI WHERE ItemName = '炒飯'").toInt(), 1);
-    EXPECT_FALSE(t.mark("炒飯").isEmpty());
+    const auto strips = t.stripLines();
+    EXPECT_EQ(strips.size(), 5u);
+    EXPECT_EQ(t.value("SELECT count(DISTINCT KSMark) FROM ORDERI WHERE ItemName = '炒飯'").toInt(), 3);
     EXPECT_EQ(t.value("SELECT count(DISTINCT KSMark) FROM ORDERI WHERE ItemName = '湯麵'").toInt(), 2);
     EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark IS NULL").toInt(), 0);
-    // The group of 3 on one strip.
-    bool three = false;
-    for (const QStringList& l : t.stripLines()) three = three || l.contains("cell 炒飯|3");
-    EXPECT_TRUE(three);
+    QStringList cells;
+    for (const QStringList& l : strips)
+        for (const QString& c : l)
+            if (c.startsWith("cell ")) cells << c;
+    QStringList expected{"cell 炒飯[招待]|1", "cell 炒飯|1", "cell 炒飯|3", "cell |/加蛋", "cell 湯麵-大|1",
+                         "cell 湯麵-小|1"};
+    cells.sort();
+    expected.sort();
+    EXPECT_EQ(cells, expected);
+    // 加蛋 is on its item's strip and carries its number.
+    const QString egg = t.mark("加蛋");
+    EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark = ?", {egg}).toInt(), 2);
+    for (const QString& h : t.heads()) EXPECT_TRUE(h.endsWith("A5-0031")) << h.toStdString();
+    EXPECT_EQ(t.errorLog(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GroupedMarks, ::testing::ValuesIn(kp::test::allDbKinds()), kp::test::dbKindName);
+
+// In the grouped pass an add-on stays with its dish: the 加蛋 ordered with
+// the first 牛肉麵 prints on that strip only, at the place its group takes
+// in menu order, and the equal 牛肉麵 without add-on is a group of its own
+// whose mark does not touch the first. An add-on no printed item takes
+// (first row, after a rule row, a held-back item or a rush call, after a
+// red return) prints on a strip of its own.
+TEST(StripDriving, GroupedAddOnsStayWithTheirDish) {
+    struct Case {
+        const char* name;
+        std::function<void(DriveWorld&)> arrange;
+        QStringList strips;  // each strip's item cells, in print order
+    };
+    const std::vector<Case> cases = {
+        {"with its dish",
+         [](DriveWorld& t) {
+             t.item("牛肉麵", 1, 120, {{"TypeNo", 2}});
+             t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"TypeNo", 9}});
+             t.item("排骨飯", 1, 90, {{"TypeNo", 1}});
+             t.item("牛肉麵", 1, 120, {{"TypeNo", 2}});
+         },
+         {"排骨飯|1", "牛肉麵|1", "牛肉麵|1 + |/加蛋"}},
+        {"first row",
+         [](DriveWorld& t) {
+             t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"TypeNo", 2}});
+             t.item("排骨飯", 1, 90, {{"TypeNo", 1}});
+         },
+         {"排骨飯|1", "加蛋|1"}},
+        {"after a rule row",
+         [](DriveWorld& t) {
+             t.item("排骨飯", 1, 90, {{"TypeNo", 1}});
+             t.item("---", 1, 0, {{"TypeNo", 1}});
+             t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"TypeNo", 2}});
+         },
+         {"排骨飯|1", "加蛋|1"}},
+        {"after a held-back item",
+         [](DriveWorld& t) {
+             t.param("KPFire", "Y");
+             t.item("牛排", 1, 500, {{"Remark", "^等通知"}, {"TypeNo", 1}});
+             t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"TypeNo", 2}});
+         },
+         {"加蛋|1"}},
+        {"after a rush call",
+         [](DriveWorld& t) {
+             t.item("排骨飯", 0, 0, {{"TypeNo", 1}});
+             t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"TypeNo", 2}});
+         },
+         {"[快]排骨飯|快上", "加蛋|1"}},
+        {"after a red return",
+         [](DriveWorld& t) {
+             t.item("排骨飯", -1, -90, {{"TypeNo", 1}});
+             t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"TypeNo", 2}});
+         },
+         {"[退]排骨飯  -1|[退]", "加蛋|1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveWorld t;
+        t.param("KPSortByType", "ITEM");
+        c.arrange(t);
+        ASSERT_TRUE(t.strips("Y"));
+        QStringList strips;
+        for (const QStringList& l : t.stripLines()) {
+            QStringList cells;
+            for (const QString& line : l)
+                if (line.startsWith("cell ")) cells << line.mid(5);
+            strips << cells.join(" + ");
+        }
+        QStringList expected = c.strips;
+        // Equal places in menu order may come either way.
+        if (c.strips.size() == 3) {
+            std::sort(strips.begin() + 1, strips.end());
+            std::sort(expected.begin() + 1, expected.end());
+        }
+        EXPECT_EQ(strips, expected);
+        // Every strip's number is on its own rows only: the item and the
+        // add-ons it carries.
+        const QStringList dumps = t.jobDumps();
+        for (const QString& d : dumps) {
+            const QString number = DriveWorld::numberOf(d);
+            if (number.isEmpty()) continue;
+            const int rows = t.value("SELECT count(*) FROM ORDERI WHERE KSMark = ?", {number}).toInt();
+            EXPECT_EQ(rows, d.contains("/加蛋") ? 2 : 1) << number.toStdString();
+        }
+        EXPECT_FALSE(t.mark("加蛋").isEmpty());
+        EXPECT_EQ(t.errorLog(), "");
+    }
+}

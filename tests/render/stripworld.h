@@ -18,13 +18,10 @@ public:
 
     // Calls the strip on the round's rows (ListNo order) positioned on row
     // `index`; afterwards `at` names the row the recordset is on.
-    // `mark` is what the driving puts into the job: the number "0000".
     bool strip(int index, const QString& sno = QStringLiteral("0012"), int split = 0,
-               std::optional<QString> mark = std::nullopt,
                const QString& sql = QStringLiteral("SELECT * FROM ORDERI ORDER BY ListNo")) {
         w->Load();
         w->vsp().setDevice(QStringLiteral("K1"));
-        w->job().stripMark = mark.value_or(sno.startsWith(u'補') ? QString() : sno);
         rs = requireCN().query(sql);
         for (int i = 0; i < index; ++i) rs.moveNext();
         const bool ok = w->PrintKPortShortSize(rs, sno, split, custTotal, kpName);
@@ -33,6 +30,14 @@ public:
     }
     QString mark(const QString& name) {
         return value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE ItemName = ?"), {name});
+    }
+    // The add-on rows the last strip reported as folded: their names in
+    // order, and how many rows it folded.
+    QString folded() {
+        QStringList names;
+        for (const qint64 rno : w->job().foldedRNos)
+            names << value(QStringLiteral("SELECT ItemName FROM ORDERI WHERE RNo = ?"), {rno});
+        return QString::number(w->job().foldedRows) + u' ' + names.join(u' ');
     }
     QStringList cells() const {
         QStringList out;

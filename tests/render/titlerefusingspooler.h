@@ -1,10 +1,12 @@
 #pragma once
-// Folder printers that refuse every document whose title holds a given text.
+// Folder printers that refuse every document whose title holds a given text,
+// with a hook that runs as each document is handed over.
 
 #include "platform/core/error.h"
 #include "platform/spool/spooler.h"
 
 #include <QString>
+#include <functional>
 
 namespace kp::test {
 
@@ -15,12 +17,16 @@ public:
     std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
     QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs w) const override { return inner_.jobs(p, w); }
     int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override {
+        if (beforeSubmit) beforeSubmit(title);
         if (title.contains(refused_)) throw Error(err::PrinterError, QStringLiteral("refused"));
         return inner_.submitDocument(printer, title, pdf);
     }
     int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) override {
         return inner_.submitRaw(printer, title, bytes);
     }
+
+    // Runs as each document is handed over; it may refuse it by throwing.
+    std::function<void(const QString& title)> beforeSubmit;
 
 private:
     spool::Spooler& inner_;

@@ -4,6 +4,7 @@
 // terminal holds the database locked while a ticket prints.
 
 #include "loopwindow.h"
+#include "printinghook.h"
 
 #include "platform/db/connection.h"
 #include "platform/spool/processspooler.h"
@@ -20,6 +21,7 @@ namespace kp::service {
 namespace {
 
 using test::DbKind;
+using test::PrintingHook;
 
 class EndToEndTest : public ::testing::TestWithParam<DbKind> {
 protected:
@@ -30,30 +32,6 @@ QStringList jobsOn(const test::LoopWindow& t, const char* printer) {
     return QDir(t.printers->root() + u'/' + QLatin1String(printer))
         .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
-
-// The folder printers, with a hook that runs as each document is handed
-// over: "while the ticket prints".
-class PrintingHook final : public spool::Spooler {
-public:
-    explicit PrintingHook(spool::Spooler& inner) : inner_(inner) { spool::setSpooler(this); }
-    ~PrintingHook() override { spool::setSpooler(&inner_); }
-    QStringList printers() const override { return inner_.printers(); }
-    std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
-    QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs which) const override { return inner_.jobs(p, which); }
-    QString profileText(const QString& p) const override { return inner_.profileText(p); }
-    int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override {
-        const int job = inner_.submitDocument(printer, title, pdf);
-        if (whilePrinting) std::exchange(whilePrinting, nullptr)();
-        return job;
-    }
-    int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) override {
-        return inner_.submitRaw(printer, title, bytes);
-    }
-    std::function<void()> whilePrinting;
-
-private:
-    spool::Spooler& inner_;
-};
 
 // A terminal's own connection to the POS database.
 std::unique_ptr<db::Connection> terminal(const test::LoopWorld& world) {

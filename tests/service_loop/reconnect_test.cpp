@@ -3,39 +3,24 @@
 // waited, once.
 
 #include "loopwindow.h"
+#include "printinghook.h"
 
 #include "foundation/globals.h"
 #include "platform/db/connection.h"
+#include "platform/db/support/outage.h"
 #include "platform/ui/flexgrid.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace kp::service {
 namespace {
 
+using test::DatabaseOutage;
 using test::DbKind;
 using test::LoopWindow;
-
-// The outage as the service sees it, without stopping the server other
-// tests share: the service's backend is ended and its database refuses new
-// connections until `end`.
-class Outage {
-public:
-    explicit Outage(const QString& connString) {
-        database_ = QRegularExpression(QStringLiteral("Database=([^;]+)")).match(connString).captured(1);
-        admin_.open(qEnvironmentVariable("KITCHENPRINT_TEST_PG"));
-    }
-    void begin(qint64 servicePid) {
-        admin_.execute(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS false").arg(database_));
-        admin_.query(QStringLiteral("SELECT pg_terminate_backend(?)"), {servicePid});
-    }
-    void end() { admin_.execute(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS true").arg(database_)); }
-
-private:
-    QString database_;
-    db::Connection admin_;
-};
+using test::PrintingHook;
 
 qint64 insertRound(db::Connection& cn, const QString& orderPID) {
     cn.execute(QStringLiteral("INSERT INTO ORDERI (OrderPID, OrderTime, KPort, ItemName, Qty, ListNo) "
@@ -59,7 +44,7 @@ TEST(Reconnect, RoundsThatWaitedForTheDatabasePrintOnceWithOneErrorRecord) {
     t.start();
     ASSERT_EQ(t.tm.calls.size(), 1U);
 
-    Outage outage(t.world.db->connString());
+    DatabaseOutage outage(t.world.db->connString());
     outage.begin(t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
     const qint64 during = insertRound(terminal, QStringLiteral("A2"));
     t.runTicks(16);  // four polls without a database
@@ -85,6 +70,57 @@ TEST(Reconnect, RoundsThatWaitedForTheDatabasePrintOnceWithOneErrorRecord) {
     const QString log = t.world.textLog();
     EXPECT_EQ(log.count(QStringLiteral("資料庫重新連線失敗")), 1) << qPrintable(log);
     EXPECT_EQ(log.count(QStringLiteral("資料庫重新連線成功")), 1) << qPrintable(log);
+}
+
+// The database goes away while a round prints, right after its ticket:
+// its strips are not drawn as "0000" without a mark; the job stops and the
+// round waits whole. Once the connection is back it prints again, its
+// ticket under a new number and its strips as new strips, and the outage
+// left one error record with the driver's message.
+TEST(Reconnect, ARoundWhoseStripsLostTheDatabaseWaitsAndPrintsAgain) {
+    KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
+    LoopWindow t(DbKind::PostgreSQL);
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 rice = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
+    const qint64 soup =
+        t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"), QStringLiteral("湯"));
+    db::Connection terminal;
+    terminal.open(t.world.db->connString());
+    const auto column = [&](const char* name, qint64 rno) {
+        return terminal.query(QStringLiteral("SELECT %1 FROM ORDERI WHERE RNo = ?").arg(QLatin1String(name)), {rno})
+            .field(0)
+            .text();
+    };
+    const auto strips = [&t] {
+        return QDir(t.printers->root() + QStringLiteral("/K1")).entryList({QStringLiteral("*菜條號*")}, QDir::Files);
+    };
+
+    PrintingHook hook(*t.printers);
+    DatabaseOutage outage(t.world.db->connString());
+    const qint64 service = t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    hook.onlyWith = QStringLiteral("總單號:");
+    hook.whilePrinting = [&] { outage.begin(service); };
+    fmGaldrum& w = t.open(true);
+    t.start();
+    ASSERT_TRUE(gCN->lost());
+    EXPECT_TRUE(strips().isEmpty()) << strips().join(u' ').toStdString();
+    EXPECT_EQ(column("KPMark", rice), QString());
+    EXPECT_EQ(column("KSMark", rice) + column("KSMark", soup), QString());
+
+    outage.end();
+    t.runTicks(8);
+    EXPECT_FALSE(gCN->lost());
+    EXPECT_EQ(strips().size(), 2) << strips().join(u' ').toStdString();
+    EXPECT_FALSE(strips().join(u' ').contains(QStringLiteral("0000.pdf")));
+    EXPECT_EQ(w.fg1->TextMatrix(w.fg1->Rows() - 1, 4), QStringLiteral("0002"));
+    EXPECT_EQ(column("KPMark", rice) + u' ' + column("KPMark", soup), QStringLiteral("0002 0002"));
+    EXPECT_EQ(column("KSMark", rice) + u' ' + column("KSMark", soup), QStringLiteral("0001 0002"));
+
+    const QString errors = t.world.errorLog();
+    EXPECT_EQ(errors.count(QStringLiteral("**記錄時間")), 1) << qPrintable(errors);
+    EXPECT_FALSE(errors.contains(QStringLiteral("訊息: \r\n     \r\n"))) << qPrintable(errors);
 }
 
 }  // namespace

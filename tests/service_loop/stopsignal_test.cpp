@@ -2,6 +2,7 @@
 // files are written and the program ends with status 0, without a question.
 
 #include "loopwindow.h"
+#include "printinghook.h"
 
 #include "platform/os/stopsignals.h"
 #include "platform/ui/flexgrid.h"
@@ -15,6 +16,7 @@ namespace kp::service {
 namespace {
 
 using test::LoopWindow;
+using test::PrintingHook;
 using Call = render::RecordingKPortRenderer::Call;
 using Answer = render::RecordingKPortRenderer::Answer;
 
@@ -50,6 +52,33 @@ TEST(StopSignal, SigtermDuringAPrintEndsOnceTheRoundIsMarked) {
         EXPECT_EQ(logs.entryList({QStringLiteral("L*.TXT")}, QDir::Files).size(), 1);
         EXPECT_FALSE(w.Timer1->isActive());
     }
+}
+
+// SIGTERM while a round's unit strips print: the strips stop before the
+// next unit without running other events, the round stays unmarked (its
+// ticket and strips print at the next start) and the program ends.
+TEST(StopSignal, SigtermBetweenTwoStripsLeavesTheRoundForTheNextStart) {
+    LoopWindow t;
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.header(QStringLiteral("A1"));
+    const qint64 rice = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
+    t.world.exec(QStringLiteral("UPDATE ORDERI SET ItemType = 'PS', Qty = 3 WHERE RNo = ?"), {rice});
+    PrintingHook hook(*t.printers);
+    hook.onlyWith = QStringLiteral("菜條號");
+    hook.whilePrinting = [] { std::raise(SIGTERM); };
+    fmGaldrum& w = t.open(true);
+    os::onStopSignal([&w] { w.endOnStopSignal(); });
+    t.start();
+    t.processQtEvents();
+    os::onStopSignal({});
+
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    const QStringList strips =
+        QDir(t.printers->root() + QStringLiteral("/K1")).entryList({QStringLiteral("*菜條號*")}, QDir::Files);
+    EXPECT_EQ(strips.size(), 1) << strips.join(u' ').toStdString();
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("<NULL>"));
+    EXPECT_EQ(t.world.value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE RNo = ?"), {rice}), QString());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct Connection::Impl {
     QString connString;
     OpenOptions options;
     bool lost = false;
+    int outage = 0;
     bool inTransaction = false;
     std::map<QString, QSqlQuery> prepared;  // by SQL text; emptied before the connection closes
 
@@ -60,11 +61,11 @@ QSqlQuery run(const QSqlDatabase& db, Kind kind, const QString& text, const QVar
     if (params.isEmpty()) {
         ok = q.exec(sql);
     } else {
-        if (!q.prepare(sql)) throw toError(q.lastError(), db.lastError());
+        if (!q.prepare(sql)) throw toError(q.lastError(), db.lastError(), text);
         for (const QVariant& p : params) q.addBindValue(bindable(kind, p));
         ok = q.exec();
     }
-    if (!ok) throw toError(q.lastError(), db.lastError());
+    if (!ok) throw toError(q.lastError(), db.lastError(), text);
     return q;
 }
 
@@ -152,13 +153,18 @@ void Connection::reopen() {
 
 bool Connection::lost() const { return d_->lost; }
 
+int Connection::outage() const { return d_->outage; }
+
 // A failed command is either the command's own fault or a sign that the
 // connection is gone; a probe tells them apart. Inside a transaction the
 // probe would fail on the aborted transaction alone, so it waits for the
 // next command outside one. A file database never loses its connection.
 void Connection::noteFailure() {
     if (d_->lost || d_->inTransaction || kind() == Kind::SQLite || !isOpen()) return;
-    if (!answers(d_->db())) d_->lost = true;
+    if (answers(d_->db())) return;
+    static std::atomic<int> outages{0};
+    d_->lost = true;
+    d_->outage = ++outages;
 }
 
 void Connection::close() {
@@ -216,7 +222,7 @@ Recordset Connection::queryPrepared(const QString& sql, const QVariantList& para
     if (added) {
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            const Error e = toError(q.lastError(), d_->db().lastError());
+            const Error e = toError(q.lastError(), d_->db().lastError(), sql);
             d_->prepared.erase(it);
             noteFailure();
             throw e;
@@ -226,7 +232,7 @@ Recordset Connection::queryPrepared(const QString& sql, const QVariantList& para
     if (!q.exec()) {
         // Prepared again next time: the server may have lost it (a restart)
         // or its plan may no longer fit the tables.
-        const Error e = toError(q.lastError(), d_->db().lastError());
+        const Error e = toError(q.lastError(), d_->db().lastError(), sql);
         d_->prepared.erase(it);
         noteFailure();
         throw e;
@@ -245,7 +251,7 @@ Recordset Connection::fetchAll(QSqlQuery& q) {
         data.rows.push_back(std::move(row));
     }
     if (q.lastError().isValid()) {
-        const Error e = toError(q.lastError(), d_->db().lastError());
+        const Error e = toError(q.lastError(), d_->db().lastError(), q.lastQuery());
         q.finish();
         noteFailure();
         throw e;
@@ -266,7 +272,8 @@ void Connection::begin() {
     case Kind::SQLite: execute(QStringLiteral("BEGIN IMMEDIATE")); break;
     case Kind::PostgreSQL: execute(QStringLiteral("BEGIN")); break;
     default:
-        if (QSqlDatabase db = d_->db(); !db.transaction()) throw toError(db.lastError());
+        if (QSqlDatabase db = d_->db(); !db.transaction())
+            throw toError(db.lastError(), QSqlError(), QStringLiteral("BEGIN TRANSACTION"));
     }
     d_->inTransaction = true;
 }
@@ -283,7 +290,8 @@ void Connection::endTransaction(bool keep) {
         return;
     }
     QSqlDatabase db = d_->db();
-    if (!(keep ? db.commit() : db.rollback())) throw toError(db.lastError());
+    if (!(keep ? db.commit() : db.rollback()))
+        throw toError(db.lastError(), QSqlError(), keep ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
 }
 
 Connection::Transaction::~Transaction() {

@@ -41,6 +41,10 @@ public:
     // server restarted, the network dropped): every later command would fail
     // too until `reopen` succeeds.
     bool lost() const;
+    // The number of the last time a connection of this process was lost (0
+    // when this one never was): each outage has its own, so its
+    // consequences can be told from the next one's.
+    int outage() const;
     // Opens the connection again with the string and options of the last
     // `open`; raises kp::Error when it cannot (the connection then stays
     // closed and lost).

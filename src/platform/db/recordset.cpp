@@ -6,6 +6,8 @@
 #include "platform/text/dates.h"
 #include "platform/text/numbers.h"
 
+#include <algorithm>
+
 namespace kp::db {
 namespace {
 
@@ -88,6 +90,23 @@ void Recordset::movePrevious() {
 int Recordset::recordCount() const { return static_cast<int>(data().rows.size()); }
 
 int Recordset::fieldCount() const { return static_cast<int>(data().columns.size()); }
+
+int Recordset::absolutePosition() const { return currentRow() + 1; }
+
+void Recordset::setAbsolutePosition(int position) {
+    if (position < 1 || position > recordCount()) bofOrEof();
+    pos_ = position - 1;
+}
+
+Recordset Recordset::rowsFromCurrent(int count) const {
+    const RecordsetData& all = data();
+    const int first = currentRow();
+    const int last = std::min(recordCount(), first + std::max(count, 1));
+    RecordsetData part;
+    part.columns = all.columns;
+    part.rows.assign(all.rows.begin() + first, all.rows.begin() + last);
+    return Recordset(std::move(part));
+}
 
 int Recordset::currentRow() const {
     if (eof() || bof()) bofOrEof();

@@ -81,6 +81,18 @@ public:
 
     int recordCount() const;
     int fieldCount() const;
+
+    // The current row's place, 1 for the first, as ADO's AbsolutePosition;
+    // setting it moves there. Raises at BOF or EOF, and for a place outside
+    // 1 to RecordCount.
+    int absolutePosition() const;
+    void setAbsolutePosition(int position);
+
+    // A recordset of the same columns holding the current row and the
+    // `count` - 1 rows after it (fewer at the end), positioned on its first.
+    // Raises at BOF or EOF.
+    Recordset rowsFromCurrent(int count) const;
+
     // The field at the current row. By index, or by name ignoring case; a
     // name the query did not return raises an error, and so does reading a
     // value at BOF or EOF.

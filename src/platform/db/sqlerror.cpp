@@ -6,6 +6,9 @@ namespace kp::db {
 
 namespace {
 
+// Enough of a statement to tell which one it was.
+constexpr qsizetype kShownStatement = 120;
+
 QString textOf(const QSqlError& e) {
     QString description = e.databaseText().trimmed();
     const QString driver = e.driverText().trimmed();
@@ -25,10 +28,16 @@ QString kindOf(QSqlError::ErrorType type) {
 
 }  // namespace
 
-Error toError(const QSqlError& e, const QSqlError& fallback) {
+Error toError(const QSqlError& e, const QSqlError& fallback, const QString& statement) {
     QString description = textOf(e);
     if (description.isEmpty()) description = textOf(fallback);
-    if (description.isEmpty()) description = QStringLiteral("The database driver reported a %1 without a message.").arg(kindOf(e.type()));
+    if (description.isEmpty()) {
+        description = QStringLiteral("The database driver reported a %1 without a message.").arg(kindOf(e.type()));
+        const QString shown = statement.simplified();
+        if (!shown.isEmpty())
+            description += QStringLiteral(" It was running: ") +
+                           (shown.size() > kShownStatement ? shown.left(kShownStatement) + QStringLiteral("...") : shown);
+    }
     description = text::maskPasswords(description);
     const QString code = e.nativeErrorCode().trimmed();
     bool numeric = false;

@@ -10,7 +10,9 @@ namespace kp::db {
 // the number when it is numeric, else the unspecified provider failure with
 // the native code in the description. Passwords never reach the text, and
 // the text is never empty: a statement's error without a text takes the
-// connection's (`fallback`), and failing that says what kind of error it was.
-Error toError(const QSqlError& e, const QSqlError& fallback = QSqlError());
+// connection's (`fallback`), and failing that says what kind of error it was
+// and which statement (`statement`, its fixed text; values are bound, never
+// part of it) was being run.
+Error toError(const QSqlError& e, const QSqlError& fallback = QSqlError(), const QString& statement = QString());
 
 }  // namespace kp::db

@@ -14,10 +14,12 @@ namespace {
 // A signal handler may do next to nothing: it writes one byte into a socket
 // whose other end the event loop watches.
 int wakeFds[2] = {-1, -1};
+volatile std::sig_atomic_t stopNoted = 0;
 
 extern "C" void onSignal(int) {
     const char byte = 1;
     const int saved = errno;
+    stopNoted = 1;
     [[maybe_unused]] const ssize_t n = ::write(wakeFds[0], &byte, 1);
     errno = saved;
 }
@@ -45,6 +47,7 @@ void setHandlers(void (*handler)(int)) {
 
 void onStopSignal(std::function<void()> onStop) {
     Watch& w = watch();
+    stopNoted = 0;
     if (!onStop) {
         setHandlers(SIG_DFL);
         w.notifier.reset();
@@ -63,5 +66,7 @@ void onStopSignal(std::function<void()> onStop) {
     }
     setHandlers(onSignal);
 }
+
+bool stopRequested() { return stopNoted != 0; }
 
 }  // namespace kp::os

@@ -12,4 +12,10 @@ namespace kp::os {
 // `onStop`; an empty one restores the signals' default action.
 void onStopSignal(std::function<void()> onStop);
 
+// True once SIGTERM or SIGINT arrived while `onStop` was set: the handler
+// notes it at once, so work that runs without pumping events (a long run of
+// strips or labels) can stop between two pieces of paper. Setting the
+// handlers again, or restoring the defaults, clears it.
+bool stopRequested();
+
 }  // namespace kp::os

@@ -64,7 +64,10 @@ FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking
             if (form.oneLineEach && !out.text.isEmpty()) out.text += QStringLiteral("\r\n");
             out.text += part;
             ++out.folded;
-            if (a.RNo) out.lastRNo = a.RNo;
+            if (a.RNo) {
+                out.lastRNo = a.RNo;
+                out.rnos.push_back(*a.RNo);
+            }
             markAddOn(a, marking, procName);
         }
     } catch (...) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kp::render {
 
@@ -34,6 +35,7 @@ struct FoldResult {
     QString text;  // "" when nothing was folded
     int folded = 0;
     std::optional<qint64> lastRNo;  // of the last folded row
+    std::vector<qint64> rnos;       // of the folded rows that have one
 };
 
 // From the current (item) row, walks the add-on rows after it, at most the

@@ -19,7 +19,7 @@ ItemStrip::ItemStrip(frmTMSlip& window, StripKind kind, StripCall call)
       kind_(kind) {}
 
 bool ItemStrip::print(db::Recordset& rs) {
-    job_.addOnsListed = 0;
+    job_.clearFolded();
     readItem(rs);
     // The QV department's items of the customer "QV" print the QV strip;
     // whether it reached the printer is this strip's answer.
@@ -108,10 +108,8 @@ void ItemStrip::addOns(StripDocument& doc, db::Recordset& rs) {
     FoldForm form{s_.KPSlipA1Line == kY, std::nullopt};
     if (kind_ == StripKind::AddOnListing) form.itemQty = row_.Qty;
     const FoldResult folded = foldAddOns(rs, form);
-    if (kind_ == StripKind::AddOnListing && row_.RNo && folded.lastRNo) {
+    if (kind_ == StripKind::AddOnListing && row_.RNo && folded.lastRNo)
         moveBackToItem(rs, *row_.RNo, *folded.lastRNo, proc_);
-        handBackListed(rs, folded);
-    }
     if (folded.text.isEmpty()) return;
     doc.draw([&] { doc.vsp().AddTableRows(QStringLiteral("150|3500;"), {}, {{QString(), folded.text}}); });
 }

@@ -32,7 +32,7 @@ LongStrip::LongStrip(frmTMSlip& window, LongStripKind kind, StripCall call)
 
 bool LongStrip::print(db::Recordset& rs) {
     TMSlipJob& job = w_.job();
-    job.addOnsListed = 0;
+    job.clearFolded();
     readRow(rs);
     caption_ = stripCaption(row_.ItemName, row_.PriceCap);
 
@@ -127,6 +127,9 @@ void LongStrip::setHeadAddOns(StripDocument& doc, db::Recordset& rs) {
             const StripRow a = readStripRow(rs);
             if (!isAddOnType(a.ItemType)) break;
             doc.draw([&] { doc.vsp().Text(QStringLiteral("    -(") + a.ItemName + u')' + kCRLF); });
+            // Listed under the set head, they get no strips of their own;
+            // they keep no mark.
+            ++w_.job().foldedRows;
             rs.moveNext();
         }
         if (rs.eof()) rs.moveLast();

@@ -29,7 +29,7 @@ RedStrip::RedStrip(frmTMSlip& window, StripCall call)
     : w_(window), s_(window.settings()), job_(window.job()), c_(std::move(call)) {}
 
 bool RedStrip::print(db::Recordset& rs) {
-    job_.addOnsListed = 0;
+    job_.clearFolded();
     readRow(rs);
     caption_ = stripCaption(row_.ItemName, row_.PriceCap);
     itemName_ = row_.ItemName;
@@ -125,13 +125,13 @@ void RedStrip::itemTable(StripDocument& doc, db::Recordset& rs) {
 
 void RedStrip::addOns(StripDocument& doc, db::Recordset& rs) {
     if (isAddOnType(row_.ItemType)) return;
-    db::Connection* cn = nullptr;
-    printStep(kProc, [&] { cn = &requireCN(); });
-    // Add-on rows carry their item's number; a reprint keeps their marks.
-    const QString mark = c_.pvPrintSNo.startsWith(u'補') ? QString() : job_.stripMark;
     FoldForm form;
     form.absQty = true;
-    const FoldResult folded = foldAddOns(rs, form, {cn, mark}, kProc);
+    // The driving marks the folded rows once the strip has reached the
+    // printer.
+    const FoldResult folded = foldAddOns(rs, form, {}, kProc);
+    job_.foldedRows = folded.folded;
+    job_.foldedRNos = folded.rnos;
     if (folded.text.isEmpty()) return;
     doc.draw([&] { doc.vsp().AddTableRows(QStringLiteral("150|3500;"), {}, {{QString(), folded.text}}); });
 }

@@ -102,10 +102,7 @@ private:
         const FoldResult folded = foldAddOns(rs, {s_.KPSlipA1Line == kY, row_.Qty});
         // Back on the item row, so that further unit strips of the item can
         // follow; the driving steps over the listed rows.
-        if (row_.RNo && folded.lastRNo) {
-            moveBackToItem(rs, *row_.RNo, *folded.lastRNo, proc_);
-            handBackListed(rs, folded);
-        }
+        if (row_.RNo && folded.lastRNo) moveBackToItem(rs, *row_.RNo, *folded.lastRNo, proc_);
         if (folded.text.isEmpty()) return;
         redRows(doc);
         doc.draw([&] { doc.vsp().AddTableRows(QStringLiteral("300|3300;"), {}, {{QString(), folded.text}}); });

@@ -24,7 +24,7 @@ StripLayout::StripLayout(frmTMSlip& window, StripCall call, QString procName)
     : w_(window), s_(window.settings()), job_(window.job()), c_(std::move(call)), proc_(std::move(procName)) {}
 
 void StripLayout::prepare(const db::Recordset& rs, bool withMenuRemark) {
-    job_.addOnsListed = 0;
+    job_.clearFolded();
     readItem(rs);
     lookUpMenu(withMenuRemark);
 }
@@ -179,20 +179,10 @@ ItemText StripLayout::itemCell() const {
 }
 
 FoldResult StripLayout::foldAddOns(db::Recordset& rs, const FoldForm& form) {
-    db::Connection* cn = nullptr;
-    printStep(proc_, [&] { cn = &requireCN(); });
-    // Add-on rows carry their item's number ("0000"), never the printed
-    // short form; a reprint keeps the stored marks.
-    const QString mark = c_.pvPrintSNo.startsWith(u'補') ? QString() : job_.stripMark;
-    return render::foldAddOns(rs, form, {cn, mark}, proc_);
-}
-
-void StripLayout::handBackListed(const db::Recordset& rs, const FoldResult& folded) {
-    // Only rows that follow the item it stands on again are the driving's
-    // to step over.
-    printStep(proc_, [&] {
-        if (row_.RNo && readRNo(rs) == row_.RNo) job_.addOnsListed = folded.folded;
-    });
+    FoldResult folded = render::foldAddOns(rs, form, {}, proc_);
+    job_.foldedRows = folded.folded;
+    job_.foldedRNos = folded.rnos;
+    return folded;
 }
 
 void StripLayout::footer(StripDocument& doc) {

@@ -71,12 +71,9 @@ protected:
     // Bold, KPItemFontSize, left, border 3, line settings.
     void itemTableSettings(StripDocument& doc);
     ItemText itemCell() const;
-    // Folds the add-ons after the item; they receive the job's strip mark
-    // (nothing on a reprint).
+    // Folds the add-ons after the item and tells the driving which rows
+    // the strip carries.
     FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form);
-    // Marks the listed add-ons as the driving's to step over when the
-    // recordset stands on the item again.
-    void handBackListed(const db::Recordset& rs, const FoldResult& folded);
     // "Arial" not bold, the minimum length and the footer line.
     void footer(StripDocument& doc);
     // The table name under the footer (KPAddTblName "Y").

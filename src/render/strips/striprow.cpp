@@ -60,7 +60,8 @@ StripRow readStripRow(const db::Recordset& rs, QStringList* missing) {
     row.Price = r.number("Price");
     row.RefKPType = r.text("RefKPType");
     row.OrderUserID = r.text("OrderUserID");
-    row.RNoText = r.text("RNo");
+    // The grouped strip pass's rows stand for groups and have none.
+    row.RNoText = hasField(rs, QStringLiteral("RNo")) ? rs.field(QStringLiteral("RNo")).text() : QString();
     row.RNo = wholeNumber(row.RNoText);
     return row;
 }

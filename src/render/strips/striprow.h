@@ -35,7 +35,8 @@ struct StripRow {
 bool isAddOnType(const QString& itemType);
 
 // The current row (NULL reads as "", numbers that are not numbers as 0).
-// Columns the recordset lacks read as "" and are listed in `missing`.
+// Columns the recordset lacks read as "" and are listed in `missing`, except
+// RNo, which the grouped pass's rows do not have.
 StripRow readStripRow(const db::Recordset& rs, QStringList* missing = nullptr);
 
 // The current row's RNo; nullopt when it has none or it is not a number.

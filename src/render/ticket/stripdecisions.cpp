@@ -1,5 +1,7 @@
 #include "render/ticket/stripdecisions.h"
 
+#include "platform/text/numbers.h"
+
 namespace kp::render {
 namespace {
 
@@ -9,7 +11,21 @@ bool takeOutItem(const DrivenRow& r, bool takeOutOrder) {
     return takeOutOrder || r.ServType == QStringLiteral("外帶");
 }
 
+QString fieldText(const db::Recordset& rs, const char* name) { return rs.field(QLatin1String(name)).text(); }
+
 }  // namespace
+
+DrivenRow readDrivenRow(const db::Recordset& rs) {
+    DrivenRow r;
+    r.ItemName = fieldText(rs, "ItemName");
+    r.ItemType = fieldText(rs, "ItemType");
+    r.ServType = fieldText(rs, "ServType");
+    r.RefKPType = fieldText(rs, "RefKPType");
+    r.Remark = fieldText(rs, "Remark");
+    r.KSMark = fieldText(rs, "KSMark");
+    r.Qty = text::toNumber(fieldText(rs, "Qty"));
+    return r;
+}
 
 QString remarkMark(const DrivenRow& r) {
     if (r.ItemName.endsWith(QStringLiteral("!R"))) return QStringLiteral("!");

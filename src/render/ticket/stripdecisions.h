@@ -2,6 +2,8 @@
 // What the strip driving decides for one item row: skip it, how its number
 // prints, one strip per unit, red.
 
+#include "platform/db/recordset.h"
+
 #include <QString>
 
 namespace kp::render {
@@ -17,6 +19,9 @@ struct DrivenRow {
     QString KSMark;
     double Qty = 0;
 };
+
+// The current row (a group's row too: its Qty is the group's sum).
+DrivenRow readDrivenRow(const db::Recordset& rs);
 
 struct DrivingSettings {
     QString KPReturnNoSlip;

@@ -7,13 +7,16 @@
 #include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
+#include "platform/os/stopsignals.h"
 #include "platform/text/numbers.h"
 #include "render/frmtmslip.h"
 #include "render/printstep.h"
 #include "render/strips/striprow.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/stripqueries.h"
+#include "render/unitcap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -24,22 +27,6 @@ const QString kProc = QStringLiteral("PrintKPort");
 const QString kY = QStringLiteral("Y");
 
 QString fieldText(const db::Recordset& rs, const char* name) { return rs.field(QLatin1String(name)).text(); }
-
-DrivenRow readDrivenRow(const db::Recordset& rs) {
-    DrivenRow r;
-    r.ItemName = fieldText(rs, "ItemName");
-    r.ItemType = fieldText(rs, "ItemType");
-    r.ServType = fieldText(rs, "ServType");
-    r.RefKPType = fieldText(rs, "RefKPType");
-    r.Remark = fieldText(rs, "Remark");
-    r.KSMark = fieldText(rs, "KSMark");
-    r.Qty = text::toNumber(fieldText(rs, "Qty"));
-    return r;
-}
-
-void reprintRecord(const QString& orderPID, const QString& itemName, const QString& rno) {
-    WriteAPLog(QStringLiteral("Galdrum"), QStringLiteral("補印菜條"), orderPID + u':' + itemName + u'(' + rno + u')');
-}
 
 }  // namespace
 
@@ -65,13 +52,13 @@ bool StripDriving::run() {
     if (!selected) return false;
 
     if (job_.KPortSortMode == QStringLiteral("ITEM") || job_.KPortSortMode == QStringLiteral("WK"))
-        return groupedPass() && allPrinted_;
+        return groupedPass() && allPrinted_ && !abandoned_;
     db::Recordset requeried;
     db::Recordset* rs = nullptr;
     if (!listRows(rs, requeried)) return false;
     if (s_.KPLongSize == kY) longPass(*rs);
     else perRowPass(*rs);
-    return allPrinted_;
+    return allPrinted_ && !abandoned_;
 }
 
 bool StripDriving::listRows(db::Recordset*& rs, db::Recordset& requeried) {
@@ -92,37 +79,48 @@ bool StripDriving::listRows(db::Recordset*& rs, db::Recordset& requeried) {
     });
 }
 
-QString StripDriving::drawNumber() {
+void StripDriving::reprintRecord(const QString& itemName, const QString& rno) {
+    printStep(kProc, [&] {
+        WriteAPLog(QStringLiteral("Galdrum"), QStringLiteral("補印菜條"),
+                   a_.pvOrderPID + u':' + itemName + u'(' + rno + u')');
+    });
+}
+
+std::optional<QString> StripDriving::drawNumber() {
     const NumberSeries series = StripSeries(a_.pvKPort, gOPDateYMD);
     qint64 no = 0;
-    // A failed draw is recorded by the series itself and prints as 0000.
-    if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) no = 0;
+    // A failed draw is recorded by the series itself and prints as 0000,
+    // unless the database went away: then the job stops and the round waits
+    // for the connection to come back.
+    if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
+        if (connectionLost()) {
+            abandoned_ = true;
+            return std::nullopt;
+        }
+        no = 0;
+    }
     return QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
 }
 
-QString StripDriving::rowNumber(const DrivenRow& r, const QString& rno, bool logReprint) {
+std::optional<StripDriving::Number> StripDriving::rowNumber(const DrivenRow& r, const QString& rno, bool logReprint) {
     if (!r.KSMark.isEmpty()) {
-        job_.stripMark.clear();
-        if (logReprint) printStep(kProc, [&] { reprintRecord(a_.pvOrderPID, r.ItemName, rno); });
-        return QStringLiteral("補") + r.KSMark;
+        if (logReprint) reprintRecord(r.ItemName, rno);
+        return Number{QString(), QStringLiteral("補") + r.KSMark};
     }
-    const QString mark = drawNumber();
-    job_.stripMark = mark;
-    const double number = text::toNumber(rno);
-    if (text::isNumeric(rno) && number == std::floor(number)) {
-        printStep(kProc, [&] {
-            requireCN().execute(QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE RNo = ?"),
-                                {SQLParam(mark), static_cast<qint64>(number)});
-        });
-    } else {
-        WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
-                                      QStringLiteral("Item row with RNo \"%1\" printed without a mark").arg(rno)});
-    }
-    return printedStripNumber(mark, ds_);
+    const std::optional<QString> mark = drawNumber();
+    if (!mark) return std::nullopt;
+    return Number{*mark, printedStripNumber(*mark, ds_)};
 }
 
 bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int split) {
-    job_.addOnsListed = 0;
+    job_.clearFolded();
+    // A stop asked for from outside (SIGTERM, Ctrl+C) is noted between two
+    // strips, without running other events: the job ends here unmarked and
+    // the round prints at the next start.
+    if (os::stopRequested()) {
+        abandoned_ = true;
+        return false;
+    }
     const QString& custTotal = job_.header.CustTotal;
     const bool ok = red || job_.areaRemark == QStringLiteral("RED")
                         ? w_.PrintKPortRed(rs, sno, split, custTotal, job_.deptName)
@@ -131,132 +129,119 @@ bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int sp
     return ok;
 }
 
-void StripDriving::stepOverListed(db::Recordset& rs) {
-    // A strip that listed the add-on rows and came back to the item: those
-    // rows are on it and get no strips of their own.
-    const int listed = job_.addOnsListed;
-    printStep(kProc, [&] {
-        for (int i = 0; i < listed && !rs.eof(); ++i) {
-            rs.moveNext();
-            if (rs.eof()) {
-                rs.moveLast();
-                return;
-            }
-        }
-    });
+StripDriving::Printed StripDriving::printedBy(bool accepted) const {
+    return Printed{accepted, job_.foldedRows, job_.foldedRNos};
 }
 
-void StripDriving::moveBackTo(db::Recordset& rs, const QString& rno) {
-    printStep(kProc, [&] {
-        if (rs.eof()) rs.moveLast();
-        const int n = rs.recordCount();
-        for (int i = 0; i < n && fieldText(rs, "RNo") != rno; ++i) {
-            rs.movePrevious();
-            if (rs.bof()) {
-                rs.moveFirst();
-                return;
-            }
-        }
-    });
+void StripDriving::markPrinted(const QString& mark, const QString& itemRNo, const std::vector<qint64>& addOns) {
+    if (mark.isEmpty()) return;
+    std::vector<qint64> rnos;
+    const double number = text::toNumber(itemRNo);
+    if (text::isNumeric(itemRNo) && number == std::floor(number) && text::toWhole(number))
+        rnos.push_back(*text::toWhole(number));
+    else
+        WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
+                                      QStringLiteral("Item row with RNo \"%1\" printed without a mark").arg(itemRNo)});
+    rnos.insert(rnos.end(), addOns.begin(), addOns.end());
+    const std::optional<BoundQuery> q = ksMarkUpdate(mark, rnos);
+    if (q) printStep(kProc, [&] { requireCN().execute(q->sql, q->params); });
+}
+
+void StripDriving::moveTo(db::Recordset& rs, int at) {
+    printStep(kProc, [&] { rs.setAbsolutePosition(at); });
+}
+
+void StripDriving::stepOver(db::Recordset& rs, int at, int folded) {
+    // The strips may leave the rows anywhere among the add-ons they folded
+    // (the add-on rows' RNo may lie on either side of the item's): the
+    // driving goes on from the last row they carried, by place.
+    printStep(kProc, [&] { rs.setAbsolutePosition(std::min(at + std::max(folded, 0), rs.recordCount())); });
 }
 
 // --- the per-row pass --------------------------------------------------------
 
 void StripDriving::perRowPass(db::Recordset& rs) {
     const int n = rs.recordCount();
-    for (int i = 0; i < n && !rs.eof(); ++i) {
+    for (int i = 0; i < n && !rs.eof() && !abandoned_; ++i) {
         printStep(kProc, [&] { perRowStrips(rs); });
-        if (!printStep(kProc, [&] { rs.moveNext(); })) return;
+        if (abandoned_ || !printStep(kProc, [&] { rs.moveNext(); })) return;
     }
 }
 
 void StripDriving::perRowStrips(db::Recordset& rs) {
+    const int at = rs.absolutePosition();
     const DrivenRow r = readDrivenRow(rs);
     const QString rno = fieldText(rs, "RNo");
     if (s_.KPBELL_ALL == kY) job_.KPortBellDone = false;
     if (skipsStrip(r, ds_)) return;
-    const QString sno = rowNumber(r, rno, true);
+    const std::optional<Number> number = rowNumber(r, rno, true);
+    if (!number) return;
     const bool red = redStrip(r, job_.takeOut, false, ds_);
-    if (stripPerUnit(r, job_.takeOut, ds_)) unitStrips(rs, r, rno, sno, red);
-    else singleStrip(rs, r, rno, sno, red);
-    stepOverListed(rs);
+    const Printed p = stripPerUnit(r, job_.takeOut, ds_) ? unitStrips(rs, at, r, number->printed, red)
+                                                          : singleStrip(rs, at, r, number->printed, red);
+    if (abandoned_) return;
+    if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
+    stepOver(rs, at, p.foldedRows);
 }
 
-void StripDriving::unitStrips(db::Recordset& rs, const DrivenRow& r, const QString& rno, const QString& sno,
-                              bool red) {
-    const int units = static_cast<int>(r.Qty);
-    for (int unit = 1; unit <= units; ++unit) {
-        if (unit > 1) moveBackTo(rs, rno);
-        strip(red, rs, sno, unit);
+StripDriving::Printed StripDriving::unitStrips(db::Recordset& rs, int at, const DrivenRow& r, const QString& sno,
+                                               bool red) {
+    const std::optional<int> units = unitCount(r.Qty);
+    if (!units) {
+        // A quantity no kitchen orders: one strip of the whole quantity, and
+        // the round goes on.
+        WriteErrLog(kProc, ErrorValue{err::Overflow, beyondUnitsText(a_.pvOrderPID, r.ItemName, r.Qty,
+                                                                      QStringLiteral("printed as one strip"))});
+        return printedBy(strip(red, rs, sno, 0));
     }
+    Printed p;
+    for (int unit = 1; unit <= *units && !abandoned_; ++unit) {
+        if (unit > 1) moveTo(rs, at);
+        const bool ok = strip(red, rs, sno, unit);
+        // Every unit carries the same add-ons.
+        if (unit == 1) p = printedBy(ok);
+        else p.accepted = p.accepted && ok;
+    }
+    return p;
 }
 
-void StripDriving::singleStrip(db::Recordset& rs, const DrivenRow& r, const QString& rno, const QString& sno,
-                               bool red) {
-    strip(red, rs, sno, 0);
-    if (CustApp != QStringLiteral("ZR") || !r.RefKPType.startsWith(u'K')) return;
+StripDriving::Printed StripDriving::singleStrip(db::Recordset& rs, int at, const DrivenRow& r, const QString& sno,
+                                                bool red) {
+    const Printed p = printedBy(strip(red, rs, sno, 0));
+    if (CustApp != QStringLiteral("ZR") || !r.RefKPType.startsWith(u'K')) return p;
     // This customer's kitchen keeps a second strip; one that does not print
-    // only loses its log line.
-    moveBackTo(rs, rno);
-    job_.addOnsListed = 0;
+    // only loses its log line. The marks follow the first strip.
+    moveTo(rs, at);
+    job_.clearFolded();
     const bool copied = w_.PrintKPortShortSize(rs, sno, 0, job_.header.CustTotal, job_.deptName);
     if (copied && !red) WriteLog(QStringLiteral("ZR菜條副本:") + r.ItemName);
+    return p;
 }
 
 // --- the long pass -----------------------------------------------------------
 
 void StripDriving::longPass(db::Recordset& rs) {
     const int n = rs.recordCount();
-    for (int i = 0; i < n && !rs.eof(); ++i) {
+    for (int i = 0; i < n && !rs.eof() && !abandoned_; ++i) {
         printStep(kProc, [&] { longStrip(rs, i + 1); });
-        if (!printStep(kProc, [&] { rs.moveNext(); })) return;
+        if (abandoned_ || !printStep(kProc, [&] { rs.moveNext(); })) return;
     }
 }
 
 void StripDriving::longStrip(db::Recordset& rs, int counter) {
+    const int at = rs.absolutePosition();
     const DrivenRow r = readDrivenRow(rs);
-    const QString sno = rowNumber(r, fieldText(rs, "RNo"), false);
-    job_.KPortTitle = sno;
-    if (!w_.PrintKPortItem(rs, sno, counter, QString::number(job_.KPortItemCount), job_.header.ServID))
-        allPrinted_ = false;
-}
-
-// --- the grouped pass --------------------------------------------------------
-
-bool StripDriving::groupedPass() {
-    db::Recordset groups;
-    const bool read = printStep(kProc, [&] {
-        const BoundQuery q = groupedStripQuery(keys_, w_.KPortRNos());
-        groups = requireCN().query(q.sql, q.params);
-    });
-    if (!read) return false;
-    const int n = groups.recordCount();
-    for (int i = 0; i < n && !groups.eof(); ++i) {
-        printStep(kProc, [&] { groupStrip(groups); });
-        if (!printStep(kProc, [&] { groups.moveNext(); })) break;
-    }
-    return true;
-}
-
-void StripDriving::groupStrip(db::Recordset& groups) {
-    const DrivenRow r = readDrivenRow(groups);
-    if (r.ItemName == QStringLiteral("------") || r.ItemName == QStringLiteral("---")) return;
-    if (!s_.KPFire.isEmpty() && r.Remark.left(1) == QStringLiteral("^")) return;
-    const bool reprint = !r.KSMark.isEmpty();
-    QString sno;
-    if (reprint) {
-        job_.stripMark.clear();
-        sno = QStringLiteral("補") + r.KSMark;
-        printStep(kProc, [&] { reprintRecord(a_.pvOrderPID, r.ItemName, QString()); });
-    } else {
-        sno = drawNumber();
-        job_.stripMark = sno;
-    }
-    // The group as read: the strip may move the rows on.
-    std::optional<BoundQuery> mark;
-    if (!reprint) mark = groupMarkUpdate(keys_, w_.KPortRNos(), groups, sno);
-    strip(redStrip(r, job_.takeOut, true, ds_), groups, sno, 0);
-    if (mark) printStep(kProc, [&] { requireCN().execute(mark->sql, mark->params); });
+    const QString rno = fieldText(rs, "RNo");
+    const std::optional<Number> number = rowNumber(r, rno, false);
+    if (!number) return;
+    job_.KPortTitle = number->printed;
+    job_.clearFolded();
+    const bool ok =
+        w_.PrintKPortItem(rs, number->printed, counter, QString::number(job_.KPortItemCount), job_.header.ServID);
+    if (!ok) allPrinted_ = false;
+    // The add-on rows listed under a set head keep no mark.
+    if (ok) markPrinted(number->mark, rno, {});
+    stepOver(rs, at, job_.foldedRows);
 }
 
 }  // namespace kp::render

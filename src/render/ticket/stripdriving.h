@@ -3,13 +3,21 @@
 // the port prints no ticket): which rows get strips, in which pass (grouped,
 // long or one per row), their numbers and KSMark, reprints, red strips and
 // strips per unit, and the recordset kept in step with what the strips do.
+//
+// A number is drawn before its strip (it is printed on it) but stored in
+// KSMark, for the item and the add-on rows the strip carries, only once the
+// strip has reached the printer: no row ever carries a number that was not
+// printed.
 
 #include "platform/db/recordset.h"
+#include "render/ticket/groupedplan.h"
 #include "render/ticket/orderticket.h"
 #include "render/ticket/rowquery.h"
 #include "render/ticket/stripdecisions.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace kp::render {
 
@@ -21,28 +29,57 @@ class StripDriving {
 public:
     StripDriving(frmTMSlip& window, const PrintKPortArgs& args);
     // The result of PrintKPort from here: False when the strips could not
-    // be read, the printer is not the job's, or a strip did not reach it.
+    // be read, the printer is not the job's, a strip did not reach it, or
+    // the job was abandoned.
     bool run();
 
 private:
+    // A strip's number: `mark` is what KSMark receives ("" on a reprint),
+    // `printed` what the strip shows.
+    struct Number {
+        QString mark;
+        QString printed;
+    };
+    // What a row's strips carried: accepted when every one reached the
+    // printer; the add-on rows folded into them.
+    struct Printed {
+        bool accepted = true;
+        int foldedRows = 0;
+        std::vector<qint64> foldedRNos;
+    };
+
     bool groupedPass();
     bool listRows(db::Recordset*& rs, db::Recordset& requeried);
     void perRowPass(db::Recordset& rs);
     void perRowStrips(db::Recordset& rs);
-    void unitStrips(db::Recordset& rs, const DrivenRow& r, const QString& rno, const QString& sno, bool red);
-    void singleStrip(db::Recordset& rs, const DrivenRow& r, const QString& rno, const QString& sno, bool red);
+    Printed unitStrips(db::Recordset& rs, int at, const DrivenRow& r, const QString& sno, bool red);
+    Printed singleStrip(db::Recordset& rs, int at, const DrivenRow& r, const QString& sno, bool red);
     void longPass(db::Recordset& rs);
     void longStrip(db::Recordset& rs, int counter);
-    void groupStrip(db::Recordset& groups);
+    // The grouped pass (groupedpass.cpp): each row of the grouped query, a
+    // group or a row that prints alone with the add-on rows it takes.
+    void groupedStrip(db::Recordset& groups, db::Recordset& list, const GroupedPlan& plan);
+    void groupStrip(db::Recordset& groups, const GroupedPlan& plan);
+    void aloneStrip(db::Recordset& list, const AloneRows& rows);
+    bool skippedInGroupedPass(const DrivenRow& r) const;
+    // The grouped pass's number: the plain number, or a reprint.
+    std::optional<Number> groupedNumber(const DrivenRow& r, const QString& rno);
 
-    // The strip number of a row: "補" + its stored mark (recorded as a
-    // reprint unless `logReprint` is false), or a new number written into
-    // KSMark by `rno`. Leaves the job's strip mark for the add-on rows.
-    QString rowNumber(const DrivenRow& r, const QString& rno, bool logReprint);
-    QString drawNumber();
+    // "補" + the stored mark (recorded as a reprint unless `logReprint` is
+    // false), or a new number; nullopt when the job has to stop.
+    std::optional<Number> rowNumber(const DrivenRow& r, const QString& rno, bool logReprint);
+    std::optional<QString> drawNumber();
+    // The activity-log row of a reprinted strip: order, item and RNo.
+    void reprintRecord(const QString& itemName, const QString& rno);
+    // One strip; the job's folded rows are those of this strip afterwards.
     bool strip(bool red, db::Recordset& rs, const QString& sno, int split);
-    void stepOverListed(db::Recordset& rs);
-    void moveBackTo(db::Recordset& rs, const QString& rno);
+    Printed printedBy(bool accepted) const;
+    // The item (by its RNo text) and the add-on rows its strips carried get
+    // `mark`, once the strips reached the printer.
+    void markPrinted(const QString& mark, const QString& itemRNo, const std::vector<qint64>& addOns);
+    // Goes on after the item at `at` and the add-on rows its strips folded.
+    void stepOver(db::Recordset& rs, int at, int folded);
+    void moveTo(db::Recordset& rs, int at);
 
     frmTMSlip& w_;
     const TMSlipSettings& s_;
@@ -51,6 +88,9 @@ private:
     RoundKeys keys_;
     DrivingSettings ds_;
     bool allPrinted_ = true;
+    // The job stopped before its end (a stop request, or the database went
+    // away): it returns False and stores nothing more.
+    bool abandoned_ = false;
 };
 
 }  // namespace kp::render

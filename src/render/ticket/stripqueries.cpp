@@ -7,13 +7,15 @@
 namespace kp::render {
 namespace {
 
+// The columns a group is told apart by, in menu order; a row that prints
+// alone is a group of its own through its ItemRNo.
 const QString kGroupColumns = QStringLiteral(
-    "i.StoreID, i.OrderUserID, i.OrderTime, i.TypeNo, mi.ItemNo, i.ItemName, i.ItemType, i.Price, i.PriceCap, "
-    "i.ServType, i.RefKPType, i.Remark, i.KSMark");
+    "g.StoreID, g.OrderUserID, g.OrderTime, g.TypeNo, g.ItemNo, g.ItemName, g.ItemType, g.Price, g.PriceCap, "
+    "g.ServType, g.RefKPType, g.Remark, g.KSMark, g.DelMark, g.ItemRNo");
 
 // The ORDERI columns a group is told apart by (OrderTime is one of the keys).
 const char* const kMarkColumns[] = {"StoreID",  "OrderUserID", "TypeNo",    "ItemName", "ItemType", "Price",
-                                    "PriceCap", "ServType",    "RefKPType", "Remark",   "KSMark"};
+                                    "PriceCap", "ServType",    "RefKPType", "Remark",   "KSMark",   "DelMark"};
 
 QString roundOf(const QString& alias) {
     return QStringLiteral(" WHERE") + roundKeyTerms(alias);
@@ -37,15 +39,31 @@ void restrictToRows(const RowsRead& rows, const QString& alias, QString& sql, QV
 
 }  // namespace
 
-BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& rows) {
+BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& grouped, const std::vector<qint64>& alone) {
     BoundQuery q{QStringLiteral("SELECT ") + kGroupColumns +
-                     QStringLiteral(", Sum(i.Qty) as Qty, sum(i.Amt) as Amt"
-                                    " FROM ORDERI i LEFT JOIN MenuItem mi"
-                                    "   ON i.TypeNo = mi.TypeNo and i.Itemname = mi.ItemName") +
-                     roundOf(QStringLiteral("i.")) + QStringLiteral("   AND Left(i.ItemName, 1) <> '^' "),
-                 bound(keys)};
-    restrictToRows(rows, QStringLiteral("i."), q.sql, q.params);
-    q.sql += QStringLiteral(" GROUP BY ") + kGroupColumns + QStringLiteral(" ORDER BY ") + kGroupColumns;
+                     QStringLiteral(", Max(g.OrderPID) AS OrderPID, Max(g.TblName) AS TblName,"
+                                    " Sum(g.Qty) AS Qty, Sum(g.Amt) AS Amt"
+                                    " FROM (SELECT i.StoreID, i.OrderUserID, i.OrderTime, i.TypeNo, mi.ItemNo,"
+                                    " i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark,"
+                                    " i.KSMark, i.DelMark, i.OrderPID, i.TblName, i.Qty, i.Amt, "),
+                 {}};
+    const RowsRead aloneRows = RowsRead::of(alone);
+    if (alone.empty()) {
+        q.sql += QStringLiteral("CASE WHEN 1 = 0 THEN i.RNo END");
+    } else {
+        q.sql += QStringLiteral("CASE WHEN 1 = 1");
+        restrictToRows(aloneRows, QStringLiteral("i."), q.sql, q.params);
+        q.sql += QStringLiteral(" THEN i.RNo END");
+    }
+    q.sql += QStringLiteral(" AS ItemRNo"
+                            " FROM ORDERI i LEFT JOIN MenuItem mi"
+                            "   ON i.TypeNo = mi.TypeNo and i.Itemname = mi.ItemName") +
+             roundOf(QStringLiteral("i.")) + QStringLiteral("   AND Left(i.ItemName, 1) <> '^' ");
+    q.params << bound(keys);
+    std::vector<qint64> printed = grouped.rnos;
+    printed.insert(printed.end(), alone.begin(), alone.end());
+    restrictToRows(RowsRead::of(std::move(printed)), QStringLiteral("i."), q.sql, q.params);
+    q.sql += QStringLiteral(") g GROUP BY ") + kGroupColumns + QStringLiteral(" ORDER BY ") + kGroupColumns;
     return q;
 }
 
@@ -58,7 +76,7 @@ BoundQuery listOrderQuery(const RoundKeys& keys, const RowsRead& rows) {
     return q;
 }
 
-BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& rows, const db::Recordset& group,
+BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& grouped, const db::Recordset& group,
                            const QString& mark) {
     BoundQuery q{QStringLiteral("UPDATE ORDERI SET KSMark = ?") + roundOf(QString()), {SQLParam(mark)}};
     q.params << bound(keys);
@@ -72,7 +90,19 @@ BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& rows, const db
             q.params << f.value();
         }
     }
-    restrictToRows(rows, QString(), q.sql, q.params);
+    restrictToRows(grouped, QString(), q.sql, q.params);
+    return q;
+}
+
+std::optional<BoundQuery> ksMarkUpdate(const QString& mark, const std::vector<qint64>& rnos) {
+    if (rnos.empty()) return std::nullopt;
+    BoundQuery q{QString(), {SQLParam(mark)}};
+    QStringList places;
+    for (const qint64 rno : rnos) {
+        places << QStringLiteral("?");
+        q.params << rno;
+    }
+    q.sql = QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE RNo IN (%1)").arg(places.join(u','));
     return q;
 }
 

@@ -9,20 +9,29 @@
 #include "render/ticket/rowquery.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace kp::render {
 
-// Equal open rows of the round summed into one row per group (the stored
-// KSMark is one of the grouping columns), in menu order.
-BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& rows);
+// Equal open rows of the round among `grouped` summed into one row per
+// group (the stored KSMark and DelMark are grouping columns), with one value
+// each of OrderPID and TblName, in menu order. The rows `alone` take their
+// places in that order each as a row of its own, carrying its RNo in
+// "ItemRNo" (NULL for a group).
+BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& grouped, const std::vector<qint64>& alone);
 
 // The round's rows in ListNo order, every column.
 BoundQuery listOrderQuery(const RoundKeys& keys, const RowsRead& rows);
 
 // Marks the rows of the group the grouped row `group` (of groupedStripQuery)
 // stands for with `mark`: every grouping column compared as the group gave
-// it, NULL matching NULL.
-BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& rows, const db::Recordset& group,
+// it, NULL matching NULL, among the rows `grouped` only.
+BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& grouped, const db::Recordset& group,
                            const QString& mark);
+
+// Stores `mark` in KSMark of the rows `rnos` (printed strips or labels and
+// the add-on rows they carry); nullopt when there are none.
+std::optional<BoundQuery> ksMarkUpdate(const QString& mark, const std::vector<qint64>& rnos);
 
 }  // namespace kp::render

@@ -4,6 +4,7 @@
 
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlerror.h"
 #include "platform/db/numbertable.h"
 #include "platform/db/sqlitefuncs.h"
 #include "platform/db/support/testdatabase.h"
@@ -191,6 +192,20 @@ TEST_P(ConnectionTest, NumberingProcedureIsAnsweredOnSQLiteOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConnectionTest, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
+
+// A driver that gives no message: the record says which statement failed.
+TEST(DriverErrors, AnErrorWithoutAMessageNamesItsStatement) {
+    const Error plain = toError(QSqlError(), QSqlError(), QStringLiteral("UPDATE ORDERI\n  SET KSMark = ? WHERE RNo = ?"));
+    EXPECT_EQ(plain.description(), QStringLiteral("The database driver reported a unknown error without a message. "
+                                                  "It was running: UPDATE ORDERI SET KSMark = ? WHERE RNo = ?"));
+    const Error cut = toError(QSqlError(), QSqlError(), QStringLiteral("SELECT ") + QString(200, u'x'));
+    EXPECT_TRUE(cut.description().endsWith(QStringLiteral("xxx...")));
+    EXPECT_FALSE(cut.description().contains(QString(150, u'x')));
+    // A message of the driver is kept as it is.
+    const Error told = toError(QSqlError(QStringLiteral("no connection"), QString(), QSqlError::ConnectionError),
+                               QSqlError(), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(told.description(), QStringLiteral("no connection"));
+}
 
 TEST(SQLiteOpen, MissingFileFailsAndIsNotCreated) {
     test::TestEnv env;

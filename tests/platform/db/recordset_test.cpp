@@ -45,6 +45,25 @@ TEST(Recordset, MovesThroughRowsAndMarksBothEnds) {
     EXPECT_EQ(errorOf([&] { rs.movePrevious(); }), ado::BofOrEof);
 }
 
+TEST(Recordset, AbsolutePositionAndRowsFromCurrent) {
+    Recordset rs = threeRows();
+    rs.setAbsolutePosition(2);
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    EXPECT_EQ(rs.field(0).text(), QStringLiteral("P2"));
+    EXPECT_EQ(errorOf([&] { rs.setAbsolutePosition(4); }), ado::BofOrEof);
+    EXPECT_EQ(errorOf([&] { rs.setAbsolutePosition(0); }), ado::BofOrEof);
+
+    Recordset part = rs.rowsFromCurrent(5);  // two rows are left
+    EXPECT_EQ(part.recordCount(), 2);
+    EXPECT_EQ(part.field(QStringLiteral("kport")).text(), QStringLiteral("P2"));
+    EXPECT_EQ(rs.absolutePosition(), 2);  // the source stays where it was
+    rs.moveLast();
+    rs.moveNext();
+    EXPECT_EQ(errorOf([&] { rs.absolutePosition(); }), ado::BofOrEof);
+    rs.moveFirst();
+    EXPECT_EQ(rs.rowsFromCurrent(1).recordCount(), 1);
+}
+
 TEST(Recordset, NullIsNotEmptyText) {
     Recordset rs = threeRows();
     rs.moveNext();

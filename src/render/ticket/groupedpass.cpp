@@ -1,0 +1,108 @@
+// The grouped strip pass of the strip driving (KPortSortMode "ITEM" or
+// "WK"): one strip per group of equal rows in menu order, an item with its
+// add-on rows and an add-on that no item takes each on a strip of its own at
+// its place in that order. Grouped strips show the plain number and are red
+// for returns too; none gets a customer copy.
+
+#include "foundation/dbconnect.h"
+#include "platform/text/numbers.h"
+#include "render/frmtmslip.h"
+#include "render/printstep.h"
+#include "render/ticket/stripdriving.h"
+#include "render/ticket/stripqueries.h"
+
+namespace kp::render {
+namespace {
+
+const QString kProc = QStringLiteral("PrintKPort");
+
+std::optional<qint64> aloneRNo(const db::Recordset& groups) {
+    const db::Field f = groups.field(QStringLiteral("ItemRNo"));
+    if (f.isNull()) return std::nullopt;
+    return text::toWhole(text::toNumber(f.text()));
+}
+
+}  // namespace
+
+bool StripDriving::groupedPass() {
+    // The round's rows in list order tell which rows print alone.
+    db::Recordset list;
+    GroupedPlan plan;
+    const bool planned = printStep(kProc, [&] {
+        const BoundQuery q = listOrderQuery(keys_, w_.KPortRNos());
+        list = requireCN().query(q.sql, q.params);
+        plan = planGroupedStrips(list, s_.KPFire);
+    });
+    if (!planned) return false;
+    db::Recordset groups;
+    const bool read = printStep(kProc, [&] {
+        const BoundQuery q = groupedStripQuery(keys_, plan.grouped, plan.aloneRNos());
+        groups = requireCN().query(q.sql, q.params);
+    });
+    if (!read) return false;
+    const int n = groups.recordCount();
+    for (int i = 0; i < n && !groups.eof() && !abandoned_; ++i) {
+        printStep(kProc, [&] { groupedStrip(groups, list, plan); });
+        if (!printStep(kProc, [&] { groups.moveNext(); })) break;
+    }
+    return true;
+}
+
+void StripDriving::groupedStrip(db::Recordset& groups, db::Recordset& list, const GroupedPlan& plan) {
+    const std::optional<qint64> alone = aloneRNo(groups);
+    if (!alone) {
+        groupStrip(groups, plan);
+        return;
+    }
+    const auto it = plan.alone.find(*alone);
+    if (it != plan.alone.end()) aloneStrip(list, it->second);
+}
+
+bool StripDriving::skippedInGroupedPass(const DrivenRow& r) const {
+    if (r.ItemName == QStringLiteral("------") || r.ItemName == QStringLiteral("---")) return true;
+    return !s_.KPFire.isEmpty() && r.Remark.left(1) == QStringLiteral("^");
+}
+
+std::optional<StripDriving::Number> StripDriving::groupedNumber(const DrivenRow& r, const QString& rno) {
+    if (!r.KSMark.isEmpty()) {
+        reprintRecord(r.ItemName, rno);
+        return Number{QString(), QStringLiteral("補") + r.KSMark};
+    }
+    const std::optional<QString> mark = drawNumber();
+    if (!mark) return std::nullopt;
+    return Number{*mark, *mark};
+}
+
+void StripDriving::groupStrip(db::Recordset& groups, const GroupedPlan& plan) {
+    const DrivenRow r = readDrivenRow(groups);
+    if (skippedInGroupedPass(r)) return;
+    // A group names no row.
+    const std::optional<Number> number = groupedNumber(r, QString());
+    if (!number) return;
+    // The group as read, marked among its own rows once its strip is on
+    // paper.
+    std::optional<BoundQuery> mark;
+    if (!number->mark.isEmpty()) mark = groupMarkUpdate(keys_, plan.grouped, groups, number->mark);
+    // The group's row alone: no row after it in the query is folded in.
+    db::Recordset row = groups.rowsFromCurrent(1);
+    if (strip(redStrip(r, job_.takeOut, true, ds_), row, number->printed, 0) && mark)
+        printStep(kProc, [&] { requireCN().execute(mark->sql, mark->params); });
+}
+
+void StripDriving::aloneStrip(db::Recordset& list, const AloneRows& rows) {
+    if (!printStep(kProc, [&] { list.setAbsolutePosition(rows.position); })) return;
+    const DrivenRow r = readDrivenRow(list);
+    const QString rno = list.field(QStringLiteral("RNo")).text();
+    if (skippedInGroupedPass(r)) return;
+    const std::optional<Number> number = groupedNumber(r, rno);
+    if (!number) return;
+    const Printed p = printedBy(strip(redStrip(r, job_.takeOut, true, ds_), list, number->printed, 0));
+    if (abandoned_) return;
+    if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
+    // Add-on rows the item took but its strip did not fold (a red return
+    // folds none) print alone after it.
+    for (int at = rows.position + 1 + p.foldedRows; at < rows.position + rows.rows && !abandoned_; ++at)
+        aloneStrip(list, {at, 1});
+}
+
+}  // namespace kp::render
