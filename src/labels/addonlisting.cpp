@@ -5,15 +5,18 @@
 
 namespace kp::labels {
 
-AddOnListing addOnListing(const db::Recordset& rows, const QString& procName) {
+AddOnListing addOnListing(const db::Recordset& rows, const QString& procName, std::optional<int> perUnitOf) {
     if (render::isAddOnType(render::readStripRow(rows).ItemType)) return {};
     db::Recordset cursor = rows;
-    render::FoldResult folded = render::foldAddOns(cursor, {}, {}, procName);
+    render::FoldForm form;
+    form.perUnitOf = perUnitOf;
+    render::FoldResult folded = render::foldAddOns(cursor, form, {}, procName);
     return {folded.text, std::move(folded.rnos)};
 }
 
-std::vector<qint64> drawAddOnListing(printdoc::PrintControl& vsp, const db::Recordset& rows, const QString& procName) {
-    AddOnListing listing = addOnListing(rows, procName);
+std::vector<qint64> drawAddOnListing(printdoc::PrintControl& vsp, const db::Recordset& rows, const QString& procName,
+                                     std::optional<int> perUnitOf) {
+    AddOnListing listing = addOnListing(rows, procName, perUnitOf);
     if (listing.text.isEmpty()) return {};
     vsp.Paragraph(listing.text);
     return std::move(listing.rnos);

@@ -60,7 +60,7 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, cons
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         drawItem(vsp, itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y")), kind);
         if (!listsAddOns(kind)) return;
-        std::vector<qint64> rows = drawAddOnListing(vsp, pRST, kProc);
+        std::vector<qint64> rows = drawAddOnListing(vsp, pRST, kProc, listingUnits(kind, row.Qty));
         if (listed) *listed = std::move(rows);
     });
 }

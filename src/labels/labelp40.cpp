@@ -44,7 +44,7 @@ bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, cons
         // This label always shows its prices.
         vsp.Paragraph(itemLine(itemTexts(row, true), kind));
         if (!listsAddOns(kind)) return;
-        std::vector<qint64> rows = drawAddOnListing(vsp, pRST, kProc);
+        std::vector<qint64> rows = drawAddOnListing(vsp, pRST, kProc, listingUnits(kind, row.Qty));
         if (listed) *listed = std::move(rows);
     });
 }
