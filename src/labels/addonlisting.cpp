@@ -5,10 +5,12 @@
 
 namespace kp::labels {
 
-AddOnListing addOnListing(const db::Recordset& rows, const QString& procName) {
+AddOnListing addOnListing(const db::Recordset& rows, const QString& procName, std::optional<int> perUnitOf) {
     if (render::isAddOnType(render::readStripRow(rows).ItemType)) return {};
     db::Recordset cursor = rows;
-    render::FoldResult folded = render::foldAddOns(cursor, {}, {}, procName);
+    render::FoldForm form;
+    form.perUnitOf = perUnitOf;
+    render::FoldResult folded = render::foldAddOns(cursor, form, {}, procName);
     return {folded.text, std::move(folded.rnos)};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kp::labels {
@@ -18,7 +19,10 @@ struct AddOnListing {
 // The listing for the item row `rows` stands on, read forward from the item
 // up to the first row that is no add-on or the last row, through a cursor
 // of its own: `rows` keeps its position whatever happens. Nothing when the
-// item is an add-on itself or none follows.
-AddOnListing addOnListing(const db::Recordset& rows, const QString& procName);
+// item is an add-on itself or none follows. On the label of one of
+// `perUnitOf` units an add-on that divides evenly among them shows its
+// quantity per unit.
+AddOnListing addOnListing(const db::Recordset& rows, const QString& procName,
+                          std::optional<int> perUnitOf = std::nullopt);
 
 }  // namespace kp::labels

@@ -17,6 +17,9 @@ namespace {
 class WindowDrawer final : public LabelDrawer {
 public:
     explicit WindowDrawer(frmL90& w) : w_(w) {}
+    bool draws(const QString& t) const override {
+        return t == QStringLiteral("WINP35") || t == QStringLiteral("L90P35") || t == QStringLiteral("WINP40");
+    }
     std::vector<qint64> draw(const LabelDraw& l) override {
         const LabelCall& c = l.call;
         if (c.pvKPortType == QStringLiteral("WINP35")) {

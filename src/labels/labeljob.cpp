@@ -13,6 +13,7 @@
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
 #include "render/printstep.h"
+#include "render/strips/addonfolding.h"
 #include "render/strips/striprow.h"
 #include "render/ticket/orderround.h"
 #include "render/ticket/rowquery.h"
@@ -39,18 +40,20 @@ bool isSeparator(const QString& itemName) {
 
 }  // namespace
 
-AddOns addOnsAfter(const db::Recordset& rows) {
+AddOns addOnsAfter(const db::Recordset& rows, std::optional<int> perUnitOf) {
     AddOns a;
     db::Recordset cursor = rows;
     for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
         if (!render::isAddOnType(r.ItemType)) break;
         QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
-        if (r.Qty > 1) remark += u'*' + labelNumber(r.Qty);
+        const double shown = render::shownAddOnQty(r.Qty, perUnitOf);
+        if (shown > 1) remark += u'*' + labelNumber(shown);
         a.text += r.ItemName + remark + u' ';
         if (r.Price != 0) a.amount += r.Qty * r.Price;
         ++a.count;
     }
+    if (perUnitOf && *perUnitOf > 0) a.amount /= *perUnitOf;
     return a;
 }
 
@@ -81,7 +84,7 @@ bool LabelJob::run() {
         w_.setKPortSlipNo(0);
         return true;
     }
-    if (!numberRun() || !printerUsable() || !startDocument()) return false;
+    if (!numberRun() || !printerUsable() || !hasDesign() || !startDocument()) return false;
     walk();
     return endDocument();
 }
@@ -169,6 +172,16 @@ bool LabelJob::printerUsable() {
     return true;
 }
 
+// A port type without a label design would print blank labels: the job
+// prints nothing and fails, so the round is reprinted once the port is set
+// right.
+bool LabelJob::hasDesign() const {
+    if (drawer_.draws(a_.pvKPortType)) return true;
+    WriteErrLog(kProc, ErrorValue{err::InvalidCall,
+                                  QStringLiteral("No label design for printer type \"%1\"").arg(a_.pvKPortType)});
+    return false;
+}
+
 bool LabelJob::startDocument() {
     printdoc::PrintControl& vsp = w_.vsp();
     step([&] { vsp.setDevice(a_.pvPrinter); });
@@ -204,10 +217,10 @@ void LabelJob::walk() {
             const std::optional<QString> number = itemNumber();
             if (!number) return;
             const QString& sno = *number;
-            AddOns addOns;
-            step([&] { addOns = addOnsAfter(items_); });
-            skip = addOns.count;
             const std::optional<int> units = unitLabels(row);
+            AddOns addOns;
+            step([&] { addOns = addOnsAfter(items_, units); });
+            skip = addOns.count;
             if (units) {
                 for (int unit = 1; unit <= *units && !abandoned_; ++unit) label(sno, unit, addOns);
             } else {

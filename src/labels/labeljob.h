@@ -33,6 +33,8 @@ struct LabelDraw {
 class LabelDrawer {
 public:
     virtual ~LabelDrawer() = default;
+    // Whether it has a label design for the port type.
+    virtual bool draws(const QString& portType) const = 0;
     // Gives the add-on rows the label lists: they receive the item's number
     // with it.
     virtual std::vector<qint64> draw(const LabelDraw& label) = 0;
@@ -55,7 +57,11 @@ struct AddOns {
     int count = 0;
 };
 // Reads forward from the row `rows` stands on, through a cursor of its own.
-AddOns addOnsAfter(const db::Recordset& rows);
+// For the labels of an item ordered `perUnitOf` times the text and amount
+// are one unit's share: an add-on that divides evenly among the units shows
+// its quantity per unit, any other its whole quantity; the amount is
+// divided by the units.
+AddOns addOnsAfter(const db::Recordset& rows, std::optional<int> perUnitOf = std::nullopt);
 
 // The round's label total: the quantities of the items with a positive
 // quantity, a "PT" item and a row beyond the most units a row prints
@@ -78,6 +84,7 @@ private:
     bool readRound();
     bool numberRun();
     bool printerUsable();
+    bool hasDesign() const;
     bool startDocument();
     void walk();
     std::optional<int> unitLabels(const render::StripRow& row) const;

@@ -60,7 +60,7 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, cons
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         const ItemTexts texts = itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y"));
         AddOnListing listing;
-        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc);
+        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnits(kind, row.Qty));
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             drawItem(vsp, texts, kind);

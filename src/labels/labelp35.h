@@ -1,8 +1,9 @@
 #pragma once
 // The label of "L90P35" ports: port, label number (and unit) and time; the
 // order's table line; a short rule; the item with its marks, quantity,
-// remark and prices (none under KPLabelNoPrice "Y"); on single labels the
-// item's add-ons, whose rows get the label number.
+// remark and prices (none under KPLabelNoPrice "Y"); except on a rush call
+// the item's add-ons (a unit label lists one unit's share), whose rows get
+// the label number from the label job.
 
 #include "labels/l90settings.h"
 #include "labels/labelcall.h"

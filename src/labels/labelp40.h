@@ -1,8 +1,9 @@
 #pragma once
 // The label of "WINP40" ports: table and table sequence; date, time and
 // running count; a rule; the item in one line with its marks, quantity,
-// remark and price (always shown); on single labels the item's add-ons,
-// whose rows get the label number.
+// remark and price (always shown); except on a rush call the item's
+// add-ons (a unit label lists one unit's share), whose rows get the label
+// number from the label job.
 
 #include "labels/l90settings.h"
 #include "labels/labelcall.h"

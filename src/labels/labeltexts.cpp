@@ -2,6 +2,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/text/numbers.h"
+#include "render/unitcap.h"
 
 #include <cmath>
 
@@ -34,7 +35,12 @@ ItemKind itemKind(double qty, int splitCount) {
     return splitCount > 0 ? ItemKind::Unit : ItemKind::Single;
 }
 
-bool listsAddOns(ItemKind kind) { return kind == ItemKind::Return || kind == ItemKind::Single; }
+bool listsAddOns(ItemKind kind) { return kind != ItemKind::Rush; }
+
+std::optional<int> listingUnits(ItemKind kind, double itemQty) {
+    if (kind != ItemKind::Unit) return std::nullopt;
+    return render::unitCount(itemQty);
+}
 
 ItemTexts itemTexts(const render::StripRow& row, bool showPrices) {
     ItemTexts t;

@@ -6,6 +6,7 @@
 #include "render/strips/striprow.h"
 
 #include <QString>
+#include <optional>
 
 namespace kp::labels {
 
@@ -29,12 +30,15 @@ QString labelClock(const QString& format);
 // Raises when the rows have no such column.
 double readTblSeq(const db::Recordset& rs);
 
-// Where the item lines of the "L90P35" and "WINP40" labels end: returns and
-// single labels go on with the add-on listing, rush calls and unit labels
-// end with their item line.
+// Where the item lines of the "L90P35" and "WINP40" labels end: returns,
+// unit labels and single labels go on with the add-on listing (a unit
+// label lists one unit's share), rush calls end with their item line.
 enum class ItemKind { Return, Rush, Unit, Single };
 ItemKind itemKind(double qty, int splitCount);
 bool listsAddOns(ItemKind kind);
+// The units an add-on listing shares out: those of the item on a unit
+// label, none on any other.
+std::optional<int> listingUnits(ItemKind kind, double itemQty);
 
 // The item texts of the "L90P35" and "WINP40" labels.
 struct ItemTexts {

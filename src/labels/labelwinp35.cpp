@@ -9,6 +9,8 @@
 #include "render/printstep.h"
 #include "render/strips/striprow.h"
 
+#include <cmath>
+
 namespace kp::labels {
 namespace {
 
@@ -39,6 +41,14 @@ void drawFoot(printdoc::PrintControl& vsp, const QString& slipRemark, const QStr
     vsp.Text(AlignLeftB(slipRemark, 20));
 }
 
+// " $" and the price with the add-ons'; a unit label's amount is rounded
+// half away from zero to whole currency units.
+QString amountText(const render::StripRow& row, const LabelCall& call, double addOnAmount) {
+    if (row.Qty <= 0) return {};
+    const double amount = row.Price + addOnAmount;
+    return QStringLiteral(" $") + labelNumber(call.pvSplitCount > 0 ? std::round(amount) : amount);
+}
+
 }  // namespace
 
 bool drawLabelWinP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
@@ -61,7 +71,11 @@ bool drawLabelWinP35(printdoc::PrintControl& vsp, const L90Settings& settings, c
         const QString remark = cleanRemark(row.Remark, addOnText);
         QString item = row.ItemName + row.PriceCap;
         if (!remark.isEmpty()) item += u'[' + remark + u']';
-        const QString line = item + QStringLiteral(" $") + labelNumber(row.Price + addOnAmount) + kLineEnd;
+        // A return or a rush call is no new drink: marked, and without an
+        // amount.
+        if (row.Qty < 0) item.prepend(QStringLiteral("[退]"));
+        if (row.Qty == 0) item.prepend(QStringLiteral("[快]"));
+        const QString line = item + amountText(row, call, addOnAmount) + kLineEnd;
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             vsp.Text(line);

@@ -2,7 +2,9 @@
 // The label of "WINP35" ports: time, table sequence and running count; a
 // short rule; the item with its remark, add-ons and price; at the label's
 // bottom edge the table and the shop remark. It shows no quantity and no
-// return, rush or free mark, and writes nothing to the database.
+// free mark; a return shows "[退]" and a rush call "[快]" before the item,
+// neither an amount. A unit label shows one unit's amount in whole
+// currency units. It writes nothing to the database.
 
 #include "labels/l90settings.h"
 #include "labels/labelcall.h"
@@ -11,7 +13,8 @@
 namespace kp::labels {
 
 // `addOnText` and `addOnAmount`: what the label job gathered from the item's
-// add-on rows. Records errors under "PrintItem_WINP35".
+// add-on rows (on a unit label one unit's share). Records errors under
+// "PrintItem_WINP35".
 bool drawLabelWinP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
                      const LabelCall& call, const QString& addOnText, double addOnAmount);
 

@@ -25,6 +25,7 @@ namespace {
 // text|add-on amount|item".
 class RecordingDrawer final : public LabelDrawer {
 public:
+    bool draws(const QString&) const override { return true; }
     std::vector<qint64> draw(const LabelDraw& l) override {
         const LabelCall& c = l.call;
         labels << QStringList{c.pvPrintSNo,
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(LabelJobTest, OneLabelPerItemOrUnitNumberedWithAddOnsFolded) {
     world.item(QStringLiteral("雞腿飯"), 3, 300, {{"ItemType", "S1"}});
-    world.item(QStringLiteral("加蛋"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+    world.item(QStringLiteral("加蛋"), 3, 30, {{"ItemType", "A1"}, {"Price", 10}});
     world.item(QStringLiteral("去冰"), 2, 0, {{"ItemType", "T1"}, {"Price", 0}, {"Remark", "少冰"}});
     world.item(QStringLiteral("套餐"), 5, 500, {{"ItemType", "PT"}});
     world.item(QStringLiteral("------"), 0, 0);
@@ -85,6 +86,8 @@ TEST_F(LabelJobTest, OneLabelPerItemOrUnitNumberedWithAddOnsFolded) {
 
     ASSERT_TRUE(print());
 
+    // Each unit's label has one unit's share: 加蛋 divides evenly among the
+    // three, 去冰 does not and shows its whole quantity.
     EXPECT_EQ(drawer.labels, (QStringList{
                                  "0001|1|1|5|加蛋 去冰-少冰*2 |10|雞腿飯",
                                  "0001|2|2|5|加蛋 去冰-少冰*2 |10|雞腿飯",
@@ -373,14 +376,24 @@ TEST_F(LabelJobTest, AJobArrivingWhileOneRunsIsRefusedAndTheRunningJobGoesOn) {
     EXPECT_TRUE(world.errorLog().contains(QStringLiteral("A label job is already running")));
 }
 
-// The window's own renderers draw the labels.
+// The window's own renderers draw the labels; a port type without a label
+// design prints no blank labels: the job fails and submits nothing.
 TEST_F(LabelJobTest, TheWindowDrawsEachLabelInThePortsDesign) {
     world.item(QStringLiteral("炒飯"), 2, 200);
     for (const char* type : {"WINP35", "L90P35", "WINP40", "EPSONTM"}) {
         SCOPED_TRACE(type);
+        const bool designed = QLatin1String(type) != QLatin1String("EPSONTM");
+        const int before = int(jobs().size());
         QString mark;
-        ASSERT_TRUE(world.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
-                                        QStringLiteral("L1"), mark, QString::fromLatin1(type)));
+        EXPECT_EQ(world.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                                      QStringLiteral("L1"), mark, QString::fromLatin1(type)),
+                  designed);
+        EXPECT_FALSE(world.w->vsp().IsDocOpen());
+        if (!designed) {
+            EXPECT_EQ(jobs().size(), before + 1);  // the bell only
+            EXPECT_TRUE(world.errorLog().contains(QStringLiteral("No label design for printer type \"EPSONTM\"")));
+            continue;
+        }
         const printdoc::Document* doc = world.w->vsp().document();
         ASSERT_NE(doc, nullptr);
         ASSERT_EQ(doc->pages.size(), 2u);
@@ -388,7 +401,52 @@ TEST_F(LabelJobTest, TheWindowDrawsEachLabelInThePortsDesign) {
         for (const printdoc::Element& e : doc->pages.back().elements)
             if (const auto* t = std::get_if<printdoc::TextRun>(&e); t && t->text.contains(QStringLiteral("炒飯")))
                 drawn = true;
-        EXPECT_EQ(drawn, QLatin1String(type) != QLatin1String("EPSONTM"));
+        EXPECT_TRUE(drawn);
+    }
+}
+
+// Unit labels through the window's renderers: each shows one unit's share
+// of the add-ons (an add-on that divides evenly among the units per unit,
+// any other whole) and, on "WINP35", one unit's amount in whole currency
+// units; the listed add-on rows get the item's number on "L90P35" and
+// "WINP40" ports and keep theirs on "WINP35" ports.
+TEST_F(LabelJobTest, UnitLabelsShowOneUnitsShare) {
+    const struct {
+        const char* type;
+        QString itemLine;  // of each unit label
+        QString listing;   // "" when the label lists none apart
+        QString addOnMarks;
+    } cases[] = {
+        {"L90P35", "紅茶", "/加珍珠/加糖*3", "0001 0001"},
+        {"WINP40", "紅茶 $29", "/加珍珠/加糖*3", "0001 0001"},
+        // 29 + (2 × 10 + 3 × 1) / 2 = 40.5: half away from zero.
+        {"WINP35", "紅茶[加珍珠 加糖*3] $41", "", " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        test::LabelWorld w;
+        header(w);
+        w.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
+        w.item(QStringLiteral("紅茶"), 2, 58, {{"Price", 29}});
+        w.item(QStringLiteral("加珍珠"), 2, 20, {{"ItemType", "A1"}, {"Price", 10}});
+        w.item(QStringLiteral("加糖"), 3, 3, {{"ItemType", "AN"}, {"Price", 1}});
+        QString mark;
+        ASSERT_TRUE(w.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                                    QStringLiteral("L1"), mark, QString::fromLatin1(c.type)));
+        const printdoc::Document* doc = w.w->vsp().document();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 2u);
+        for (const printdoc::Page& page : doc->pages) {
+            QStringList texts;
+            for (const printdoc::Element& e : page.elements)
+                if (const auto* t = std::get_if<printdoc::TextRun>(&e)) texts << t->text;
+            EXPECT_TRUE(texts.join(u'|').contains(c.itemLine)) << texts.join(u'|').toStdString();
+            if (!c.listing.isEmpty()) {
+                EXPECT_TRUE(texts.contains(c.listing)) << texts.join(u'|').toStdString();
+            }
+        }
+        EXPECT_EQ(w.mark(QStringLiteral("紅茶")), QStringLiteral("0001"));
+        EXPECT_EQ(w.mark(QStringLiteral("加珍珠")) + u' ' + w.mark(QStringLiteral("加糖")), c.addOnMarks);
     }
 }
 

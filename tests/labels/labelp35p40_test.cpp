@@ -66,7 +66,7 @@ TEST(LabelP35P40, DrawsEveryCase) {
     const std::vector<Case> cases = {
         // L90P35 headers and short names.
         {"single", P35, "可樂", {}, 0, "0012", 0, "", {kP35, kTable, "line", "可樂x1", " $80", kListing}, kMarked},
-        {"unit", P35, "可樂", {}, 0, "0012", 3, "", {"L1-0012-3 18:05", kTable, "line", "可樂", " $80"}, kUnmarked},
+        {"unit", P35, "可樂", {}, 0, "0012", 3, "", {"L1-0012-3 18:05", kTable, "line", "可樂", " $80", kListing}, kMarked},
         {"reprint", P35, "可樂", {}, 0, "補0012", 0, "",
          {"L1-補0012 [18:05]", kTable, "line", "可樂x1", " $80", kListing}, kMarked},
         {"return", P35, "可樂", {{"Qty", -2}, {"Amt", -160}, {"Remark", "少冰"}}, 0, "0012", 0, "",
@@ -76,13 +76,13 @@ TEST(LabelP35P40, DrawsEveryCase) {
         // Length rules: 6 and 7 characters on single labels, 7 and 8 on unit labels.
         {"single 6", P35, "六個字的品名", {}, 0, "0012", 0, "", {kP35, kTable, "line", "六個字的品名x1", " $80", kListing}, kMarked},
         {"single 7", P35, "七個字的菜品名", {}, 0, "0012", 0, "", {kP35, kTable, "line", "七個字的菜品名x1 $80", kListing}, kMarked},
-        {"unit 7", P35, "七個字的菜品名", {}, 0, "0012", 1, "", {"L1-0012-1 18:05", kTable, "line", "七個字的菜品名", " $80"}, kUnmarked},
-        {"unit 8", P35, "八個字的菜品名稱", {}, 0, "0012", 1, "", {"L1-0012-1 18:05", kTable, "line", "八個字的菜品名稱 $80"}, kUnmarked},
+        {"unit 7", P35, "七個字的菜品名", {}, 0, "0012", 1, "", {"L1-0012-1 18:05", kTable, "line", "七個字的菜品名", " $80", kListing}, kMarked},
+        {"unit 8", P35, "八個字的菜品名稱", {}, 0, "0012", 1, "", {"L1-0012-1 18:05", kTable, "line", "八個字的菜品名稱 $80", kListing}, kMarked},
         // Prices switched off.
         {"no price", P35, "可樂", {}, 0, "0012", 0, "Y", {kP35, kTable, "line", "可樂x1", kListing}, kMarked},
         {"no price with remark", P35, "可樂", {{"Remark", "少冰"}}, 0, "0012", 0, "Y",
          {kP35, kTable, "line", "可樂x1", "[少冰] ", kListing}, kMarked},
-        {"no price unit", P35, "可樂", {}, 0, "0012", 2, "Y", {"L1-0012-2 18:05", kTable, "line", "可樂", " "}, kUnmarked},
+        {"no price unit", P35, "可樂", {}, 0, "0012", 2, "Y", {"L1-0012-2 18:05", kTable, "line", "可樂", " ", kListing}, kMarked},
         // Names: on the house, market price, size caption.
         {"on the house", P35, "可樂", {{"Amt", 0}, {"DelMark", "f"}}, 0, "0012", 0, "",
          {kP35, kTable, "line", "[招待]可樂x1", " $0", kListing}, kMarked},
@@ -104,7 +104,7 @@ TEST(LabelP35P40, DrawsEveryCase) {
          {" A12 N12345", kCount, "line", "可樂x1 $80", kListing}, kMarked},
         {"NULL fields", P40, "可樂", {{"TblName", QVariant()}, {"Remark", QVariant()}, {"PriceCap", QVariant()}}, 0, "0012", 0, "",
          {"  N0007", kCount, "line", "可樂x1 $80", kListing}, kMarked},
-        {"unit", P40, "可樂", {{"Remark", "少冰"}}, 0, "0012", 2, "", {kP40, kCount, "line", "可樂[少冰] $80"}, kUnmarked},
+        {"unit", P40, "可樂", {{"Remark", "少冰"}}, 0, "0012", 2, "", {kP40, kCount, "line", "可樂[少冰] $80", kListing}, kMarked},
         {"no price does nothing", P40, "可樂", {}, 0, "0012", 0, "Y", {kP40, kCount, "line", "可樂x1 $80", kListing}, kMarked},
         {"return", P40, "可樂", {{"Qty", -1}, {"Amt", -80}}, 0, "0012", 0, "", {kP40, kCount, "line", "[退]可樂 1份", kListing}, kMarked},
         {"rush", P40, "可樂", {{"Qty", 0}, {"Amt", 0}}, 0, "0012", 0, "", {kP40, kCount, "line", "[快]可樂"}, kUnmarked},

@@ -1,4 +1,6 @@
-// The "WINP35" label: header, item line and the feet at the bottom edge.
+// The "WINP35" label: header, item line (returns and rush calls marked
+// and without an amount, a unit's amount rounded) and the feet at the
+// bottom edge.
 
 #include "labelworld.h"
 
@@ -23,6 +25,7 @@ struct Case {
     QString slipRemark;
     QStringList lines;
     double itemSize = 11;
+    int split = 0;
 };
 
 const QString k20 = QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
@@ -50,6 +53,13 @@ TEST(LabelWinP35, DrawsEveryCase) {
          {"18:05-007 數.2/5", "line", k20.left(19) + "[辣] $80", "[A12-007]"}, 11},
         {"23 characters", {{"ItemName", k20}, {"Remark", "辣"}}, "", {}, {}, "",
          {"18:05-007 數.2/5", "line", k20 + "[辣] $80", "[A12-007]"}, 10},
+        {"return", {{"Qty", -1}, {"Remark", "不要了"}}, "", {}, {}, "",
+         {"18:05-007 數.2/5", "line", "[退]牛肉麵[不要了]", "[A12-007]"}},
+        {"rush", {{"Qty", 0}}, "", "加蛋 ", 20, "", {"18:05-007 數.2/5", "line", "[快]牛肉麵[加蛋]", "[A12-007]"}},
+        {"unit, half away from zero", {{"Price", 29}}, "", "加蛋 ", 11.5, "",
+         {"18:05-007 數.2/5", "line", "牛肉麵[加蛋] $41", "[A12-007]"}, 11, 2},
+        {"single, not rounded", {{"Price", 29}}, "", "加蛋 ", 11.5, "",
+         {"18:05-007 數.2/5", "line", "牛肉麵[加蛋] $40.5", "[A12-007]"}},
         {"shop remark padded", {}, "", {}, {}, "謝謝光臨",
          {"18:05-007 數.2/5", "line", "牛肉麵 $80", "[A12]", "謝謝光臨            "}},
         {"shop remark cut in a character", {}, "", {}, {}, "A歡迎光臨本店請多多指教",
@@ -63,7 +73,7 @@ TEST(LabelWinP35, DrawsEveryCase) {
         CustApp = c.custApp;
         t.w->setSlipRemark1(c.slipRemark);
         const db::Recordset rows = t.rowsAt(0);
-        ASSERT_TRUE(t.w->PrintItem_WINP35(rows, "0012", 0, 4, "L1", 5, 2, "WINP35", c.addOnText, c.addOnAmt));
+        ASSERT_TRUE(t.w->PrintItem_WINP35(rows, "0012", c.split, 4, "L1", 5, 2, "WINP35", c.addOnText, c.addOnAmt));
         EXPECT_EQ(t.lines(), c.lines);
         EXPECT_EQ(t.run(c.lines[2].left(3)).font.size, c.itemSize);
         EXPECT_EQ(t.run("18:05").font.size, 8);

@@ -263,6 +263,8 @@ TEST(EscTicket, BodyRowsBySortMode) {
     }
 }
 
+// The item line of a strip: its name, caption and quantity in at most 40
+// characters, the first 20 of them padded to 40 bytes.
 TEST(EscTicket, StripItemLines) {
     struct Case {
         const char* what;
@@ -275,8 +277,20 @@ TEST(EscTicket, StripItemLines) {
     const Case cases[] = {
         {"exactly 20 characters", twenty.left(17), "", "", 1, lf(AlignLeftB(twenty.left(17) + " x1", 40))},
         {"21 characters", twenty.left(18), "", "", 1, lf(AlignLeftB(twenty.left(18) + " x", 40)) + lf("1")},
-        {"45 characters: the last five are lost", twenty + twenty + "AB", "", "", 1,
-         lf(AlignLeftB(twenty, 40)) + lf(twenty)},
+        // Only 40 characters print: a longer name gives way to the quantity.
+        {"45 characters: the name is shortened", twenty + twenty + "AB", "", "", 1,
+         lf(AlignLeftB(twenty, 40)) + lf(twenty.left(17) + " x1")},
+        {"a long name keeps x100", twenty + twenty.left(17), "", "", 100,
+         lf(AlignLeftB(twenty, 40)) + lf(twenty.left(15) + " x100")},
+        {"a long return keeps its quantity", twentyChinese + twentyChinese, "", "", -12,
+         lf(AlignLeftB("[退] " + twentyChinese.left(16), 40)) +
+             lf(twentyChinese.mid(16) + twentyChinese.left(10) + " -12份!")},
+        {"never inside a surrogate pair", twenty + twenty.left(16) + "𠮷ZZ", "", "", 1,
+         lf(AlignLeftB(twenty, 40)) + lf(twenty.left(16) + " x1")},
+        // A character outside code page 950 prints as "??", one "?" for each
+        // half of its pair.
+        {"a pair at the end of the first line", twenty.left(19) + "𠮷AB", "", "", 1,
+         lf(AlignLeftB(twenty.left(19), 40)) + lf("??AB x1")},
         {"20 Chinese characters fill 40 bytes", twentyChinese, "", "", 1, lf(twentyChinese) + lf(" x1")},
         {"return", "排骨", "", "", -2, lf(AlignLeftB("[退] 排骨 -2份!", 40))},
         {"zero", "排骨", "", "", 0, lf(AlignLeftB("排骨 x0", 40))},

@@ -449,25 +449,42 @@ TEST(StripDriving, AQuantityBeyondTheUnitsPrintsOneStrip) {
     EXPECT_FALSE(render::unitCount(std::nan("")));
 }
 
-// A stop request noted while a unit strip is handed over ends the job before
-// the next unit: False, and the row keeps no number.
+// A stop request noted while a strip is handed over ends the job before the
+// next strip, in every pass: False; a row whose strips all printed keeps
+// its number, the others (a unit row half printed) get none.
 TEST(StripDriving, AStopRequestEndsTheJobBetweenTwoStrips) {
-    DriveWorld t;
-    TitleRefusingSpooler spooler(*t.spooler, "never");
-    t.printThrough(spooler);
-    t.item("牛肉麵", 3, 360, {{"ItemType", "PS"}});
-    t.item("紅茶", 1, 30);
-    os::onStopSignal([] {});
-    spooler.beforeSubmit = [](const QString& title) {
-        if (title.contains("菜條號")) std::raise(SIGTERM);
+    struct Case {
+        const char* name;
+        QString sortBy, longSize, printList;
+        QString head;   // the one strip printed
+        QString marks;  // of 牛肉麵 and 紅茶
     };
-    EXPECT_FALSE(t.strips());
-    const bool noted = os::stopRequested();
-    os::onStopSignal({});
-    EXPECT_TRUE(noted);
-    EXPECT_EQ(t.heads(), QStringList{"熱炒 0001-1  A5-0031"});
-    EXPECT_EQ(t.mark("牛肉麵") + t.mark("紅茶"), "");
-    EXPECT_FALSE(t.w->vsp().IsDocOpen());
+    const std::vector<Case> cases = {
+        {"units", "", "N", "N", "熱炒 0001-1  A5-0031", " "},
+        {"long", "", "Y", "N", "0001  桌號: A5-0031", "0001 "},
+        {"grouped", "ITEM", "N", "Y", "熱炒 0001  A5-0031", "0001 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveWorld t;
+        TitleRefusingSpooler spooler(*t.spooler, "never");
+        t.printThrough(spooler);
+        t.param("KPSortByType", c.sortBy);
+        t.param("KPLongSize", c.longSize);
+        t.item("牛肉麵", 3, 360, {{"ItemType", "PS"}, {"TypeNo", 1}});
+        t.item("紅茶", 1, 30, {{"TypeNo", 2}});
+        os::onStopSignal([] {});
+        spooler.beforeSubmit = [](const QString& title) {
+            if (title.contains("菜條號")) std::raise(SIGTERM);
+        };
+        EXPECT_FALSE(t.strips(c.printList));
+        const bool noted = os::stopRequested();
+        os::onStopSignal({});
+        EXPECT_TRUE(noted);
+        EXPECT_EQ(t.heads(), QStringList{c.head});
+        EXPECT_EQ(t.mark("牛肉麵") + ' ' + t.mark("紅茶"), c.marks);
+        EXPECT_FALSE(t.w->vsp().IsDocOpen());
+    }
 }
 
 // The customer copy: the same strip again and a log line.

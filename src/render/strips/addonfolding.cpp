@@ -15,8 +15,9 @@ namespace {
 QString num(double v) { return text::shortestDecimal(v); }
 
 QString addOnText(const StripRow& a, const FoldForm& form, const QString& remark) {
-    const bool marked = form.absQty ? std::abs(a.Qty) > 1 : a.Qty > 1;
-    const QString qtyMark = marked ? u'*' + num(a.Qty) : QString();
+    const double qty = shownAddOnQty(a.Qty, form.perUnitOf);
+    const bool marked = form.absQty ? std::abs(qty) > 1 : qty > 1;
+    const QString qtyMark = marked ? u'*' + num(qty) : QString();
     if (form.oneLineEach) return (form.dashEachLine ? QStringLiteral("-") : QString()) + a.ItemName + qtyMark + u' ' + remark;
     if (a.Qty > 1 && form.itemQty && a.Qty == *form.itemQty) return u'/' + a.ItemName + u' ' + remark;
     return u'/' + a.ItemName + qtyMark + remark;
@@ -52,6 +53,11 @@ bool nextAddOn(db::Recordset& rs) {
 }
 
 }  // namespace
+
+double shownAddOnQty(double qty, std::optional<int> perUnitOf) {
+    if (!perUnitOf || *perUnitOf < 1 || std::fmod(qty, *perUnitOf) != 0) return qty;
+    return qty / *perUnitOf;
+}
 
 FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking& marking, const QString& procName) {
     FoldResult out;

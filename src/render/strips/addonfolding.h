@@ -22,7 +22,14 @@ struct FoldForm {
     bool absQty = false;
     // One per line, each line beginning with "-".
     bool dashEachLine = false;
+    // The labels of one unit of an item ordered this many times: an add-on
+    // whose quantity is a multiple of it shows its quantity per unit.
+    std::optional<int> perUnitOf{};
 };
+
+// The quantity an add-on shows: per unit on a unit's label when it divides
+// evenly among the units, else as ordered.
+double shownAddOnQty(double qty, std::optional<int> perUnitOf);
 
 // Where folded rows are marked: `mark` into KSMark by RNo; no update when
 // `mark` is empty or there is no connection.

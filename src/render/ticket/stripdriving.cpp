@@ -112,15 +112,17 @@ std::optional<StripDriving::Number> StripDriving::rowNumber(const DrivenRow& r, 
     return Number{*mark, printedStripNumber(*mark, ds_)};
 }
 
-bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int split) {
-    job_.clearFolded();
+bool StripDriving::stopNoted() {
     // A stop asked for from outside (SIGTERM, Ctrl+C) is noted between two
     // strips, without running other events: the job ends here unmarked and
     // the round prints at the next start.
-    if (os::stopRequested()) {
-        abandoned_ = true;
-        return false;
-    }
+    if (os::stopRequested()) abandoned_ = true;
+    return abandoned_;
+}
+
+bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int split) {
+    job_.clearFolded();
+    if (stopNoted()) return false;
     const QString& custTotal = job_.header.CustTotal;
     const bool ok = red || job_.areaRemark == QStringLiteral("RED")
                         ? w_.PrintKPortRed(rs, sno, split, custTotal, job_.deptName)
@@ -236,6 +238,7 @@ void StripDriving::longStrip(db::Recordset& rs, int counter) {
     if (!number) return;
     job_.KPortTitle = number->printed;
     job_.clearFolded();
+    if (stopNoted()) return;
     const bool ok =
         w_.PrintKPortItem(rs, number->printed, counter, QString::number(job_.KPortItemCount), job_.header.ServID);
     if (!ok) allPrinted_ = false;

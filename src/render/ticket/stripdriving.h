@@ -71,6 +71,8 @@ private:
     std::optional<QString> drawNumber();
     // The activity-log row of a reprinted strip: order, item and RNo.
     void reprintRecord(const QString& itemName, const QString& rno);
+    // True (the job abandoned) once a stop was asked for.
+    bool stopNoted();
     // One strip; the job's folded rows are those of this strip afterwards.
     bool strip(bool red, db::Recordset& rs, const QString& sno, int split);
     Printed printedBy(bool accepted) const;

@@ -9,6 +9,17 @@ namespace {
 
 QString qtyText(double qty) { return text::shortestDecimal(qty); }
 
+// A strip prints two lines of 20 characters of its item line.
+constexpr qsizetype kStripLine = 20;
+
+// The first `n` UTF-16 units of `s`, one fewer where the cut would split a
+// surrogate pair.
+QString leftWhole(const QString& s, qsizetype n) {
+    if (n <= 0) return {};
+    if (n < s.size() && s[n - 1].isHighSurrogate() && s[n].isLowSurrogate()) --n;
+    return s.left(n);
+}
+
 }  // namespace
 
 QString escItemName(const QString& itemName, const QString& itemType) {
@@ -37,12 +48,20 @@ QString escStripItemLine(const StripRow& row) {
         caption.clear();
     QString name = escItemName(row.ItemName, row.ItemType);
     if (!caption.isEmpty()) name += u'-' + caption;
-    if (row.Qty < 0) return QStringLiteral("[退] ") + name + u' ' + qtyText(row.Qty) + QStringLiteral("份!");
-    return name + QStringLiteral(" x") + qtyText(row.Qty);
+    const QString head = row.Qty < 0 ? QStringLiteral("[退] ") : QString();
+    const QString tail =
+        row.Qty < 0 ? u' ' + qtyText(row.Qty) + QStringLiteral("份!") : QStringLiteral(" x") + qtyText(row.Qty);
+    // Only two lines print: a long name gives way, so that the quantity (a
+    // return's "份!" with it) stays whole on the paper.
+    const qsizetype room = 2 * kStripLine - head.size() - tail.size();
+    if (name.size() > room) name = leftWhole(name, room);
+    return head + name + tail;
 }
 
 EscStripLines escStripLines(const QString& itemLine) {
-    return {AlignLeftB(itemLine.left(20), 40), itemLine.size() > 20 ? itemLine.mid(20, 20) : QString()};
+    const QString first = leftWhole(itemLine, kStripLine);
+    const QString rest = itemLine.mid(first.size());
+    return {AlignLeftB(first, 40), leftWhole(rest, 2 * kStripLine - first.size())};
 }
 
 }  // namespace kp::render

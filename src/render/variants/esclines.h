@@ -21,11 +21,14 @@ QString escRemarkLine(const ItemRow& row);
 
 // A strip's item line: the name with its caption (a caption "例" or "小" is
 // dropped after a name ending in ")"), then " x" + quantity, or for a return
-// "[退] " + name + " " + quantity + "份!".
+// "[退] " + name + " " + quantity + "份!". A name too long for the 40
+// characters the strip prints is shortened (never inside a surrogate pair)
+// so that the quantity prints whole.
 QString escStripItemLine(const StripRow& row);
 
 // The item line as the strip prints it: the first 20 characters padded to 40
-// bytes, and characters 21 to 40 when there are more ("" when not).
+// bytes, and characters 21 to 40 when there are more ("" when not); a
+// surrogate pair is never split.
 struct EscStripLines {
     QString first;
     QString second;
