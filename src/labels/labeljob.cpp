@@ -84,7 +84,8 @@ bool LabelJob::run() {
         w_.setKPortSlipNo(0);
         return true;
     }
-    if (!numberRun() || !printerUsable() || !hasDesign() || !startDocument()) return false;
+    numberRun();
+    if (!printerUsable() || !hasDesign() || !startDocument()) return false;
     walk();
     return endDocument();
 }
@@ -140,24 +141,21 @@ bool LabelJob::readRound() {
 
 // The ticket's number when the caller printed one ("9999" after a failed
 // ticket), else the round's stored mark, else a new number of the port's
-// run series. False when it cannot be drawn because the database went
-// away: the round waits for the connection.
-bool LabelJob::numberRun() {
+// run series.
+void LabelJob::numberRun() {
     QString stored;
     step([&] { stored = render::storedMark(items_); });
     const QString mark = !a_.pvKPMark.isEmpty() ? a_.pvKPMark : stored;
     if (!mark.isEmpty()) {
         w_.setKPortSlipNo(text::toWhole(text::toNumber(mark)).value_or(0));
-        return true;
+        return;
     }
     qint64 no = 0;
     if (!getXXNo(a_.pvKPort, gOPDateYMD, no, &gTemp)) {
-        if (connectionLost()) return false;
         WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
         no = 0;
     }
     w_.setKPortSlipNo(no);
-    return true;
 }
 
 bool LabelJob::printerUsable() {

@@ -82,7 +82,7 @@ private:
     bool skippedAsDiningOrder() const;
     void bell();
     bool readRound();
-    bool numberRun();
+    void numberRun();
     bool printerUsable();
     bool hasDesign() const;
     bool startDocument();

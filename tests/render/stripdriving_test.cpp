@@ -381,9 +381,9 @@ TEST(StripDriving, NumbersAreStoredAfterThePaper) {
     struct Case {
         const char* name;
         std::function<void(DriveWorld&)> arrange;
-        bool refuseSecond;  // the second strip handed over is refused
-        int strips;         // handed over
-        QString marks;      // of 牛肉麵 and 加蛋 afterwards
+        int refuse;      // the strip handed over that is refused (0: none)
+        int strips;      // handed over
+        QString marks;   // of 牛肉麵 and 加蛋 afterwards
     };
     const auto item = [](const QString& type) {
         return [type](DriveWorld& t) {
@@ -395,14 +395,27 @@ TEST(StripDriving, NumbersAreStoredAfterThePaper) {
         t.param("KP_A1PS", "Y");
         item("PS")(t);
     };
+    const auto grouped = [item](DriveWorld& t) {
+        t.param("KPSortByType", "ITEM");
+        item("IT")(t);
+    };
     const std::vector<Case> cases = {
-        {"single", item("IT"), false, 1, "0001 0001"},
-        {"units", item("PS"), false, 2, "0001 0001"},
-        {"listing units", listing, false, 2, "0001 0001"},
-        {"customer copy", [item](DriveWorld& t) { CustApp = "ZR"; item("IT")(t); }, false, 2, "0001 0001"},
-        {"long", [item](DriveWorld& t) { t.param("KPLongSize", "Y"); item("IT")(t); }, false, 2, "0001 0002"},
-        {"second unit refused", item("PS"), true, 2, " "},
-        {"second listing unit refused", listing, true, 2, " "},
+        {"single", item("IT"), 0, 1, "0001 0001"},
+        {"units", item("PS"), 0, 2, "0001 0001"},
+        {"listing units", listing, 0, 2, "0001 0001"},
+        {"customer copy", [item](DriveWorld& t) { CustApp = "ZR"; item("IT")(t); }, 0, 2, "0001 0001"},
+        {"long", [item](DriveWorld& t) { t.param("KPLongSize", "Y"); item("IT")(t); }, 0, 2, "0001 0002"},
+        {"grouped", grouped, 0, 1, "0001 0001"},
+        {"second unit refused", item("PS"), 2, 2, " "},
+        {"second listing unit refused", listing, 2, 2, " "},
+        {"grouped strip refused", grouped, 1, 1, " "},
+        {"group refused",
+         [](DriveWorld& t) {
+             t.param("KPSortByType", "ITEM");
+             t.item("牛肉麵", 1, 120);
+             t.item("牛肉麵", 1, 120);
+         },
+         1, 1, " "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,9 +429,10 @@ TEST(StripDriving, NumbersAreStoredAfterThePaper) {
             if (number.isEmpty()) return;
             ++handedOver;
             EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark = ?", {number}), "0") << title.toStdString();
-            if (c.refuseSecond && handedOver == 2) throw Error(err::PrinterError, "refused");
+            if (handedOver == c.refuse) throw Error(err::PrinterError, "refused");
         };
-        EXPECT_EQ(t.strips(), !c.refuseSecond);
+        // After a ticket, which the grouped pass needs.
+        EXPECT_EQ(t.strips("Y"), c.refuse == 0);
         EXPECT_EQ(handedOver, c.strips);
         EXPECT_EQ(t.mark("牛肉麵") + ' ' + t.mark("加蛋"), c.marks);
         CustApp.clear();

@@ -5,11 +5,13 @@
 
 #include "foundation/dbconnect.h"
 #include "platform/core/error.h"
+#include "platform/os/stopsignals.h"
 #include "platform/ui/gridmodel.h"
 #include "render/recordingkportrenderer.h"
 #include "render/recordingvarianttickets.h"
 #include "service/dispatcher.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace kp::service {
@@ -278,6 +280,28 @@ TEST(Dispatcher, StopsBeforeTheNextGroupWhenAsked) {
     EXPECT_EQ(f.world.markOf(first), QStringLiteral("0005"));
     EXPECT_EQ(f.world.markOf(second), QStringLiteral("<NULL>"));
     EXPECT_EQ(f.queue.result(2), QString());
+}
+
+// A job a stop request abandoned (SIGTERM while its strips print) is no
+// printer fault: its round stays unmarked for the next start, and a port
+// that prints a second copy does not print it now.
+TEST(Dispatcher, ARoundAStopAbandonedStaysForTheNextStart) {
+    for (const char* type : {"EPSONTM", "EPSON2C"}) {
+        SCOPED_TRACE(type);
+        DispatchFixture f;
+        f.ports = {port("K1", type, "P1")};
+        const qint64 rno = f.group(QStringLiteral("K1"));
+        os::onStopSignal([] {});
+        f.tm.decide = [](const RecordingKPortRenderer::Call&) {
+            std::raise(SIGTERM);
+            return Answer{false, 5, {}};
+        };
+        f.scan();
+        os::onStopSignal({});
+        EXPECT_EQ(f.tm.calls.size(), 1u);
+        EXPECT_EQ(f.world.markOf(rno), QStringLiteral("<NULL>"));
+        EXPECT_EQ(f.queue.result(1), QString());
+    }
 }
 
 // The variants' calls as "variant|printer|list|item".
