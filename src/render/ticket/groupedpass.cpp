@@ -59,18 +59,14 @@ void StripDriving::groupedStrip(db::Recordset& groups, db::Recordset& list, cons
 }
 
 bool StripDriving::skippedInGroupedPass(const DrivenRow& r) const {
-    if (r.ItemName == QStringLiteral("------") || r.ItemName == QStringLiteral("---")) return true;
-    return !s_.KPFire.isEmpty() && r.Remark.left(1) == QStringLiteral("^");
+    return printsNoGroupedStrip(r.ItemName, r.Remark, s_.KPFire);
 }
 
+// A grouped strip shows its number plain, whatever the number form.
 std::optional<StripDriving::Number> StripDriving::groupedNumber(const DrivenRow& r, const QString& rno) {
-    if (!r.KSMark.isEmpty()) {
-        reprintRecord(r.ItemName, rno);
-        return Number{QString(), QStringLiteral("補") + r.KSMark};
-    }
-    const std::optional<QString> mark = drawNumber();
-    if (!mark) return std::nullopt;
-    return Number{*mark, *mark};
+    std::optional<Number> number = rowNumber(r, rno, true);
+    if (number && !number->mark.isEmpty()) number->printed = number->mark;
+    return number;
 }
 
 void StripDriving::groupStrip(db::Recordset& groups, const GroupedPlan& plan) {

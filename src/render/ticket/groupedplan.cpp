@@ -7,12 +7,15 @@ namespace {
 
 // An item that prints a strip which folds the add-on rows after it.
 bool takesAddOns(const StripRow& r, const QString& kpFire) {
-    if (r.ItemName == QStringLiteral("------") || r.ItemName == QStringLiteral("---")) return false;
-    if (!kpFire.isEmpty() && r.Remark.left(1) == QStringLiteral("^")) return false;
-    return r.Qty != 0;
+    return !printsNoGroupedStrip(r.ItemName, r.Remark, kpFire) && r.Qty != 0;
 }
 
 }  // namespace
+
+bool printsNoGroupedStrip(const QString& itemName, const QString& remark, const QString& kpFire) {
+    if (itemName == QStringLiteral("------") || itemName == QStringLiteral("---")) return true;
+    return !kpFire.isEmpty() && remark.left(1) == QStringLiteral("^");
+}
 
 std::vector<qint64> GroupedPlan::aloneRNos() const {
     std::vector<qint64> out;

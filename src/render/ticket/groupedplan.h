@@ -32,6 +32,10 @@ struct GroupedPlan {
     std::vector<qint64> aloneRNos() const;
 };
 
+// A rule or page-break row, or a row held back under `kpFire` ("^" before
+// its remark): no strip in the grouped pass.
+bool printsNoGroupedStrip(const QString& itemName, const QString& remark, const QString& kpFire);
+
 // Walks the round's rows in ListNo order (`list`, left on its first row).
 // An item takes the add-on rows after it unless it prints no strip (a rule
 // or page-break row, a row held back under `kpFire`) or folds none (a rush

@@ -47,14 +47,10 @@ BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& grouped, con
                                     " i.ItemName, i.ItemType, i.Price, i.PriceCap, i.ServType, i.RefKPType, i.Remark,"
                                     " i.KSMark, i.DelMark, i.OrderPID, i.TblName, i.Qty, i.Amt, "),
                  {}};
-    const RowsRead aloneRows = RowsRead::of(alone);
-    if (alone.empty()) {
-        q.sql += QStringLiteral("CASE WHEN 1 = 0 THEN i.RNo END");
-    } else {
-        q.sql += QStringLiteral("CASE WHEN 1 = 1");
-        restrictToRows(aloneRows, QStringLiteral("i."), q.sql, q.params);
-        q.sql += QStringLiteral(" THEN i.RNo END");
-    }
+    // No row prints alone: the condition is "1 = 1 AND 1 = 0".
+    q.sql += QStringLiteral("CASE WHEN 1 = 1");
+    restrictToRows(RowsRead::of(alone), QStringLiteral("i."), q.sql, q.params);
+    q.sql += QStringLiteral(" THEN i.RNo END");
     q.sql += QStringLiteral(" AS ItemRNo"
                             " FROM ORDERI i LEFT JOIN MenuItem mi"
                             "   ON i.TypeNo = mi.TypeNo and i.Itemname = mi.ItemName") +
@@ -96,13 +92,8 @@ BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& grouped, const
 
 std::optional<BoundQuery> ksMarkUpdate(const QString& mark, const std::vector<qint64>& rnos) {
     if (rnos.empty()) return std::nullopt;
-    BoundQuery q{QString(), {SQLParam(mark)}};
-    QStringList places;
-    for (const qint64 rno : rnos) {
-        places << QStringLiteral("?");
-        q.params << rno;
-    }
-    q.sql = QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE RNo IN (%1)").arg(places.join(u','));
+    BoundQuery q{QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE 1 = 1"), {SQLParam(mark)}};
+    restrictToRows(RowsRead::of(rnos), QString(), q.sql, q.params);
     return q;
 }
 
