@@ -3,7 +3,7 @@
 // Run one benchmark per process (--benchmark_filter) to read its own peak
 // memory.
 
-#include "foundation/frmprint.h"
+#include "foundation/windows/reportwindow.h"
 #include "platform/ui/flexgrid.h"
 #include "printbenchmain.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kColumns = 10;
 
-void fillReport(kp::FrmPrint& w, int rows) {
+void fillReport(kp::ReportWindow& w, int rows) {
     w.ResetPage(kColumns);
     QStringList cells;
     for (int c = 0; c < kColumns; ++c) cells << QString();
@@ -33,7 +33,7 @@ double peakMegabytes() {
 }
 
 void BM_ExportCsv(benchmark::State& state) {
-    kp::FrmPrint w;
+    kp::ReportWindow w;
     fillReport(w, static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     for (auto _ : state) w.SaveCSV(dir.path(), QStringLiteral("R"));
@@ -42,7 +42,7 @@ void BM_ExportCsv(benchmark::State& state) {
 BENCHMARK(BM_ExportCsv)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportWorkbook(benchmark::State& state) {
-    kp::FrmPrint w;
+    kp::ReportWindow w;
     fillReport(w, static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     for (auto _ : state) w.Save2XLS(w.fgList(), dir.filePath(QStringLiteral("R.xlsx")));
@@ -51,7 +51,7 @@ void BM_ExportWorkbook(benchmark::State& state) {
 BENCHMARK(BM_ExportWorkbook)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportTemplate(benchmark::State& state) {
-    kp::FrmPrint w;
+    kp::ReportWindow w;
     QTemporaryDir dir;
     // The template: a workbook whose sheet REPORT holds a heading row.
     const QString templ = dir.filePath(QStringLiteral("Report.xlsx"));

@@ -6,7 +6,7 @@
 
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
-#include "labels/frml90.h"
+#include "labels/labelrenderer.h"
 #include "platform/printdoc/escposbackend.h"
 #include "platform/printdoc/pdfbackend.h"
 #include "platform/printdoc/recording.h"
@@ -41,13 +41,13 @@ public:
         profile.write("kind=label\nwidth=2835\nheight=1984\n");
         profile.close();
         spooler_ = std::make_unique<spool::FolderSpooler>(dir_.filePath("printers"));
-        w_ = std::make_unique<labels::frmL90>(*spooler_, printdoc::PrinterProfiles(dir_.filePath("none.ini")));
+        w_ = std::make_unique<labels::LabelRenderer>(*spooler_, printdoc::PrinterProfiles(dir_.filePath("none.ini")));
     }
     ~LabelBench() {
         w_.reset();
         gCN.reset();
     }
-    labels::frmL90& window() { return *w_; }
+    labels::LabelRenderer& window() { return *w_; }
     bool print() {
         QString mark;
         return w_->PrintKPort("A01", "12:00:00", "L1", "L1", mark, "WINP35");
@@ -77,7 +77,7 @@ private:
 
     QTemporaryDir dir_;
     std::unique_ptr<spool::FolderSpooler> spooler_;
-    std::unique_ptr<labels::frmL90> w_;
+    std::unique_ptr<labels::LabelRenderer> w_;
 };
 
 void run(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {

@@ -13,7 +13,7 @@
 #include "platform/spool/folderspooler.h"
 #include "printbenchmain.h"
 #include "platform/ui/gridmodel.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "service/dispatcher.h"
 #include "service/queuepoll.h"
 
@@ -183,7 +183,7 @@ void BM_Dispatch1000Groups(benchmark::State& state) {
     }
     QDir().mkpath(db.path(QStringLiteral("printers/K1")));
     spool::FolderSpooler spooler(db.path(QStringLiteral("printers")));
-    render::frmTMSlip tmSlip(spooler, printdoc::PrinterProfiles(db.path(QStringLiteral("none.ini"))));
+    render::TicketRenderer tmSlip(spooler, printdoc::PrinterProfiles(db.path(QStringLiteral("none.ini"))));
     const std::vector<service::KitchenPort> ports{{"K1", "EPSONTM", "K1", "Y", "N", ""}};
 
     for (auto _ : state) {

@@ -12,7 +12,7 @@
 #include "platform/printdoc/pdfbackend.h"
 #include "platform/printdoc/recording.h"
 #include "platform/spool/folderspooler.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 
 #include <QDir>
 #include <QProcess>
@@ -37,13 +37,13 @@ public:
         makeDatabase();
         QDir().mkpath(dir_.filePath("printers/K1"));
         spooler_ = std::make_unique<spool::FolderSpooler>(dir_.filePath("printers"));
-        w_ = std::make_unique<render::frmTMSlip>(*spooler_, printdoc::PrinterProfiles(dir_.filePath("none.ini")));
+        w_ = std::make_unique<render::TicketRenderer>(*spooler_, printdoc::PrinterProfiles(dir_.filePath("none.ini")));
     }
     ~TicketBench() {
         w_.reset();
         gCN.reset();
     }
-    render::frmTMSlip& window() { return *w_; }
+    render::TicketRenderer& window() { return *w_; }
     bool print() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "N", false); }
     // The ticket and one strip per item row: 21 documents.
     bool printWithStrips() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "Y", false); }
@@ -75,7 +75,7 @@ private:
 
     QTemporaryDir dir_;
     std::unique_ptr<spool::FolderSpooler> spooler_;
-    std::unique_ptr<render::frmTMSlip> w_;
+    std::unique_ptr<render::TicketRenderer> w_;
 };
 
 void run(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {

@@ -6,7 +6,7 @@
 #include "platform/os/stopsignals.h"
 #include "platform/printdoc/fonts.h"
 #include "platform/ui/qttexts.h"
-#include "service/fmgaldrum.h"
+#include "service/mainwindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
     // Message boxes answer in the program's language ("是"/"否", "確定").
     kp::ui::useChineseQtTexts();
 
-    std::unique_ptr<kp::service::fmGaldrum> window;
+    std::unique_ptr<kp::service::MainWindow> window;
     // A service manager's stop and Ctrl+C may come at any time. Before the
     // event loop runs they end the start-up at its next look (status 0; a
     // box of the start-up nobody will answer is closed); once it runs, the
@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
         hooks.printerReport = [](const QString& printer, QString& info, QString& jobs) {
             return kp::PrinterReport(printer, info, jobs);
         };
-        window = std::make_unique<kp::service::fmGaldrum>(std::move(hooks));
+        window = std::make_unique<kp::service::MainWindow>(std::move(hooks));
         kp::gMainForm = window.get();
         window->Form_Load();
         window->showLoaded();

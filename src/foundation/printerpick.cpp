@@ -1,6 +1,6 @@
 #include "foundation/printerpick.h"
 
-#include "foundation/frmpickf2.h"
+#include "foundation/windows/picklistdialog.h"
 #include "platform/printdoc/printcontrol.h"
 
 namespace kp {
@@ -12,7 +12,7 @@ QStringList vspDevices(printdoc::PrintControl& vsp) {
     return names;
 }
 
-bool pickPrinter(FrmPickF2& pick, const QStringList& printers, QString& picked) {
+bool pickPrinter(PickListDialog& pick, const QStringList& printers, QString& picked) {
     pick.load();
     ui::FlexGrid& list = pick.fgCode();
     list.setRows(1);  // back to the heading row

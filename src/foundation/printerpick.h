@@ -11,7 +11,7 @@ class PrintControl;
 
 namespace kp {
 
-class FrmPickF2;
+class PickListDialog;
 
 // Devices(0) to Devices(NDevices() - 1), read afresh.
 QStringList vspDevices(printdoc::PrintControl& vsp);
@@ -19,6 +19,6 @@ QStringList vspDevices(printdoc::PrintControl& vsp);
 // Lets the operator pick one of `printers` (code: the index from 0,
 // description: the name). True with the name in `picked`; false when
 // cancelled.
-bool pickPrinter(FrmPickF2& pick, const QStringList& printers, QString& picked);
+bool pickPrinter(PickListDialog& pick, const QStringList& printers, QString& picked);
 
 }  // namespace kp

@@ -3,7 +3,7 @@
 #include "foundation/dbconnect.h"
 #include "foundation/params.h"
 #include "foundation/filehelpers.h"
-#include "foundation/frmsure.h"
+#include "foundation/windows/questionbox.h"
 #include "foundation/globals.h"
 #include "foundation/textlog.h"
 #include "platform/core/notifier.h"
@@ -153,7 +153,7 @@ QString dateText(const QDate& d) { return text::ymdSlash(d); }
 
 // The notices are shown with OK alone and their answer is not used.
 void showConfirmNotice(const QString& message, const QString& caption) {
-    frmSure().SHOWMSG(message, caption, QStringLiteral("N"), nullptr, QStringLiteral("確定"), QStringLiteral("取消"),
+    questionBox().SHOWMSG(message, caption, QStringLiteral("N"), nullptr, QStringLiteral("確定"), QStringLiteral("取消"),
                       false, QString());
 }
 

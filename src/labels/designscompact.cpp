@@ -41,7 +41,7 @@ void printLine(printdoc::PrintControl& vsp, double size, const QString& s) {
 
 double itemSize(const QString& item) { return charCount(item) > 22 ? 10 : 11; }
 
-void drawWINP35(printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, double n) {
+void drawWINP35(printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, double n) {
     startAt(vsp, 0, 0);
     QString header = labelClock(QStringLiteral("HH:mm")) + u'-';
     if (!c.pvCheckNo.isEmpty()) header += c.pvCheckNo + QStringLiteral(" 數.") + runningText(n, c.pvTotalCount);
@@ -65,7 +65,7 @@ void drawWINP35(printdoc::PrintControl& vsp, const L90Settings& s, const DesignC
     }
 }
 
-void drawWINP35_NSP(printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, double n) {
+void drawWINP35_NSP(printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, double n) {
     startAt(vsp, 0, 0);
     QString header = u'[' + labelClock(QStringLiteral("HH:mm")) + QStringLiteral("] ");
     if (!c.pvCheckNo.isEmpty()) header += c.pvCheckNo + QStringLiteral("  數.") + runningText(n, c.pvTotalCount);
@@ -112,7 +112,7 @@ void drawWINP25D(printdoc::PrintControl& vsp, const DesignCall& c) {
 
 }  // namespace
 
-bool drawCompactDesign(CompactDesign design, printdoc::PrintControl& vsp, L90Settings& settings, const DesignCall& c) {
+bool drawCompactDesign(CompactDesign design, printdoc::PrintControl& vsp, LabelSettings& settings, const DesignCall& c) {
     return runDesign(designName(design), [&] {
         reloadSlipRemark(settings);
         const double printed = printedCount(c.pvPrintCount, true);

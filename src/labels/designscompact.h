@@ -15,6 +15,6 @@ enum class CompactDesign {
 
 // Reloads the shop remark into `settings`, then draws. True when all were
 // drawn; False after a box under "frmL90_" and the design's name.
-bool drawCompactDesign(CompactDesign design, printdoc::PrintControl& vsp, L90Settings& settings, const DesignCall& c);
+bool drawCompactDesign(CompactDesign design, printdoc::PrintControl& vsp, LabelSettings& settings, const DesignCall& c);
 
 }  // namespace kp::labels

@@ -59,7 +59,7 @@ void noteTable(printdoc::PrintControl& vsp, int y, const QString& format, const 
 
 QString orElse(const QString& s, const QString& fallback) { return s.isEmpty() ? fallback : s; }
 
-void drawTMCOP40(printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, const Label& l) {
+void drawTMCOP40(printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, const Label& l) {
     textAt(vsp, 0, 30, 10, u' ' + c.pvTblName);
     boldAt(vsp, 1000, 30, 14, l.count);
     textAt(vsp, 0, 350, 11, l.name);
@@ -70,7 +70,7 @@ void drawTMCOP40(printdoc::PrintControl& vsp, const L90Settings& s, const Design
     textAt(vsp, 1300, 1180, 7, l.time);
 }
 
-void drawWINP50A(printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, const Label& l) {
+void drawWINP50A(printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, const Label& l) {
     textAt(vsp, 0, 30, 10, CustName);
     boldAt(vsp, 1000, 30, 14, l.count);
     textAt(vsp, 2200, 50, 10, u'[' + c.pvTblName + u']');
@@ -82,7 +82,7 @@ void drawWINP50A(printdoc::PrintControl& vsp, const L90Settings& s, const Design
     textAt(vsp, 1800, 1336, 9, l.time);
 }
 
-void drawWINP35A(printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, const Label& l) {
+void drawWINP35A(printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, const Label& l) {
     textAt(vsp, 0, 30, 10, CustName);
     boldAt(vsp, 1000, 30, 14, l.count);
     labelRule(vsp, 1950, 0);  // from where the count ends
@@ -95,7 +95,7 @@ void drawWINP35A(printdoc::PrintControl& vsp, const L90Settings& s, const Design
 
 // The name alone, smaller as it grows; the caption goes into the note, and
 // the note is printed as passed.
-void drawXBTP40(printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, const Label& l) {
+void drawXBTP40(printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, const Label& l) {
     textAt(vsp, 0, 30, 7, CustName);
     boldAt(vsp, 1000, 30, 14, l.count);
     textAt(vsp, 500, 160, 8, u'[' + leftChars(c.pvTblName, 2) + u']');
@@ -110,7 +110,7 @@ void drawXBTP40(printdoc::PrintControl& vsp, const L90Settings& s, const DesignC
 
 // The running number joins the table and time on the first line; the name
 // goes on the line below it, and the price into the note table.
-void drawWINP40(printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, const Label& l) {
+void drawWINP40(printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, const Label& l) {
     QString first = c.pvTblName + u' ' + l.time + u'-';
     if (!c.pvCheckNo.isEmpty()) first += c.pvCheckNo + QStringLiteral(" 數") + runningText(l.n, c.pvTotalCount);
     textAt(vsp, 0, 50, 7, first + kLineEnd);
@@ -122,7 +122,7 @@ void drawWINP40(printdoc::PrintControl& vsp, const L90Settings& s, const DesignC
     textAt(vsp, 0, 1100, 11, orElse(s.SlipRemark1, u'[' + c.pvTblName + u']'));
 }
 
-void drawLabel(ShopDesign d, printdoc::PrintControl& vsp, const L90Settings& s, const DesignCall& c, const Label& l) {
+void drawLabel(ShopDesign d, printdoc::PrintControl& vsp, const LabelSettings& s, const DesignCall& c, const Label& l) {
     switch (d) {
         case ShopDesign::TMCOP40: return drawTMCOP40(vsp, s, c, l);
         case ShopDesign::WINP50A: return drawWINP50A(vsp, s, c, l);
@@ -134,7 +134,7 @@ void drawLabel(ShopDesign d, printdoc::PrintControl& vsp, const L90Settings& s, 
 
 }  // namespace
 
-bool drawShopDesign(ShopDesign design, printdoc::PrintControl& vsp, L90Settings& settings, const DesignCall& c) {
+bool drawShopDesign(ShopDesign design, printdoc::PrintControl& vsp, LabelSettings& settings, const DesignCall& c) {
     return runDesign(designName(design), [&] {
         if (design != ShopDesign::WINP50A) reloadSlipRemark(settings);
         vsp.setFontName(QStringLiteral("新細明體"));

@@ -13,6 +13,6 @@ enum class ShopDesign { TMCOP40, WINP50A, WINP35A, XBTP40, WINP40 };
 // reloads the shop remark into `settings` (WINP50A prints the one the window
 // loaded). True when all were drawn; False after a box under "frmL90_" and
 // the design's name.
-bool drawShopDesign(ShopDesign design, printdoc::PrintControl& vsp, L90Settings& settings, const DesignCall& c);
+bool drawShopDesign(ShopDesign design, printdoc::PrintControl& vsp, LabelSettings& settings, const DesignCall& c);
 
 }  // namespace kp::labels

@@ -33,7 +33,7 @@ QString itemLine(const render::StripRow& row) {
 
 }  // namespace
 
-bool printItemOutLabel(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST) {
+bool printItemOutLabel(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST) {
     bool begun = false;
     try {
         const render::StripRow row = readItem(pRST);

@@ -2,7 +2,7 @@
 // The item-out label: one whole document for one ordered item, on the
 // printer the label window's print control has selected.
 
-#include "labels/l90settings.h"
+#include "labels/labelsettings.h"
 #include "platform/db/recordset.h"
 #include "platform/printdoc/printcontrol.h"
 
@@ -14,6 +14,6 @@ namespace kp::labels {
 // fails before the document begins. An error after this call began its
 // document abandons that document; a document it did not begin is left as
 // it was. Errors are recorded under "KDSItemOut_P35" (no box) and give False.
-bool printItemOutLabel(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST);
+bool printItemOutLabel(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST);
 
 }  // namespace kp::labels

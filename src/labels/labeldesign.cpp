@@ -31,7 +31,7 @@ double printedCount(const QVariant& pvPrintCount, bool emptyIsZero) {
 
 QString runningText(double n, const QVariant& pvTotalCount) { return labelNumber(n) + u'/' + variantText(pvTotalCount); }
 
-void reloadSlipRemark(L90Settings& settings) {
+void reloadSlipRemark(LabelSettings& settings) {
     QString value = settings.SlipRemark1;
     settings.SlipRemark1 = getParamValue(QStringLiteral("SlipRemark1"), value) ? value.trimmed() : QString();
 }

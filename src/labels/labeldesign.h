@@ -8,7 +8,7 @@
 // document and keeps the running count of labels drawn in it. A design never
 // begins or ends a document and takes no busy guard.
 
-#include "labels/l90settings.h"
+#include "labels/labelsettings.h"
 #include "platform/printdoc/printcontrol.h"
 
 #include <QString>
@@ -45,7 +45,7 @@ QString runningText(double n, const QVariant& pvTotalCount);
 
 // The shop remark read afresh from the parameters into the window's
 // settings: trimmed, or "" when it is missing or empty.
-void reloadSlipRemark(L90Settings& settings);
+void reloadSlipRemark(LabelSettings& settings);
 
 // Begins the page of the label with running number `n`: every label but the
 // document's first gets a page of its own.

@@ -6,7 +6,7 @@
 #include "foundation/params.h"
 #include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
-#include "labels/frml90.h"
+#include "labels/labelrenderer.h"
 #include "labels/labeltexts.h"
 #include "platform/core/error.h"
 #include "platform/os/stopsignals.h"
@@ -70,7 +70,7 @@ int labelTotal(const db::Recordset& rows) {
     return static_cast<int>(std::lround(total));
 }
 
-LabelJob::LabelJob(frmL90& window, LabelDrawer& drawer, LabelJobArgs args)
+LabelJob::LabelJob(LabelRenderer& window, LabelDrawer& drawer, LabelJobArgs args)
     : w_(window), drawer_(drawer), a_(std::move(args)) {}
 
 bool LabelJob::run() {

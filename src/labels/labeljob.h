@@ -17,7 +17,7 @@
 
 namespace kp::labels {
 
-class frmL90;
+class LabelRenderer;
 
 // One label as the job hands it to the renderer of the port's type. The
 // recordset stands on the item row and must stand there again afterwards.
@@ -71,7 +71,7 @@ int labelTotal(const db::Recordset& rows);
 
 class LabelJob {
 public:
-    LabelJob(frmL90& window, LabelDrawer& drawer, LabelJobArgs args);
+    LabelJob(LabelRenderer& window, LabelDrawer& drawer, LabelJobArgs args);
 
     // Steps from the take-out filter to the end of the document; the caller
     // holds the window and has loaded it. Sets the window's KPortSlipNo,
@@ -93,7 +93,7 @@ private:
     bool endDocument();
     void writeMarks();
 
-    frmL90& w_;
+    LabelRenderer& w_;
     LabelDrawer& drawer_;
     LabelJobArgs a_;
 

@@ -44,7 +44,7 @@ void drawItem(printdoc::PrintControl& vsp, const ItemTexts& t, ItemKind kind) {
 
 }  // namespace
 
-bool drawLabelP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+bool drawLabelP35(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST,
                   const LabelCall& call, std::vector<qint64>* listed) {
     return render::printStep(kProc, [&] {
         vsp.setTextAlign(6);

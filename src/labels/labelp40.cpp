@@ -24,7 +24,7 @@ QString itemLine(const ItemTexts& t, ItemKind kind) {
 
 }  // namespace
 
-bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+bool drawLabelP40(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST,
                   const LabelCall& call, std::vector<qint64>* listed) {
     return render::printStep(kProc, [&] {
         vsp.setTextAlign(6);

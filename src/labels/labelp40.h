@@ -5,7 +5,7 @@
 // add-ons (a unit label lists one unit's share), whose rows get the label
 // number from the label job.
 
-#include "labels/l90settings.h"
+#include "labels/labelsettings.h"
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
 
@@ -15,7 +15,7 @@ namespace kp::labels {
 
 // Records errors under "PrintItem_P40".
 // The add-on rows the label lists go to `listed` (when given).
-bool drawLabelP40(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+bool drawLabelP40(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST,
                   const LabelCall& call, std::vector<qint64>* listed = nullptr);
 
 }  // namespace kp::labels

@@ -51,7 +51,7 @@ QString amountText(const render::StripRow& row, const LabelCall& call, double ad
 
 }  // namespace
 
-bool drawLabelWinP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+bool drawLabelWinP35(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST,
                      const LabelCall& call, const QString& addOnText, double addOnAmount) {
     return render::printStep(QStringLiteral("PrintItem_WINP35"), [&] {
         vsp.setCurrentY(0);

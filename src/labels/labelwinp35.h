@@ -6,7 +6,7 @@
 // neither an amount. A unit label shows one unit's amount in whole
 // currency units. It writes nothing to the database.
 
-#include "labels/l90settings.h"
+#include "labels/labelsettings.h"
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
 
@@ -15,7 +15,7 @@ namespace kp::labels {
 // `addOnText` and `addOnAmount`: what the label job gathered from the item's
 // add-on rows (on a unit label one unit's share). Records errors under
 // "PrintItem_WINP35".
-bool drawLabelWinP35(printdoc::PrintControl& vsp, const L90Settings& settings, const db::Recordset& pRST,
+bool drawLabelWinP35(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST,
                      const LabelCall& call, const QString& addOnText, double addOnAmount);
 
 }  // namespace kp::labels

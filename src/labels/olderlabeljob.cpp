@@ -4,7 +4,7 @@
 #include "foundation/globals.h"
 #include "foundation/params.h"
 #include "foundation/textlog.h"
-#include "labels/frml90.h"
+#include "labels/labelrenderer.h"
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
 #include "platform/settings/registry.h"
@@ -29,7 +29,7 @@ render::BoundQuery roundRowsQuery(const render::RoundKeys& keys) {
     return render::itemRowsQuery(keys);
 }
 
-bool printerUsable(frmL90& w, const QString& printer) {
+bool printerUsable(LabelRenderer& w, const QString& printer) {
     if (printer.isEmpty()) {
         gMsg = QStringLiteral("標籤印表機設定錯誤, 無法列印:") + printer;
         WriteLog(gMsg);
@@ -59,7 +59,7 @@ void walkRound(db::Recordset& rows) {
 
 }  // namespace
 
-bool printOlderLabelJob(frmL90& w, const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+bool printOlderLabelJob(LabelRenderer& w, const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
                         const QString& pvPrinter) {
     printdoc::PrintControl& vsp = w.vsp();
     render::printStep(kProc, [&] { vsp.setPreview(false); });

@@ -11,14 +11,14 @@
 
 namespace kp::labels {
 
-class frmL90;
+class LabelRenderer;
 
 // The job for one order round on `pvPrinter`. False when the printer name is
 // empty or not installed (a text-log line), the open header is missing (an
 // xxAPLOG row "PrintP35"), or the rows cannot be read or the document begun;
 // True when the round was walked or has no rows. Failing steps are recorded
 // under "PrintP35" (no box).
-bool printOlderLabelJob(frmL90& w, const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
+bool printOlderLabelJob(LabelRenderer& w, const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
                         const QString& pvPrinter);
 
 // The add-on listing of the add-on rows right after the item row `pRST`

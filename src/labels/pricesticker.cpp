@@ -15,7 +15,7 @@ bool pageHoldsOutput(const printdoc::PrintControl& vsp) {
 
 }  // namespace
 
-bool drawPriceStickers(printdoc::PrintControl& vsp, const L90Settings& settings, const QVariant& pvCount,
+bool drawPriceStickers(printdoc::PrintControl& vsp, const LabelSettings& settings, const QVariant& pvCount,
                        const QString& pvItemCode, const QVariant& pvPrice) {
     return runDesign(QStringLiteral("WIN_30S"), [&] {
         const int copies = copyCount(pvCount);

@@ -3,7 +3,7 @@
 // price, drawn into the document the caller began on the label window's
 // print control.
 
-#include "labels/l90settings.h"
+#include "labels/labelsettings.h"
 #include "platform/printdoc/printcontrol.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ namespace kp::labels {
 // page of its own: a page that already holds output is never drawn over, so
 // a second call in one document goes on with a new page. True when all were
 // drawn; False after a box under "frmL90_WIN_30S".
-bool drawPriceStickers(printdoc::PrintControl& vsp, const L90Settings& settings, const QVariant& pvCount,
+bool drawPriceStickers(printdoc::PrintControl& vsp, const LabelSettings& settings, const QVariant& pvCount,
                        const QString& pvItemCode, const QVariant& pvPrice);
 
 }  // namespace kp::labels

@@ -12,7 +12,7 @@
 #include "platform/printdoc/printcontrol.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/flexgrid.h"
-#include "service/fmgaldrum.h"
+#include "service/mainwindow.h"
 #include "service/operatoractions.h"
 #include "service/serialslips.h"
 
@@ -59,7 +59,7 @@ int serialPortIndex(const QString& printerName) {
     return 0;
 }
 
-DirectPrinting::DirectPrinting(fmGaldrum& window) : w_(window) {}
+DirectPrinting::DirectPrinting(MainWindow& window) : w_(window) {}
 
 void DirectPrinting::log(const QString& type, const QString& message) { w_.WriteFGLog(type, message); }
 
@@ -88,7 +88,7 @@ void DirectPrinting::InitMSComm() {
         ui::FlexGrid& grid = *w_.fgKPort;
         for (int r = 1; r < grid.Rows(); ++r) {
             try {
-                const auto show = [&](const QString& state) { grid.setTextMatrix(r, fmGaldrum::kPortStateCol, state); };
+                const auto show = [&](const QString& state) { grid.setTextMatrix(r, MainWindow::kPortStateCol, state); };
                 const int index = grid.TextMatrix(r, 2) == kEpsonTM ? 0 : serialPortIndex(grid.TextMatrix(r, 3));
                 if (index == 0) {
                     show(QString());

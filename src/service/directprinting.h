@@ -19,7 +19,7 @@ class GridModel;
 
 namespace kp::service {
 
-class fmGaldrum;
+class MainWindow;
 
 // The serial port a printer name selects: "COM1" to "COM4", compared
 // exactly, give 1 to 4; every other name (also "com1" or "COM5") gives 0.
@@ -27,7 +27,7 @@ int serialPortIndex(const QString& printerName);
 
 class DirectPrinting {
 public:
-    explicit DirectPrinting(fmGaldrum& window);
+    explicit DirectPrinting(MainWindow& window);
 
     // Opens the serial port of every kitchen port that names one and shows
     // its state in the kitchen-port grid: "連線正常" or "無法使用". Ports
@@ -59,7 +59,7 @@ private:
     bool guarded(const QString& procName, const std::function<bool()>& work);
     void log(const QString& type, const QString& message);
 
-    fmGaldrum& w_;
+    MainWindow& w_;
     std::vector<std::function<void()>> afterRelease_;
 };
 

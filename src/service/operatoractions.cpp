@@ -1,7 +1,7 @@
 #include "service/operatoractions.h"
 
 #include "foundation/dbconnect.h"
-#include "foundation/frmpickf2.h"
+#include "foundation/windows/picklistdialog.h"
 #include "foundation/gridload.h"
 #include "foundation/params.h"
 #include "foundation/printerpick.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/indextab.h"
 #include "platform/ui/statuspanel.h"
 #include "platform/ui/waitcursor.h"
-#include "service/fmgaldrum.h"
+#include "service/mainwindow.h"
 #include "service/portmaintenance.h"
 #include "service/printertests.h"
 #include "service/reprint.h"
@@ -47,7 +47,7 @@ struct OperatorActions::PrinterChange {
     bool settleAfterReload;  // wait 0.1 s after the reload, else pump events
 };
 
-OperatorActions::OperatorActions(fmGaldrum& window, ActionDeps deps) : w_(window), deps_(std::move(deps)) {
+OperatorActions::OperatorActions(MainWindow& window, ActionDeps deps) : w_(window), deps_(std::move(deps)) {
     QObject::connect(w_.cmdPrintRow, &QPushButton::clicked, &w_, [this] { cmdPrintRow_Click(); });
     QObject::connect(w_.cmdTestPrinter, &QPushButton::clicked, &w_, [this] { cmdTestPrinter_Click(); });
     QObject::connect(w_.cmdPrintTest, &QPushButton::clicked, &w_, [this] { cmdPrintTest_Click(); });
@@ -217,7 +217,7 @@ std::optional<OperatorActions::PrinterChoice> OperatorActions::askPrinterChange(
         return std::nullopt;
     }
     PrinterChoice choice{w_.fgKPort->TextMatrix(row, change.keyColumn), QString()};
-    if (!pickPrinter(frmPickF2(), vspDevices(*w_.vsp), choice.newPrinter)) return std::nullopt;
+    if (!pickPrinter(pickListDialog(), vspDevices(*w_.vsp), choice.newPrinter)) return std::nullopt;
     const int answer = MsgBox(change.question(choice.key, choice.newPrinter), mb::YesNo | mb::Question,
                               os::programTitle());
     if (answer != mb::Yes) return std::nullopt;

@@ -21,7 +21,7 @@ class Connection;
 
 namespace kp::service {
 
-class fmGaldrum;
+class MainWindow;
 
 // What the actions take from outside the window.
 struct ActionDeps {
@@ -30,7 +30,7 @@ struct ActionDeps {
     // The ticket renderer window, created on its first use.
     std::function<render::KPortRenderer&()> tmSlip;
     // The label window, created on its first use.
-    LabelWindow labels;
+    LabelRunSource labels;
     // getParamValue when left empty.
     std::function<bool(const QString& id, QString& value)> param;
     // The ticket variants the reprint serves their ports with.
@@ -39,7 +39,7 @@ struct ActionDeps {
 
 class OperatorActions {
 public:
-    OperatorActions(fmGaldrum& window, ActionDeps deps);
+    OperatorActions(MainWindow& window, ActionDeps deps);
 
     // "補印送廚": the selected queue row once more.
     void cmdPrintRow_Click();
@@ -85,7 +85,7 @@ private:
     TestSlip slip();
     void log(const QString& type, const QString& message);
 
-    fmGaldrum& w_;
+    MainWindow& w_;
     ActionDeps deps_;
     std::vector<ErrorValue> slipErrors_;
 };

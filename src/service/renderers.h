@@ -13,12 +13,12 @@
 namespace kp::service {
 
 // The label window, created at its first use.
-using LabelWindow = std::function<labels::LabelRun&()>;
+using LabelRunSource = std::function<labels::LabelRun&()>;
 
 struct Renderers {
     render::KPortRenderer* tmSlip = nullptr;
     render::VariantTickets variants;
-    LabelWindow labels;
+    LabelRunSource labels;
 };
 
 }  // namespace kp::service

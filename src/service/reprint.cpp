@@ -11,7 +11,7 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 }  // namespace
 
-Reprint::Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelWindow labels, LogSink writeFGLog,
+Reprint::Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRunSource labels, LogSink writeFGLog,
                  render::VariantTickets variants)
     : marks_(marks),
       tmSlip_(tmSlip),

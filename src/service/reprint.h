@@ -26,7 +26,7 @@ public:
     // A variant's call may be empty until it is built; its ports then print
     // nothing. Marks go through the service's writer, which writes a refused
     // one again before the next group prints.
-    Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelWindow labels, LogSink writeFGLog,
+    Reprint(MarkWriter& marks, render::KPortRenderer& tmSlip, LabelRunSource labels, LogSink writeFGLog,
             render::VariantTickets variants = {});
 
     // Reprints queue row `row` (rows from 1; below 1 does nothing), routed by
@@ -50,7 +50,7 @@ private:
 
     MarkWriter& marks_;
     render::KPortRenderer& tmSlip_;
-    LabelWindow labels_;
+    LabelRunSource labels_;
     LogSink writeFGLog_;
     render::VariantTickets variants_;
 };

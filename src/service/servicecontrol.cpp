@@ -14,7 +14,7 @@
 #include "platform/ui/indextab.h"
 #include "platform/ui/statuspanel.h"
 #include "service/businessdate.h"
-#include "service/fmgaldrum.h"
+#include "service/mainwindow.h"
 #include "service/logrotation.h"
 #include "service/printerproblems.h"
 
@@ -47,7 +47,7 @@ std::vector<PrinterPair> pairsOf(const ui::FlexGrid& grid) {
 
 }  // namespace
 
-ServiceControl::ServiceControl(fmGaldrum& window, ServiceDeps deps)
+ServiceControl::ServiceControl(MainWindow& window, ServiceDeps deps)
     : w_(window), deps_(std::move(deps)), queue_(window.fg1->grid()) {
     w_.Timer1->onTimeout = [this] { Timer1_Timer(); };
     w_.TimerStart->onTimeout = [this] { TimerStart_Timer(); };

@@ -21,7 +21,7 @@ class Connection;
 
 namespace kp::service {
 
-class fmGaldrum;
+class MainWindow;
 
 // What the service takes from outside the window.
 struct ServiceDeps {
@@ -32,7 +32,7 @@ struct ServiceDeps {
     // The ticket variants (each entry empty until built).
     render::VariantTickets variants;
     // The label window, created on its first use.
-    LabelWindow labels;
+    LabelRunSource labels;
     // QueryPrinterState of the printer-status queries ("" when fine).
     std::function<QString(const QString& printer)> printerState;
     // getParamValue.
@@ -44,7 +44,7 @@ struct ServiceDeps {
 
 class ServiceControl {
 public:
-    ServiceControl(fmGaldrum& window, ServiceDeps deps);
+    ServiceControl(MainWindow& window, ServiceDeps deps);
     ~ServiceControl();
 
     // The window's set-up: the first poll (the open groups of every round are
@@ -87,7 +87,7 @@ private:
     void stopWork();
     void minimize();
 
-    fmGaldrum& w_;
+    MainWindow& w_;
     ServiceDeps deps_;
     OrderQueue queue_;
     std::unique_ptr<QueuePoll> poll_;

@@ -4,7 +4,7 @@
 // and the drive root in the test's temp folder, boxes recorded, no display
 // unless a test says so.
 
-#include "foundation/frmprint.h"
+#include "foundation/windows/reportwindow.h"
 #include "foundation/globals.h"
 #include "platform/printdoc/recording.h"
 #include "platform/spool/folderspooler.h"
@@ -40,8 +40,8 @@ protected:
         spool::setSpooler(nullptr);
         ui::setDisplayAvailableForTesting(std::nullopt);
     }
-    FrmPrint& w() {
-        if (!form) form = std::make_unique<FrmPrint>();
+    ReportWindow& w() {
+        if (!form) form = std::make_unique<ReportWindow>();
         return *form;
     }
     // The report order: title, column count, rows drawn and mirrored.
@@ -72,7 +72,7 @@ protected:
 
     TestEnv env;
     spool::FolderSpooler folders{env.path(QStringLiteral("printers"))};
-    std::unique_ptr<FrmPrint> form;
+    std::unique_ptr<ReportWindow> form;
 };
 
 }  // namespace kp::test

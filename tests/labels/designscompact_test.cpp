@@ -31,7 +31,7 @@ struct Args {
 };
 
 bool call(LabelWorld& t, D d, const Args& a) {
-    labels::frmL90& w = *t.w;
+    labels::LabelRenderer& w = *t.w;
     switch (d) {
         case D::WINP35: return w.WINP35(a.count, a.name, a.price, a.cap, a.note, a.checkNo, a.total, a.printed, a.tbl);
         case D::NSP: return w.WINP35_NSP(a.count, a.name, a.price, a.cap, a.note, a.checkNo, a.total, a.printed, a.tbl);

@@ -33,7 +33,7 @@ struct Args {
 };
 
 bool call(LabelWorld& t, D d, const Args& a) {
-    labels::frmL90& w = *t.w;
+    labels::LabelRenderer& w = *t.w;
     switch (d) {
         case D::TMCOP40:
             return w.TMCOP40(a.count, a.name, a.price, a.cap, a.note, a.checkNo, a.total, a.printed, a.tbl, a.origin);

@@ -155,7 +155,7 @@ TEST(LabelFit, WhatDoesNotFitAtTheFloorIsLeftOutAndLogged) {
 // WINP50A, WINP35A and WINP25D place their lines for 35 mm labels and need
 // the 50 x 35 mm stock.
 TEST(LabelFit, EveryDesignFitsItsStock) {
-    using Design = std::function<bool(labels::frmL90&)>;
+    using Design = std::function<bool(labels::LabelRenderer&)>;
     const QString name = QStringLiteral("珍珠鮮奶茶");
     const QVariant price = 1280;
     const QString cap = QStringLiteral("大"), note = QStringLiteral("外帶/半糖少冰"), check = QStringLiteral("A12");
@@ -166,15 +166,15 @@ TEST(LabelFit, EveryDesignFitsItsStock) {
         Design draw;
     };
     const Case cases[] = {
-        {"TMCOP40", false, [&](labels::frmL90& w) { return w.TMCOP40(1, name, price, cap, note, check, 7, 0, tbl, "台灣"); }},
-        {"WINP50A", false, [&](labels::frmL90& w) { return w.WINP50A(1, name, price, cap, note, check, 7, 0, tbl, "台灣"); }},
-        {"WINP35A", false, [&](labels::frmL90& w) { return w.WINP35A(1, name, price, cap, note, check, 7, 0, tbl); }},
-        {"XBTP40", true, [&](labels::frmL90& w) { return w.XBTP40(1, name, price, cap, note, check, 7, 0, tbl); }},
-        {"WINP40", true, [&](labels::frmL90& w) { return w.WINP40(1, name, price, cap, note, check, 7, 0, tbl); }},
-        {"WINP35", true, [&](labels::frmL90& w) { return w.WINP35(1, name, price, cap, note, check, 7, 0, tbl); }},
-        {"WINP35_NSP", true, [&](labels::frmL90& w) { return w.WINP35_NSP(1, name, price, cap, note, check, 7, 0, tbl); }},
-        {"WINP25D", false, [&](labels::frmL90& w) { return w.WINP25D(1, name, price, cap, note, check, 7, 0, tbl); }},
-        {"WIN_30S", true, [&](labels::frmL90& w) { return w.WIN_30S(1, "A0012", price); }},
+        {"TMCOP40", false, [&](labels::LabelRenderer& w) { return w.TMCOP40(1, name, price, cap, note, check, 7, 0, tbl, "台灣"); }},
+        {"WINP50A", false, [&](labels::LabelRenderer& w) { return w.WINP50A(1, name, price, cap, note, check, 7, 0, tbl, "台灣"); }},
+        {"WINP35A", false, [&](labels::LabelRenderer& w) { return w.WINP35A(1, name, price, cap, note, check, 7, 0, tbl); }},
+        {"XBTP40", true, [&](labels::LabelRenderer& w) { return w.XBTP40(1, name, price, cap, note, check, 7, 0, tbl); }},
+        {"WINP40", true, [&](labels::LabelRenderer& w) { return w.WINP40(1, name, price, cap, note, check, 7, 0, tbl); }},
+        {"WINP35", true, [&](labels::LabelRenderer& w) { return w.WINP35(1, name, price, cap, note, check, 7, 0, tbl); }},
+        {"WINP35_NSP", true, [&](labels::LabelRenderer& w) { return w.WINP35_NSP(1, name, price, cap, note, check, 7, 0, tbl); }},
+        {"WINP25D", false, [&](labels::LabelRenderer& w) { return w.WINP25D(1, name, price, cap, note, check, 7, 0, tbl); }},
+        {"WIN_30S", true, [&](labels::LabelRenderer& w) { return w.WIN_30S(1, "A0012", price); }},
     };
     for (const Stock& stock : kStocks)
         for (const Case& c : cases) {

@@ -347,7 +347,7 @@ TEST(LabelJob, ANumberThatCannotBeDrawnWithoutTheDatabaseStopsTheJob) {
 TEST_F(LabelJobTest, APrinterThatCannotBeSelectedGetsNoLabelsAndNoNumbers) {
     test::writeBytes(world.env.path(QStringLiteral("printers/L2/profile")), "kind=label\n");
     VanishingPrinter spooler(*world.spooler);
-    frmL90 w(spooler, printdoc::PrinterProfiles(world.env.path(QStringLiteral("profiles.ini"))));
+    LabelRenderer w(spooler, printdoc::PrinterProfiles(world.env.path(QStringLiteral("profiles.ini"))));
     world.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
     world.item(QStringLiteral("炒飯"), 1, 100);
     EXPECT_FALSE(w.PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),

@@ -27,7 +27,7 @@ LabelWorld::LabelWorld(DbKind kind) {
     const QString root = env.path(QStringLiteral("printers"));
     writeBytes(root + QStringLiteral("/L1/profile"), "kind=label\nwidth=11520\nheight=1984\n");
     spooler = std::make_unique<spool::FolderSpooler>(root);
-    w = std::make_unique<labels::frmL90>(*spooler, printdoc::PrinterProfiles(env.path(QStringLiteral("profiles.ini"))));
+    w = std::make_unique<labels::LabelRenderer>(*spooler, printdoc::PrinterProfiles(env.path(QStringLiteral("profiles.ini"))));
     layout = std::make_shared<LayoutCheckingBackend>(std::make_shared<printdoc::RecordingBackend>());
     w->vsp().setBackend(printdoc::OutputKind::Pdf, layout);
 }

@@ -3,7 +3,7 @@
 // "L1" (a wide label, so item lines do not wrap unless a test narrows it),
 // with the recording back end, for the label tests.
 
-#include "labels/frml90.h"
+#include "labels/labelrenderer.h"
 #include "platform/db/support/testdatabase.h"
 #include "platform/printdoc/document.h"
 #include "platform/spool/folderspooler.h"
@@ -24,7 +24,7 @@ public:
     TestEnv env;
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<spool::FolderSpooler> spooler;
-    std::unique_ptr<labels::frmL90> w;
+    std::unique_ptr<labels::LabelRenderer> w;
     // Every label document, printed or left open by the test, is checked to
     // fit its paper when the world ends.
     std::shared_ptr<LayoutCheckingBackend> layout;

@@ -25,7 +25,7 @@ using kp::test::TicketWorld;
 namespace {
 
 void useRefusingPrinters(TicketWorld& t, TitleRefusingSpooler& refusing) {
-    t.w = std::make_unique<render::frmTMSlip>(refusing, printdoc::PrinterProfiles(t.env.path("profiles.ini")));
+    t.w = std::make_unique<render::TicketRenderer>(refusing, printdoc::PrinterProfiles(t.env.path("profiles.ini")));
     const auto recording = std::make_shared<printdoc::RecordingBackend>();
     t.w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);
     t.w->vsp().setBackend(printdoc::OutputKind::EscPos, recording);

@@ -26,7 +26,7 @@ void kdsItem(TicketWorld& t, const QString& name, double qty, const QVariantMap&
     t.item(name, qty, qty * 100, v);
 }
 
-bool kds(render::frmTMSlip& w, QString& mark, const QVariant& begin = 1, const QVariant& end = 100,
+bool kds(render::TicketRenderer& w, QString& mark, const QVariant& begin = 1, const QVariant& end = 100,
          const QString& name = QStringLiteral("牛肉麵")) {
     return w.PrintKDSitem(name, begin, end, QStringLiteral("K1"), QStringLiteral("K1"), QStringLiteral("Y"),
                           QStringLiteral("Y"), mark);
@@ -180,7 +180,7 @@ TEST(KdsStrip, MarksExactlyTheRowsItReadAndNothingAfterAFailure) {
         TicketWorld t;
         kdsItem(t, "牛肉麵", 1);
         HookedSpooler hooked(*t.spooler);
-        render::frmTMSlip w(hooked, printdoc::PrinterProfiles(t.env.path("none.ini")));
+        render::TicketRenderer w(hooked, printdoc::PrinterProfiles(t.env.path("none.ini")));
         w.vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::RecordingBackend>());
         hooked.refuse = c.refuse;
         hooked.onSubmit = [&] {

@@ -474,7 +474,7 @@ TEST(OrderTicket, APrinterThatCannotBeSelectedGetsNoTicketOnThePreviousPrinter) 
         // The first job leaves K2 selected; in the second the list is empty
         // when K1 is selected (the installed check before it saw K1).
         GlitchingSpooler glitch(*t.spooler, 5);
-        render::frmTMSlip w(glitch, printdoc::PrinterProfiles(t.env.path("none.ini")));
+        render::TicketRenderer w(glitch, printdoc::PrinterProfiles(t.env.path("none.ini")));
         const auto recording = std::make_shared<printdoc::RecordingBackend>();
         w.vsp().setBackend(printdoc::OutputKind::Pdf, recording);
         ASSERT_TRUE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K2", "Y", "N", false));

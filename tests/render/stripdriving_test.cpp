@@ -61,7 +61,7 @@ public:
     int apLogRows() { return value(QStringLiteral("SELECT count(*) FROM xxAPLOG")).toInt(); }
     // The window on `spooler` (a hook around the folder printers).
     void printThrough(spool::Spooler& spooler) {
-        w = std::make_unique<render::frmTMSlip>(spooler, printdoc::PrinterProfiles(env.path("profiles.ini")));
+        w = std::make_unique<render::TicketRenderer>(spooler, printdoc::PrinterProfiles(env.path("profiles.ini")));
         const auto recording = std::make_shared<printdoc::RecordingBackend>();
         w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);
     }

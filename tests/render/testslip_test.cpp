@@ -137,12 +137,12 @@ TEST(TestSlips, AFailureIsShownAndLeavesNothingOpen) {
     struct Case {
         const char* what;
         const char* proc;
-        std::function<bool(render::frmTMSlip&)> call;
+        std::function<bool(render::TicketRenderer&)> call;
     };
     const std::vector<Case> cases = {
-        {"unknown printer", "TestPrint", [](render::frmTMSlip& w) { return w.TestPrint("NoSuchPrinter"); }},
+        {"unknown printer", "TestPrint", [](render::TicketRenderer& w) { return w.TestPrint("NoSuchPrinter"); }},
         {"unknown printer, text colour", "TestPrintWin7",
-         [](render::frmTMSlip& w) { return w.TestPrintWin7("NoSuchPrinter"); }},
+         [](render::TicketRenderer& w) { return w.TestPrintWin7("NoSuchPrinter"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -34,7 +34,7 @@ TicketWorld::TicketWorld(DbKind kind) {
     const QString root = env.path(QStringLiteral("printers"));
     for (const char* p : {"K1", "K2", "CPrinter"}) QDir().mkpath(root + u'/' + QLatin1String(p));
     spooler = std::make_unique<spool::FolderSpooler>(root);
-    w = std::make_unique<render::frmTMSlip>(*spooler, printdoc::PrinterProfiles(env.path(QStringLiteral("profiles.ini"))));
+    w = std::make_unique<render::TicketRenderer>(*spooler, printdoc::PrinterProfiles(env.path(QStringLiteral("profiles.ini"))));
     layout = std::make_shared<LayoutCheckingBackend>(std::make_shared<printdoc::RecordingBackend>());
     w->vsp().setBackend(printdoc::OutputKind::Pdf, layout);
     w->vsp().setBackend(printdoc::OutputKind::EscPos, layout);

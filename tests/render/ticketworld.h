@@ -4,7 +4,7 @@
 
 #include "platform/db/support/testdatabase.h"
 #include "platform/spool/folderspooler.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "support/layoutcheck.h"
 #include "support/testenv.h"
 
@@ -22,7 +22,7 @@ public:
     TestEnv env;
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<spool::FolderSpooler> spooler;
-    std::unique_ptr<render::frmTMSlip> w;
+    std::unique_ptr<render::TicketRenderer> w;
     // Every document the window prints is checked to fit its paper; the
     // world's end fails the test on any fault.
     std::shared_ptr<LayoutCheckingBackend> layout;

@@ -37,7 +37,7 @@ void MainWindowTest::kitchenPort(const QString& port, const QString& type, const
              {port, type, printer});
 }
 
-std::unique_ptr<fmGaldrum> MainWindowTest::openWindow(bool trayAvailable) {
+std::unique_ptr<MainWindow> MainWindowTest::openWindow(bool trayAvailable) {
     MainWindowHooks hooks;
     auto fake = std::make_unique<FakeTray>(trayAvailable);
     tray = fake.get();
@@ -48,7 +48,7 @@ std::unique_ptr<fmGaldrum> MainWindowTest::openWindow(bool trayAvailable) {
     };
     hooks.quit = [this](int code) { quits.push_back(code); };
     hooks.printerReport = printerReport;
-    auto w = std::make_unique<fmGaldrum>(std::move(hooks));
+    auto w = std::make_unique<MainWindow>(std::move(hooks));
     w->Form_Load();
     w->showLoaded();
     return w;

@@ -6,7 +6,7 @@
 #include "platform/spool/folderspooler.h"
 #include "posdb.h"
 #include "qtprint.h"
-#include "service/fmgaldrum.h"
+#include "service/mainwindow.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ protected:
     void ini(const QString& body);
     void kitchenPort(const QString& port, const QString& type, const QString& printer);
     // A window, loaded (Form_Load) and shown as start-up shows it.
-    std::unique_ptr<fmGaldrum> openWindow(bool trayAvailable = false);
+    std::unique_ptr<MainWindow> openWindow(bool trayAvailable = false);
     QString log() const;
 
     test::TestEnv env;

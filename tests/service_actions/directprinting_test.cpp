@@ -60,8 +60,8 @@ protected:
         items.setFixedRows(1);
     }
 
-    fmGaldrum& open() {
-        fmGaldrum& w = t.open();
+    MainWindow& open() {
+        MainWindow& w = t.open();
         w.TimerStart->setInterval(0);  // no delayed start in the middle of a test
         return w;
     }
@@ -82,7 +82,7 @@ protected:
     }
     QStringList portStates() const {
         QStringList out;
-        for (int r = 1; r < t.w->fgKPort->Rows(); ++r) out << t.w->fgKPort->TextMatrix(r, fmGaldrum::kPortStateCol);
+        for (int r = 1; r < t.w->fgKPort->Rows(); ++r) out << t.w->fgKPort->TextMatrix(r, MainWindow::kPortStateCol);
         return out;
     }
     // The printer on COM1 answers `reply` once the status request is out.
@@ -128,7 +128,7 @@ TEST_F(DirectPath, PrintRowSendsTheItemSlip) {
          T(QStringLiteral("炒?") + QString(17, u' ')), T(QStringLiteral("      X2")), QStringLiteral("A1-2 - 炒한 X2")},
     };
     serialPort("K1", "COM1");
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.directPrinting->InitMSComm();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +165,7 @@ TEST_F(DirectPath, PrintRowLogsTheStatusReply) {
         {"", false, {QStringLiteral("U210回應碼|"), QStringLiteral("U210回應碼|印表機沒有回應:COM1")}},
     };
     serialPort("K1", "COM1");
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.directPrinting->InitMSComm();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -182,7 +182,7 @@ TEST_F(DirectPath, PrintRowRefusalsWriteNothing) {
     serialPort("KL", "com1");
     serialPort("K5", "COM5");
     serialPort("K4", "COM4");  // a device that cannot be opened
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     const auto lastLine = [&](const QString& port) {
         EXPECT_FALSE(w.directPrinting->PrintRow(items, item(port)));
         EXPECT_EQ(logLines().last().section(u'|', 1), gMsg);
@@ -210,7 +210,7 @@ TEST_F(DirectPath, PrintRowRefusalsWriteNothing) {
 
 TEST_F(DirectPath, RefusedWhileTheServiceWorks) {
     serialPort("K1", "COM1");
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     {
         auto tick = w.busy.takeQuietly();
         w.directPrinting->InitMSComm();
@@ -230,7 +230,7 @@ TEST_F(DirectPath, RefusedWhileTheServiceWorks) {
 TEST_F(DirectPath, FailuresAreReportedWithTheServiceFree) {
     serialPort("K1", "COM1");
     t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.directPrinting->InitMSComm();
     GuardWatchingNotifier boxes(w.busy);
 
@@ -256,7 +256,7 @@ TEST_F(DirectPath, InitMSCommOpensEachNamedPortOnce) {
     serialPort("K4", "COM1", "EPSONTM");  // prints on a Windows printer
     serialPort("K5", "com1");
     t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     const int pumps = t.world.env.clock.doEventsCalls;
 
     w.directPrinting->InitMSComm();
@@ -289,7 +289,7 @@ TEST_F(DirectPath, InitMSCommOpensEachNamedPortOnce) {
 TEST_F(DirectPath, EpsonTmPortsPrintTheTestSlip) {
     serialPort("K1", "K1", "EPSONTM");
     serialPort("K2", "NOPE", "EPSONTM");
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     EXPECT_TRUE(w.directPrinting->PrintRow(items, item(QStringLiteral("K1"), QStringLiteral("炒飯"))));
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_EQ(QDir(t.printers->root() + QStringLiteral("/K1")).entryList({QStringLiteral("*A1-2*")}, QDir::Files).size(),
@@ -304,7 +304,7 @@ TEST_F(DirectPath, SampleTicketsGoToEverySerialPortUntilOneIsNot) {
     serialPort("K2", "COM2");
     serialPort("K3", "K1", "EPSONTM");
     serialPort("K4", "COM3");
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.directPrinting->InitMSComm();
     int pauses = 0;
     const std::size_t sleptBefore = t.world.env.clock.sleeps.size();
@@ -330,7 +330,7 @@ TEST_F(DirectPath, SampleTicketsGoToEverySerialPortUntilOneIsNot) {
 }
 
 TEST_F(DirectPath, TestKPDrawsTheSampleOnAWindowsPrinter) {
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.vsp = std::make_unique<printdoc::PrintControl>(
         *t.printers, printdoc::PrinterProfiles(t.world.env.path(QStringLiteral("profiles.ini"))));
     const auto recording = std::make_shared<printdoc::RecordingBackend>();

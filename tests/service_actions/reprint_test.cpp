@@ -54,7 +54,7 @@ public:
     ui::GridModel grid;
     OrderQueue queue;
     RecordingKPortRenderer tm;
-    LabelWindow labels;
+    LabelRunSource labels;
     render::VariantTickets variants;
     std::vector<KitchenPort> ports;
     QStringList log;

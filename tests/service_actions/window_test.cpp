@@ -6,7 +6,7 @@
 #include "slipworld.h"
 
 #include "foundation/dbconnect.h"
-#include "foundation/frmpickf2.h"
+#include "foundation/windows/picklistdialog.h"
 #include "foundation/globals.h"
 #include "foundation_ui/modaldriver.h"
 #include "platform/core/error.h"
@@ -35,13 +35,13 @@ protected:
     }
     void TearDown() override { ui::setDisplayAvailableForTesting(std::nullopt); }
 
-    fmGaldrum& open() {
-        fmGaldrum& w = t.open();
+    MainWindow& open() {
+        MainWindow& w = t.open();
         w.TimerStart->setInterval(0);  // no delayed start in the middle of a test
         return w;
     }
     // Selects the kitchen-port grid row of `port`.
-    void selectPort(fmGaldrum& w, const QString& port) { w.fgKPort->setRow(w.fgKPort->FindRow(port, 1, 1)); }
+    void selectPort(MainWindow& w, const QString& port) { w.fgKPort->setRow(w.fgKPort->FindRow(port, 1, 1)); }
     QStringList portPrinters() {
         QStringList out;
         db::Recordset rs = requireCN().query(QStringLiteral("SELECT KPort, KPortName FROM KPORT ORDER BY KPort"));
@@ -61,8 +61,8 @@ protected:
     // Runs `action` while the pick list waits; `pick` names the printer to
     // pick, or nothing to cancel.
     void withPick(const std::optional<QString>& pick, const std::function<void()>& action) {
-        test::ModalDriver driver([] { return frmPickF2().window(); }, [pick](QWidget* win) {
-            ui::FlexGrid& list = frmPickF2().fgCode();
+        test::ModalDriver driver([] { return pickListDialog().window(); }, [pick](QWidget* win) {
+            ui::FlexGrid& list = pickListDialog().fgCode();
             if (!pick) {
                 win->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
                 return;
@@ -80,7 +80,7 @@ TEST_F(ActionsWindow, ReprintWritesTheMarkIntoTheQueueAndTheRound) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
     const qint64 rno = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
                                     QStringLiteral("炒飯"), QStringLiteral("0012"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     t.tm.byDefault = {true, 12, render::RowsRead::of({rno})};
     ASSERT_EQ(w.fg1->Row(), 1);
 
@@ -97,7 +97,7 @@ TEST_F(ActionsWindow, ReprintWritesTheMarkIntoTheQueueAndTheRound) {
 TEST_F(ActionsWindow, ButtonsAreRefusedWhileTheServiceWorks) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
     t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     selectPort(w, QStringLiteral("K1"));
     {
         auto tick = w.busy.takeQuietly();
@@ -119,7 +119,7 @@ TEST_F(ActionsWindow, ButtonsAreRefusedWhileTheServiceWorks) {
 TEST_F(ActionsWindow, ReprintErrorIsReportedWithTheServiceFree) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
     t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     t.tm.decide = [](const render::RecordingKPortRenderer::Call&) -> Answer {
         throw Error(err::PrinterError, QStringLiteral("printer on fire"));
     };
@@ -133,7 +133,7 @@ TEST_F(ActionsWindow, ReprintErrorIsReportedWithTheServiceFree) {
 
 TEST_F(ActionsWindow, FailedTestSlipIsReportedWithTheServiceFree) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     test::RefusingSpooler refusing(*t.printers, QStringLiteral("P1"));
     w.vsp = std::make_unique<printdoc::PrintControl>(
         refusing, printdoc::PrinterProfiles(t.world.env.path(QStringLiteral("profiles.ini"))));
@@ -163,7 +163,7 @@ TEST(ActionsStartUp, StartPrintsTheStartUpSlipsUnlessTicketsGoOutRaw) {
         t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
         t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("PLIST58"), QStringLiteral("P2"));
         t.world.kitchenPort(QStringLiteral("K3"), QStringLiteral("EPSONTM"), QStringLiteral("P2"));
-        fmGaldrum& w = t.open();
+        MainWindow& w = t.open();
         t.start();
 
         const auto slipsOn = [&t](const char* printer) {
@@ -187,14 +187,14 @@ TEST(ActionsStartUp, StartPrintsTheStartUpSlipsUnlessTicketsGoOutRaw) {
 }
 
 TEST_F(ActionsWindow, AllPrinterTestEndsOnTheLogTab) {
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.cmdPrintTest->click();  // no kitchen port at all
     EXPECT_EQ(w.tabPage->CurrTab(), 2);
     EXPECT_EQ(w.vsp->document(), nullptr);
 }
 
 TEST_F(ActionsWindow, SinglePortTestNeedsASelectedPort) {
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.actions->cmdTestPrinter_Click();
     EXPECT_EQ(w.elaMsg->Caption(), QStringLiteral("請先點選要測試的印表機.."));
     EXPECT_EQ(w.vsp->document(), nullptr);
@@ -204,7 +204,7 @@ TEST_F(ActionsWindow, ReplacingAPrinterMovesEveryPortOnIt) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
     t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("EPSONTM"), QStringLiteral("P2"));
     t.world.kitchenPort(QStringLiteral("K3"), QStringLiteral("PLIST"), QStringLiteral("P1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     // Another workstation changed a port meanwhile.
     t.world.exec(QStringLiteral("UPDATE KPORT SET PrintItem = 'Y' WHERE KPort = 'K2'"));
     selectPort(w, QStringLiteral("K3"));
@@ -230,7 +230,7 @@ TEST_F(ActionsWindow, ReplacingAPrinterMovesEveryPortOnIt) {
 TEST_F(ActionsWindow, GivingOnePortAnotherPrinter) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
     t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     selectPort(w, QStringLiteral("K2"));
     GuardWatchingNotifier boxes(w.busy);
     boxes.answers = {mb::Yes};
@@ -246,7 +246,7 @@ TEST_F(ActionsWindow, GivingOnePortAnotherPrinter) {
 
 TEST_F(ActionsWindow, CancelledPickOrNoChangesNothing) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     selectPort(w, QStringLiteral("K1"));
     GuardWatchingNotifier boxes(w.busy);
     boxes.answers = {mb::No, mb::No};
@@ -263,17 +263,17 @@ TEST_F(ActionsWindow, CancelledPickOrNoChangesNothing) {
 }
 
 TEST_F(ActionsWindow, PrinterButtonsWithoutASelectedRowOnlyShowANotice) {
-    fmGaldrum& w = open();
+    MainWindow& w = open();
     w.actions->cmdChangePrinter_Click();
     EXPECT_EQ(w.elaMsg->Caption(), QStringLiteral("請先選擇有問題的印表機"));
     w.actions->cmdSetKportPrinter_Click();
     EXPECT_EQ(w.elaMsg->Caption(), QStringLiteral("請先選擇出菜口"));
-    EXPECT_EQ(frmPickF2().window() ? frmPickF2().window()->isVisible() : false, false);
+    EXPECT_EQ(pickListDialog().window() ? pickListDialog().window()->isVisible() : false, false);
 }
 
 TEST_F(ActionsWindow, EditModeCancelsTheDelayedStartAndChecksTypedPrinters) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("P1"));
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     ASSERT_TRUE(w.TimerStart->isActive());
     t.tm.installed = {QStringLiteral("P2")};
 

@@ -52,7 +52,7 @@ public:
     OrderQueue queue;
     RecordingKPortRenderer tm;
     render::VariantTickets variants;
-    LabelWindow labels;
+    LabelRunSource labels;
     std::vector<KitchenPort> ports;
     DispatchSettings settings{QString(), QStringLiteral("CPrinter")};
     QStringList log;

@@ -46,7 +46,7 @@ TEST_P(EndToEndTest, OrderRoundsPrintOnTheFolderPrinterAndAreMarked) {
     t.world.header(QStringLiteral("A1"));
     const qint64 a1 = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
     t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"), QStringLiteral("湯"));
-    fmGaldrum& w = t.open(true);
+    MainWindow& w = t.open(true);
 
     t.world.env.clock.advance(30000);  // the delayed start
     // Start prints the start-up test slip, then its first scan the ticket.
@@ -153,7 +153,7 @@ TEST_P(EndToEndTest, StripsFollowTheTicketAndReprintAsSupplements) {
     const qint64 rice = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
     const qint64 soup = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"),
                                      QStringLiteral("湯"));
-    fmGaldrum& w = t.open(true);
+    MainWindow& w = t.open(true);
     t.world.env.clock.advance(30000);  // the delayed start: test slip, then the first scan
 
     const auto ksMark = [&t](qint64 rno) {
@@ -194,7 +194,7 @@ TEST_P(EndToEndTest, LabelRoundsPrintTicketAndLabelsAndReprintAsSupplements) {
     const qint64 rice = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("L1"));
     const qint64 soup = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
                                      QStringLiteral("湯"));
-    fmGaldrum& w = t.open(true);
+    MainWindow& w = t.open(true);
     t.world.env.clock.advance(30000);  // the delayed start and its first scan
 
     const auto labelJobs = [&t] {
@@ -314,7 +314,7 @@ TEST_P(EndToEndTest, RoundKeysWithTrailingBlanksOrANullTimePrintOnce) {
                                       QStringLiteral("湯"));
     const qint64 untimed = t.world.item(QStringLiteral("A2"), QStringLiteral("x"), QStringLiteral("K1"));
     t.world.exec(QStringLiteral("UPDATE ORDERI SET OrderTime = NULL WHERE RNo = ?"), {untimed});
-    fmGaldrum& w = t.open(true);
+    MainWindow& w = t.open(true);
     t.start();
     t.runTicks(8);
 
@@ -340,7 +340,7 @@ TEST_P(EndToEndTest, FailedRoundsOfEveryTicketTypeReprintFromTheButton) {
                                        QStringLiteral("炒飯"), QStringLiteral("9999"));
     const qint64 listed = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K2"),
                                        QStringLiteral("湯"), QStringLiteral("9999"));
-    fmGaldrum& w = t.open(true);
+    MainWindow& w = t.open(true);
     t.start();
     w.cmdStop->click();
     ASSERT_FALSE(w.cmdPrintRow->isHidden());

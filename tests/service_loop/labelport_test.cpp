@@ -5,7 +5,7 @@
 #include "loopworld.h"
 
 #include "foundation/dbconnect.h"
-#include "labels/frml90.h"
+#include "labels/labelrenderer.h"
 #include "platform/printdoc/recording.h"
 #include "platform/spool/folderspooler.h"
 #include "platform/ui/gridmodel.h"
@@ -31,7 +31,7 @@ public:
         const QString root = world.env.path(QStringLiteral("printers"));
         test::writeBytes(root + QStringLiteral("/L1/profile"), "kind=label\nwidth=4000\nheight=1701\n");
         spooler = std::make_unique<spool::FolderSpooler>(root);
-        window = std::make_unique<labels::frmL90>(
+        window = std::make_unique<labels::LabelRenderer>(
             *spooler, printdoc::PrinterProfiles(world.env.path(QStringLiteral("profiles.ini"))));
         window->vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::RecordingBackend>());
     }
@@ -70,7 +70,7 @@ public:
     ui::GridModel grid;
     OrderQueue queue;
     std::unique_ptr<spool::FolderSpooler> spooler;
-    std::unique_ptr<labels::frmL90> window;
+    std::unique_ptr<labels::LabelRenderer> window;
     render::RecordingKPortRenderer tm;
     std::vector<KitchenPort> ports;
     QStringList log;

@@ -42,7 +42,7 @@ void LoopWindow::ini(const QString& body) {
     writeBytes(gIniFile, text::toAnsi(QStringLiteral("[PARAM]\r\n") + body));
 }
 
-service::fmGaldrum& LoopWindow::open(bool realRenderer) {
+service::MainWindow& LoopWindow::open(bool realRenderer) {
     service::MainWindowHooks hooks;
     hooks.tray = std::make_unique<NoTray>();
     hooks.timedMessage = [this](const QString& message, int) {
@@ -57,7 +57,7 @@ service::fmGaldrum& LoopWindow::open(bool realRenderer) {
         ++printerStateCalls;
         return printerStates.value(printer);
     };
-    w = std::make_unique<service::fmGaldrum>(std::move(hooks));
+    w = std::make_unique<service::MainWindow>(std::move(hooks));
     auto tick = std::move(w->Timer1->onTimeout);
     w->Timer1->onTimeout = [this, tick] {
         ++ticks;

@@ -6,7 +6,7 @@
 
 #include "platform/spool/folderspooler.h"
 #include "render/recordingkportrenderer.h"
-#include "service/fmgaldrum.h"
+#include "service/mainwindow.h"
 
 #include <QMap>
 #include <memory>
@@ -22,8 +22,8 @@ public:
     // Writes section "PARAM" of the settings file.
     void ini(const QString& body);
     // A loaded window as start-up shows it. Without `realRenderer` the
-    // recording renderer `tm` stands in for frmTMSlip.
-    service::fmGaldrum& open(bool realRenderer = false);
+    // recording renderer `tm` stands in for TicketRenderer.
+    service::MainWindow& open(bool realRenderer = false);
     // Presses Start at once instead of waiting for the delayed start.
     void start();
     // Lets time pass until `n` more service ticks have run.
@@ -42,7 +42,7 @@ public:
     std::vector<int> quits;
     std::function<render::KPortRenderer&()> tmSlipOverride;
     int ticks = 0;
-    std::unique_ptr<service::fmGaldrum> w;
+    std::unique_ptr<service::MainWindow> w;
 };
 
 }  // namespace kp::test

@@ -40,7 +40,7 @@ TEST(Reconnect, RoundsThatWaitedForTheDatabasePrintOnceWithOneErrorRecord) {
         return render::RecordingKPortRenderer::Answer{true, ++n, {}};
     };
     const qint64 before = insertRound(terminal, QStringLiteral("A1"));
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     t.start();
     ASSERT_EQ(t.tm.calls.size(), 1U);
 
@@ -102,7 +102,7 @@ TEST(Reconnect, ARoundWhoseStripsLostTheDatabaseWaitsAndPrintsAgain) {
     const qint64 service = t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     hook.onlyWith = QStringLiteral("總單號:");
     hook.whilePrinting = [&] { outage.begin(service); };
-    fmGaldrum& w = t.open(true);
+    MainWindow& w = t.open(true);
     t.start();
     ASSERT_TRUE(gCN->lost());
     EXPECT_TRUE(strips().isEmpty()) << strips().join(u' ').toStdString();

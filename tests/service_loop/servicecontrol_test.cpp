@@ -41,7 +41,7 @@ TEST(ServiceControl, DelayedStartPressesStartOnce) {
         SCOPED_TRACE(c.ini);
         LoopWindow t;
         t.ini(QString::fromLatin1(c.ini));
-        fmGaldrum& w = t.open();
+        MainWindow& w = t.open();
         t.world.env.clock.advance(c.ms - 1);
         EXPECT_TRUE(shown(w.cmdStart, &w));
         t.world.env.clock.advance(1);
@@ -61,7 +61,7 @@ TEST(ServiceControl, FirstScanPrintsWhatTheSetUpQueued) {
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
     const qint64 rno = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
     t.tm.byDefault = {true, 3, render::RowsRead::of({rno})};
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     EXPECT_EQ(w.fg1->Rows(), 2);
     EXPECT_EQ(w.fg1->Row(), 1);
     t.start();
@@ -79,7 +79,7 @@ TEST(ServiceControl, PollsEveryCycleTimeTicksAndTimesTicksFromTheEnd) {
                           Case{15, {15}}}) {
         SCOPED_TRACE(c.cycle);
         LoopWindow t;
-        fmGaldrum& w = t.open();
+        MainWindow& w = t.open();
         w.settings.KPCycleTime = c.cycle;
         t.start();
         QList<int> polled;
@@ -95,7 +95,7 @@ TEST(ServiceControl, PollsEveryCycleTimeTicksAndTimesTicksFromTheEnd) {
 
 TEST(ServiceControl, NextTickComesASecondAfterTheLastOneEnded) {
     LoopWindow t;
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     w.settings.KPCycleTime = 1;
     t.start();
     const QDateTime started = t.world.env.clock.now();
@@ -115,7 +115,7 @@ TEST(ServiceControl, BoxRaisedByATickWaitsForTheTickAndIsNotRepeatedWhileOpen) {
     LoopWindow t;
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
     t.tm.byDefault = {true, 5, {}};
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     t.start();
     RecordingNotifier& boxes = t.world.env.notifier;
     boxes.display = true;  // as on a screen: a box waits for someone
@@ -194,7 +194,7 @@ TEST(ServiceControl, StopShowsTheStoppedState) {
         SCOPED_TRACE(canRePrint);
         LoopWindow t;
         t.ini(QStringLiteral("CanRePrint=") + QLatin1String(canRePrint) + QStringLiteral("\r\n"));
-        fmGaldrum& w = t.open();
+        MainWindow& w = t.open();
         t.start();
         t.world.env.clock.sleeps.clear();
         w.cmdStop->click();
@@ -216,7 +216,7 @@ TEST(ServiceControl, StopPressedDuringTheFirstScanIsHonoured) {
     LoopWindow t;
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
     const qint64 rno = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     t.tm.decide = [&](const auto&) {
         w.cmdStop->click();  // pumped while the ticket prints
         return Answer{true, 4, {}};
@@ -231,7 +231,7 @@ TEST(ServiceControl, StopPressedDuringTheFirstScanIsHonoured) {
 
 TEST(ServiceControl, StopPressedDuringOtherWorkStopsAtTheNextTick) {
     LoopWindow t;
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     t.start();
     {
         auto test = w.busy.take(QStringLiteral("cmdTestPrinter_Click"));  // a printer test runs
@@ -250,7 +250,7 @@ TEST(ServiceControl, StopPressedDuringOtherWorkStopsAtTheNextTick) {
 
 TEST(ServiceControl, ButtonPressedDuringTheTicksFirstPumpIsRefused) {
     LoopWindow t;
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     t.start();
     bool pressed = false;
     t.world.env.clock.onDoEvents = [&] {
@@ -269,7 +269,7 @@ TEST(ServiceControl, ButtonPressedDuringTheTicksFirstPumpIsRefused) {
 
 TEST(ServiceControl, TheTickRefusesClicksWithoutDisablingTheWindow) {
     LoopWindow t;
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     w.settings.KPCycleTime = 1;  // every tick polls, and pumps events while it does
     t.start();
     int clicks = 0;
@@ -302,7 +302,7 @@ TEST(ServiceControl, TheTickRefusesClicksWithoutDisablingTheWindow) {
 TEST(ServiceControl, ExitAskedDuringAScanRunsAfterTheGroupIsMarked) {
     LoopWindow t;
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     w.settings.KPCycleTime = 1;
     t.start();
     const qint64 first = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
@@ -343,7 +343,7 @@ TEST(ServiceControl, StartFailingBeforeTheTimerRestoresTheStoppedState) {
     t.tmSlipOverride = []() -> render::KPortRenderer& {
         throw Error(err::ObjectRequired, QStringLiteral("renderer cannot load"));
     };
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     w.chkKPortForm->setChecked(true);
     t.start();
     ASSERT_EQ(t.world.env.notifier.boxes.size(), 1u);
@@ -358,7 +358,7 @@ TEST(ServiceControl, StartFailingBeforeTheTimerRestoresTheStoppedState) {
 
 TEST(ServiceControl, StartSetsTheOrderLayoutForGood) {
     LoopWindow t;
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     w.chkKPortForm->setChecked(true);
     t.start();
     EXPECT_EQ(t.tm.KPortFORM(), QStringLiteral("ORDER"));
@@ -370,7 +370,7 @@ TEST(ServiceControl, StartSetsTheOrderLayoutForGood) {
 
 TEST(ServiceControl, StartInEditModeIsRefusedWithANotice) {
     LoopWindow t;
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     w.fgKPort->setEditable(ui::FlexGrid::flexEDKbdMouse);
     t.start();
     EXPECT_EQ(w.elaMsg->Caption(), QStringLiteral("請先按[設定完成]鈕"));
@@ -390,7 +390,7 @@ TEST(ServiceControl, BusinessDateReloadedAfterEachPoll) {
         SCOPED_TRACE(c.stored);
         LoopWindow t;
         t.world.param(QStringLiteral("OPDATE"), QString::fromUtf8(c.stored));
-        fmGaldrum& w = t.open();
+        MainWindow& w = t.open();
         w.settings.KPCycleTime = 1;
         t.start();
         t.runTicks(1);
@@ -411,7 +411,7 @@ TEST(ServiceControl, DebugLogsRotateOncePerBusinessDate) {
     const QString folder = t.world.programFolder;
     test::writeBytes(folder + QStringLiteral("/P1.log"), "yesterday");
     test::writeBytes(folder + QStringLiteral("/P1_Bak.log"), "the day before");
-    fmGaldrum& w = t.open();
+    MainWindow& w = t.open();
     t.start();
 
     EXPECT_EQ(test::readBytes(folder + QStringLiteral("/P1_Bak.log")), QByteArray("yesterday"));

@@ -27,7 +27,7 @@ TEST(StopSignal, SigtermDuringAPrintEndsOnceTheRoundIsMarked) {
         t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
         const qint64 first = t.world.item(QStringLiteral("A1"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
         const qint64 second = t.world.item(QStringLiteral("A2"), QStringLiteral("12:00:00"), QStringLiteral("K1"));
-        fmGaldrum& w = t.open();
+        MainWindow& w = t.open();
         os::onStopSignal([&w] { w.endOnStopSignal(); });
         // A slow print: the signal comes while it runs, and the renderer
         // pumps events before it is done.
@@ -67,7 +67,7 @@ TEST(StopSignal, SigtermBetweenTwoStripsLeavesTheRoundForTheNextStart) {
     PrintingHook hook(*t.printers);
     hook.onlyWith = QStringLiteral("菜條號");
     hook.whilePrinting = [] { std::raise(SIGTERM); };
-    fmGaldrum& w = t.open(true);
+    MainWindow& w = t.open(true);
     os::onStopSignal([&w] { w.endOnStopSignal(); });
     t.start();
     t.processQtEvents();

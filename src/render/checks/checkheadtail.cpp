@@ -6,7 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/text/numbers.h"
 #include "render/checks/deferredboxes.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 
 namespace kp::render {
@@ -16,7 +16,7 @@ constexpr int kCheckLeft = 0;
 
 }  // namespace
 
-void frmTMSlip::Check_Head(DeferredBoxes& boxes) {
+void TicketRenderer::Check_Head(DeferredBoxes& boxes) {
     try {
         const CheckHeadContext& h = checkHead_;
         const int top = settings_.KPortTopY;
@@ -74,7 +74,7 @@ void frmTMSlip::Check_Head(DeferredBoxes& boxes) {
     }
 }
 
-void frmTMSlip::Check_Tail(DeferredBoxes& boxes, int bottomY) {
+void TicketRenderer::Check_Tail(DeferredBoxes& boxes, int bottomY) {
     try {
         vsp_.setFontBold(false);
         vsp_.setTextAlign(0);

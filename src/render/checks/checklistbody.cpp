@@ -7,7 +7,7 @@
 #include "platform/printdoc/printcontrol.h"
 #include "platform/text/numbers.h"
 #include "render/checks/checklistjob.h"
-#include "render/tmslipsettings.h"
+#include "render/ticketsettings.h"
 
 namespace kp::render {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/text/numbers.h"
 #include "render/checks/checklistjob.h"
 #include "render/checks/listtimes.h"
-#include "render/tmslipsettings.h"
+#include "render/ticketsettings.h"
 
 namespace kp::render {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/text/numbers.h"
 #include "render/checks/checklistquery.h"
 #include "render/checks/listtimes.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 
 namespace kp::render {
@@ -22,7 +22,7 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-CheckListJob::CheckListJob(frmTMSlip& window, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args)
+CheckListJob::CheckListJob(TicketRenderer& window, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args)
     : w_(window),
       vsp_(window.vsp()),
       s_(window.settings()),

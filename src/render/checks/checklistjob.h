@@ -20,8 +20,8 @@ class PrintControl;
 
 namespace kp::render {
 
-class frmTMSlip;
-struct TMSlipSettings;
+class TicketRenderer;
+struct TicketSettings;
 
 struct CheckListArgs {
     QString orderPID;
@@ -31,7 +31,7 @@ struct CheckListArgs {
 
 class CheckListJob {
 public:
-    CheckListJob(frmTMSlip& window, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args);
+    CheckListJob(TicketRenderer& window, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args);
     // True once the document has ended; False when the order or its rows
     // are missing, or after an error.
     bool print();
@@ -68,9 +68,9 @@ private:
     double rowFontSize() const;
     bool customer(const char* code) const;
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     printdoc::PrintControl& vsp_;
-    const TMSlipSettings& s_;
+    const TicketSettings& s_;
     DeferredBoxes& boxes_;
     CheckListProfile p_;
     CheckListArgs a_;

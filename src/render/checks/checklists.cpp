@@ -6,7 +6,7 @@
 #include "platform/settings/registry.h"
 #include "render/checks/checklistjob.h"
 #include "render/checks/checklistprofile.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 
 namespace kp::render {
 namespace {

@@ -13,13 +13,13 @@
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 struct CheckListProfile;
 struct CheckListArgs;
 
 class CheckLists {
 public:
-    CheckLists(frmTMSlip& window, DeferredBoxes& boxes) : w_(window), boxes_(boxes) {}
+    CheckLists(TicketRenderer& window, DeferredBoxes& boxes) : w_(window), boxes_(boxes) {}
 
     // Without a printer, the registry value OPrinter2 read now.
     bool Print_KList(const QString& orderPID, const QString& orderTime, const std::optional<QString>& printer);
@@ -35,7 +35,7 @@ private:
     bool englishHandOff() const;
     bool print(const CheckListProfile& profile, const CheckListArgs& args);
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     DeferredBoxes& boxes_;
 };
 

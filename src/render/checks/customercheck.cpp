@@ -10,7 +10,7 @@
 #include "platform/text/amountformat.h"
 #include "platform/text/numbers.h"
 #include "render/checks/deferredboxes.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/testslips.h"
 
@@ -82,7 +82,7 @@ struct CustomerCheck::Bill {
     QString Remark, VIPNo, PayType;
 };
 
-CustomerCheck::CustomerCheck(frmTMSlip& window, DeferredBoxes& boxes, CustomerCheckArgs args)
+CustomerCheck::CustomerCheck(TicketRenderer& window, DeferredBoxes& boxes, CustomerCheckArgs args)
     : w_(window),
       vsp_(window.vsp()),
       s_(window.settings()),

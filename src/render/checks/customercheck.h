@@ -18,9 +18,9 @@ class PrintControl;
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 class DeferredBoxes;
-struct TMSlipSettings;
+struct TicketSettings;
 struct CheckHeadContext;
 
 struct CustomerCheckArgs {
@@ -31,7 +31,7 @@ struct CustomerCheckArgs {
 
 class CustomerCheck {
 public:
-    CustomerCheck(frmTMSlip& window, DeferredBoxes& boxes, CustomerCheckArgs args);
+    CustomerCheck(TicketRenderer& window, DeferredBoxes& boxes, CustomerCheckArgs args);
     // True once the document has ended (kept for display when previewed);
     // False otherwise. The control's Preview is as it was afterwards.
     bool print();
@@ -56,9 +56,9 @@ private:
     bool grouped() const;
     bool skipping() const;
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     printdoc::PrintControl& vsp_;
-    const TMSlipSettings& s_;
+    const TicketSettings& s_;
     CheckHeadContext& head_;
     DeferredBoxes& boxes_;
     CustomerCheckArgs a_;

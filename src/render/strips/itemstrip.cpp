@@ -3,7 +3,7 @@
 #include "foundation/globals.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/strips/stripdocument.h"
 
 namespace kp::render {
@@ -13,7 +13,7 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-ItemStrip::ItemStrip(frmTMSlip& window, StripKind kind, StripCall call)
+ItemStrip::ItemStrip(TicketRenderer& window, StripKind kind, StripCall call)
     : StripLayout(window, std::move(call),
                   kind == StripKind::Standard ? QStringLiteral("PrintKPortShortSize") : QStringLiteral("PrintKPortItem_A1PS")),
       kind_(kind) {}

@@ -5,7 +5,7 @@
 #include "platform/os/clock.h"
 #include "platform/printdoc/fontface.h"
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striptexts.h"
@@ -23,7 +23,7 @@ bool isSetHead(const QString& t) { return t == QStringLiteral("S1") || t == QStr
 
 }  // namespace
 
-LongStrip::LongStrip(frmTMSlip& window, LongStripKind kind, StripCall call)
+LongStrip::LongStrip(TicketRenderer& window, LongStripKind kind, StripCall call)
     : w_(window),
       s_(window.settings()),
       kind_(kind),
@@ -31,7 +31,7 @@ LongStrip::LongStrip(frmTMSlip& window, LongStripKind kind, StripCall call)
       proc_(kind == LongStripKind::Long ? QStringLiteral("PrintKPortItem") : QStringLiteral("PrintSortItem")) {}
 
 bool LongStrip::print(db::Recordset& rs) {
-    TMSlipJob& job = w_.job();
+    TicketJob& job = w_.job();
     job.clearFolded();
     readRow(rs);
     caption_ = stripCaption(row_.ItemName, row_.PriceCap);
@@ -155,13 +155,13 @@ void LongStrip::footer(StripDocument& doc) {
     });
 }
 
-bool frmTMSlip::PrintKPortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintKPortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                                const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return LongStrip(*this, LongStripKind::Long, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }
 
-bool frmTMSlip::PrintSortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintSortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                               const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return LongStrip(*this, LongStripKind::OlderSimple, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName})

@@ -12,16 +12,16 @@
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 class StripDocument;
-struct TMSlipSettings;
+struct TicketSettings;
 
 enum class LongStripKind { Long, OlderSimple };
 
 class LongStrip {
 public:
     // `call`: the number, the running number, the item count and the waiter.
-    LongStrip(frmTMSlip& window, LongStripKind kind, StripCall call);
+    LongStrip(TicketRenderer& window, LongStripKind kind, StripCall call);
     // True when the strip reached the printer.
     bool print(db::Recordset& rs);
 
@@ -33,8 +33,8 @@ private:
     void footer(StripDocument& doc);
     QString rowText() const;
 
-    frmTMSlip& w_;
-    const TMSlipSettings& s_;
+    TicketRenderer& w_;
+    const TicketSettings& s_;
     LongStripKind kind_;
     StripCall c_;
     QString proc_;

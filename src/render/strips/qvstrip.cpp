@@ -4,7 +4,7 @@
 // table line. Returns fold their add-ons; rush calls and unit strips leave
 // them to the driving.
 
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striplayout.h"
 
@@ -15,7 +15,7 @@ const QString kY = QStringLiteral("Y");
 
 class QVStrip : StripLayout {
 public:
-    QVStrip(frmTMSlip& window, StripCall call)
+    QVStrip(TicketRenderer& window, StripCall call)
         : StripLayout(window, std::move(call), QStringLiteral("frmTMSlip_PrintKPortQVSlip")) {}
 
     bool print(db::Recordset& rs) {
@@ -70,7 +70,7 @@ private:
 
 }  // namespace
 
-bool frmTMSlip::PrintKPortQVSlip(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintKPortQVSlip(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                                  const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return QVStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);

@@ -7,7 +7,7 @@
 #include "platform/os/clock.h"
 #include "platform/printdoc/fontface.h"
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/strips/addonfolding.h"
 #include "render/strips/stripdocument.h"
@@ -25,7 +25,7 @@ QString num(double v) { return text::shortestDecimal(v); }
 
 }  // namespace
 
-RedStrip::RedStrip(frmTMSlip& window, StripCall call)
+RedStrip::RedStrip(TicketRenderer& window, StripCall call)
     : w_(window), s_(window.settings()), job_(window.job()), c_(std::move(call)) {}
 
 bool RedStrip::print(db::Recordset& rs) {
@@ -155,7 +155,7 @@ void RedStrip::footer(StripDocument& doc) {
     });
 }
 
-bool frmTMSlip::PrintKPortRed(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintKPortRed(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                               const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return RedStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);

@@ -11,14 +11,14 @@
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 class StripDocument;
-struct TMSlipJob;
-struct TMSlipSettings;
+struct TicketJob;
+struct TicketSettings;
 
 class RedStrip {
 public:
-    RedStrip(frmTMSlip& window, StripCall call);
+    RedStrip(TicketRenderer& window, StripCall call);
     // True when the strip reached the printer.
     bool print(db::Recordset& rs);
 
@@ -31,9 +31,9 @@ private:
     void footer(StripDocument& doc);
     QString itemCell() const;
 
-    frmTMSlip& w_;
-    const TMSlipSettings& s_;
-    TMSlipJob& job_;
+    TicketRenderer& w_;
+    const TicketSettings& s_;
+    TicketJob& job_;
     StripCall c_;
     StripRow row_;
     QString caption_;

@@ -5,7 +5,7 @@
 // add-ons to the driving.
 
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/strips/rxtremark.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striplayout.h"
@@ -17,7 +17,7 @@ const QString kY = QStringLiteral("Y");
 
 class RXTStrip : StripLayout {
 public:
-    RXTStrip(frmTMSlip& window, StripCall call)
+    RXTStrip(TicketRenderer& window, StripCall call)
         : StripLayout(window, std::move(call), QStringLiteral("PrintKPortItem_RXT")) {}
 
     bool print(db::Recordset& rs) {
@@ -95,7 +95,7 @@ private:
 
 }  // namespace
 
-bool frmTMSlip::PrintKPortItem_RXT(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintKPortItem_RXT(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                                    const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return RXTStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);

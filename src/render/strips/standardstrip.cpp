@@ -2,12 +2,12 @@
 // through: it hands the call to the variant the settings choose.
 
 #include "foundation/globals.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/strips/itemstrip.h"
 
 namespace kp::render {
 
-bool frmTMSlip::PrintKPortShortSize(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintKPortShortSize(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                                     const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     // The customer layouts come first, then the listing strip; the QV strip

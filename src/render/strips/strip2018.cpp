@@ -4,7 +4,7 @@
 // black from the footer on, and the recordset handed back on the item row.
 
 #include "platform/printdoc/fontface.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striplayout.h"
 
@@ -15,7 +15,7 @@ const QString kY = QStringLiteral("Y");
 
 class Strip2018 : StripLayout {
 public:
-    Strip2018(frmTMSlip& window, StripCall call)
+    Strip2018(TicketRenderer& window, StripCall call)
         : StripLayout(window, std::move(call), QStringLiteral("PrintKPortItem_2018")) {}
 
     bool print(db::Recordset& rs) {
@@ -113,7 +113,7 @@ private:
 
 }  // namespace
 
-bool frmTMSlip::PrintKPortItem_2018(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintKPortItem_2018(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                                     const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return Strip2018(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);

@@ -6,7 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/os/clock.h"
 #include "platform/printdoc/fontface.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/stripmenu.h"
@@ -20,7 +20,7 @@ const QString kArial = QStringLiteral("Arial");
 
 }  // namespace
 
-StripLayout::StripLayout(frmTMSlip& window, StripCall call, QString procName)
+StripLayout::StripLayout(TicketRenderer& window, StripCall call, QString procName)
     : w_(window), s_(window.settings()), job_(window.job()), c_(std::move(call)), proc_(std::move(procName)) {}
 
 void StripLayout::prepare(const db::Recordset& rs, bool withMenuRemark) {

@@ -13,10 +13,10 @@
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 class StripDocument;
-struct TMSlipJob;
-struct TMSlipSettings;
+struct TicketJob;
+struct TicketSettings;
 
 // The five parameters every strip takes besides the recordset.
 struct StripCall {
@@ -28,7 +28,7 @@ struct StripCall {
 
 class StripLayout {
 protected:
-    StripLayout(frmTMSlip& window, StripCall call, QString procName);
+    StripLayout(TicketRenderer& window, StripCall call, QString procName);
 
     // A fresh strip: nothing listed yet, the item read and looked up.
     void prepare(const db::Recordset& rs, bool withMenuRemark);
@@ -82,9 +82,9 @@ protected:
     // printer.
     bool finish(StripDocument& doc);
 
-    frmTMSlip& w_;
-    const TMSlipSettings& s_;
-    TMSlipJob& job_;
+    TicketRenderer& w_;
+    const TicketSettings& s_;
+    TicketJob& job_;
     StripCall c_;
     QString proc_;
     StripRow row_;

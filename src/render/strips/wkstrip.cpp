@@ -3,7 +3,7 @@
 // item row, its remark on a red row of its own and the add-ons on a
 // full-width row. Unit strips leave the add-ons to the driving.
 
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striplayout.h"
 
@@ -15,7 +15,7 @@ const QString kWideRow = QStringLiteral("3650;");
 
 class WKStrip : StripLayout {
 public:
-    WKStrip(frmTMSlip& window, StripCall call) : StripLayout(window, std::move(call), QStringLiteral("PrintKPortItem_WK")) {}
+    WKStrip(TicketRenderer& window, StripCall call) : StripLayout(window, std::move(call), QStringLiteral("PrintKPortItem_WK")) {}
 
     bool print(db::Recordset& rs) {
         prepare(rs, true);
@@ -84,7 +84,7 @@ private:
 
 }  // namespace
 
-bool frmTMSlip::PrintKPortItem_WK(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
+bool TicketRenderer::PrintKPortItem_WK(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
                                   const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return WKStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);

@@ -6,7 +6,7 @@
 
 #include "foundation/dbconnect.h"
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printstep.h"
 #include "render/ticket/stripdriving.h"
 #include "render/ticket/stripqueries.h"

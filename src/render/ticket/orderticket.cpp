@@ -1,6 +1,6 @@
 #include "render/ticket/orderticket.h"
 
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/stripdriving.h"
 
@@ -12,7 +12,7 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-OrderTicket::OrderTicket(frmTMSlip& window, PrintKPortArgs args)
+OrderTicket::OrderTicket(TicketRenderer& window, PrintKPortArgs args)
     : w_(window),
       vsp_(window.vsp()),
       s_(window.settings()),

@@ -14,9 +14,9 @@ class PrintControl;
 
 namespace kp::render {
 
-class frmTMSlip;
-struct TMSlipJob;
-struct TMSlipSettings;
+class TicketRenderer;
+struct TicketJob;
+struct TicketSettings;
 
 struct PrintKPortArgs {
     QString pvOrderPID;
@@ -31,7 +31,7 @@ struct PrintKPortArgs {
 
 class OrderTicket {
 public:
-    OrderTicket(frmTMSlip& window, PrintKPortArgs args);
+    OrderTicket(TicketRenderer& window, PrintKPortArgs args);
     // The result of PrintKPort.
     bool print();
 
@@ -43,10 +43,10 @@ private:
     bool rows();
     bool footer();
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     printdoc::PrintControl& vsp_;
-    const TMSlipSettings& s_;
-    TMSlipJob& job_;
+    const TicketSettings& s_;
+    TicketJob& job_;
     PrintKPortArgs a_;
     RoundSetUp round_;
 };

@@ -9,7 +9,7 @@
 #include "platform/os/clock.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printstep.h"
 #include "render/ticket/orderround.h"
 #include "render/ticket/takeout.h"
@@ -21,7 +21,7 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-RoundSetUp::RoundSetUp(frmTMSlip& window, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview)
+RoundSetUp::RoundSetUp(TicketRenderer& window, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview)
     : w_(window), form_(std::move(form)), keys_(std::move(keys)), printer_(std::move(printer)), preview_(preview) {}
 
 bool RoundSetUp::checkPrinter() {
@@ -39,7 +39,7 @@ bool RoundSetUp::checkPrinter() {
 }
 
 RoundSetUp::Outcome RoundSetUp::readRound() {
-    TMSlipJob& job = w_.job();
+    TicketJob& job = w_.job();
     printStep(form_.procName, [&] {
         w_.vsp().setDevice(printer_);
         os::clock().doEvents();
@@ -76,7 +76,7 @@ RoundSetUp::Outcome RoundSetUp::readRound() {
 }
 
 RoundSetUp::Outcome RoundSetUp::readItems(OrderRoundReader& reader) {
-    TMSlipJob& job = w_.job();
+    TicketJob& job = w_.job();
     // A round that cannot be read is not an empty round: it fails, so the
     // caller marks it for a reprint instead of losing it.
     if (!printStep(form_.procName, [&] { job.items = reader.query(itemRowsQuery(keys_)); })) return Outcome::Refused;
@@ -99,7 +99,7 @@ RoundSetUp::Outcome RoundSetUp::readItems(OrderRoundReader& reader) {
 }
 
 void RoundSetUp::numberAndTitle() {
-    TMSlipJob& job = w_.job();
+    TicketJob& job = w_.job();
     printStep(form_.procName, [&] {
         if (!job.storedMark.isEmpty()) {
             job.KPortTitle = reprintTitle(job.deptName, job.deptCode, job.storedMark, HideTimeMark, form_.words);

@@ -20,7 +20,7 @@ class Recordset;
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 class OrderRoundReader;
 
 struct RoundSetUpForm {
@@ -33,7 +33,7 @@ class RoundSetUp {
 public:
     enum class Outcome { Print, Done, Refused };
 
-    RoundSetUp(frmTMSlip& window, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview);
+    RoundSetUp(TicketRenderer& window, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview);
 
     // Clears the order note, sets the preview switch and refuses an empty or
     // unknown printer with its text-log line. False when refused.
@@ -50,7 +50,7 @@ private:
     Outcome readItems(OrderRoundReader& reader);
     void numberAndTitle();
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     RoundSetUpForm form_;
     RoundKeys keys_;
     QString printer_;

@@ -9,7 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/os/stopsignals.h"
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printstep.h"
 #include "render/strips/striprow.h"
 #include "render/ticket/portslipseries.h"
@@ -30,7 +30,7 @@ QString fieldText(const db::Recordset& rs, const char* name) { return rs.field(Q
 
 }  // namespace
 
-StripDriving::StripDriving(frmTMSlip& window, const PrintKPortArgs& args)
+StripDriving::StripDriving(TicketRenderer& window, const PrintKPortArgs& args)
     : w_(window),
       s_(window.settings()),
       job_(window.job()),

@@ -21,13 +21,13 @@
 
 namespace kp::render {
 
-class frmTMSlip;
-struct TMSlipJob;
-struct TMSlipSettings;
+class TicketRenderer;
+struct TicketJob;
+struct TicketSettings;
 
 class StripDriving {
 public:
-    StripDriving(frmTMSlip& window, const PrintKPortArgs& args);
+    StripDriving(TicketRenderer& window, const PrintKPortArgs& args);
     // The result of PrintKPort from here: False when the strips could not
     // be read, the printer is not the job's, a strip did not reach it, or
     // the job was abandoned.
@@ -83,9 +83,9 @@ private:
     void stepOver(db::Recordset& rs, int at, int folded);
     void moveTo(db::Recordset& rs, int at);
 
-    frmTMSlip& w_;
-    const TMSlipSettings& s_;
-    TMSlipJob& job_;
+    TicketRenderer& w_;
+    const TicketSettings& s_;
+    TicketJob& job_;
     const PrintKPortArgs& a_;
     RoundKeys keys_;
     DrivingSettings ds_;

@@ -4,7 +4,7 @@
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
 #include "foundation/params.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
 #include "render/ticket/orderround.h"

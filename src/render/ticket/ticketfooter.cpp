@@ -1,7 +1,7 @@
 // The ticket's footer: minimum length, closing rule, total and guests, the
 // buzzer, the end of the document and its job log line.
 
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
 #include "render/ticket/orderticket.h"

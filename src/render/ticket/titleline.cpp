@@ -4,13 +4,13 @@
 #include "platform/settings/registry.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
-#include "render/tmslipjob.h"
-#include "render/tmslipsettings.h"
+#include "render/ticketjob.h"
+#include "render/ticketsettings.h"
 
 namespace kp::render {
 
-void drawTitleLine(printdoc::PrintControl& vsp, const QString& printer, const TMSlipJob& job,
-                   const TMSlipSettings& s, const TitleLineStyle& style, const QString& proc) {
+void drawTitleLine(printdoc::PrintControl& vsp, const QString& printer, const TicketJob& job,
+                   const TicketSettings& s, const TitleLineStyle& style, const QString& proc) {
     const QString arial = QStringLiteral("Arial");
     const QString y = QStringLiteral("Y");
     const QString line = printer + style.gap + job.KPortTitle + QStringLiteral("\r\n");

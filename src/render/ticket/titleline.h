@@ -13,8 +13,8 @@ class PrintControl;
 
 namespace kp::render {
 
-struct TMSlipJob;
-struct TMSlipSettings;
+struct TicketJob;
+struct TicketSettings;
 
 struct TitleLineStyle {
     QString gap;  // between the printer's name and the title
@@ -24,7 +24,7 @@ struct TitleLineStyle {
 };
 
 // Draws it at the current point; failing steps are recorded under `proc`.
-void drawTitleLine(printdoc::PrintControl& vsp, const QString& printer, const TMSlipJob& job,
-                   const TMSlipSettings& settings, const TitleLineStyle& style, const QString& proc);
+void drawTitleLine(printdoc::PrintControl& vsp, const QString& printer, const TicketJob& job,
+                   const TicketSettings& settings, const TitleLineStyle& style, const QString& proc);
 
 }  // namespace kp::render

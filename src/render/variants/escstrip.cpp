@@ -5,7 +5,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
 #include "platform/text/rawsafe.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printstep.h"
 #include "render/variants/esccommands.h"
 #include "render/variants/esclines.h"
@@ -23,7 +23,7 @@ QString stripDocName(const QString& printer, const QString& kpName, const QStrin
 
 }  // namespace
 
-EscStrip::EscStrip(frmTMSlip& window, QString printSNo, QString kpName)
+EscStrip::EscStrip(TicketRenderer& window, QString printSNo, QString kpName)
     : w_(window), printSNo_(std::move(printSNo)), kpName_(std::move(kpName)) {}
 
 bool EscStrip::print(const StripRow& row) {
@@ -48,7 +48,7 @@ bool EscStrip::print(const StripRow& row) {
 
 void EscStrip::send(const StripRow& row) {
     printdoc::PrintControl& vsp = w_.vsp();
-    const TMSlipSettings& s = w_.settings();
+    const TicketSettings& s = w_.settings();
     esc::command(vsp, esc::kInit);
     os::clock().doEvents();
     esc::command(vsp, esc::kAlignLeft);

@@ -9,13 +9,13 @@
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 
 class EscStrip {
 public:
     // `printSNo`: the text after " 菜條號: " in the job title; `kpName`: the
     // department name.
-    EscStrip(frmTMSlip& window, QString printSNo, QString kpName);
+    EscStrip(TicketRenderer& window, QString printSNo, QString kpName);
     // False when the strip could not be started or submitted; nothing is
     // sent after a failed start.
     bool print(const StripRow& row);
@@ -23,7 +23,7 @@ public:
 private:
     void send(const StripRow& row);
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     QString printSNo_;
     QString kpName_;
 };

@@ -10,7 +10,7 @@
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
 #include "platform/text/rawsafe.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/takeout.h"
@@ -28,7 +28,7 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-EscTicket::EscTicket(frmTMSlip& window, EscTicketArgs args)
+EscTicket::EscTicket(TicketRenderer& window, EscTicketArgs args)
     : w_(window), vsp_(window.vsp()), s_(window.settings()), job_(window.job()), a_(std::move(args)) {}
 
 bool EscTicket::print() {

@@ -16,9 +16,9 @@ class PrintControl;
 
 namespace kp::render {
 
-class frmTMSlip;
-struct TMSlipJob;
-struct TMSlipSettings;
+class TicketRenderer;
+struct TicketJob;
+struct TicketSettings;
 
 struct EscTicketArgs {
     QString pvOrderPID;
@@ -31,7 +31,7 @@ struct EscTicketArgs {
 
 class EscTicket {
 public:
-    EscTicket(frmTMSlip& window, EscTicketArgs args);
+    EscTicket(TicketRenderer& window, EscTicketArgs args);
     // The result of ESCKPort.
     bool print();
 
@@ -49,10 +49,10 @@ private:
     void sendFooter(int rowCount);
     bool strips();
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     printdoc::PrintControl& vsp_;
-    const TMSlipSettings& s_;
-    TMSlipJob& job_;
+    const TicketSettings& s_;
+    TicketJob& job_;
     EscTicketArgs a_;
     std::optional<OrderRoundReader> reader_;
     std::vector<StripRow> base_;  // the base rows, in ListNo order

@@ -6,7 +6,7 @@
 #include "foundation/textlog.h"
 #include "platform/os/clock.h"
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
@@ -26,7 +26,7 @@ double rowSize(const QString& layout) { return layout == QStringLiteral("ORDER")
 
 }  // namespace
 
-KdsStrip::KdsStrip(frmTMSlip& window, KdsWindowKeys keys, QString printer)
+KdsStrip::KdsStrip(TicketRenderer& window, KdsWindowKeys keys, QString printer)
     : w_(window), vsp_(window.vsp()), k_(std::move(keys)), printer_(std::move(printer)) {}
 
 bool KdsStrip::print(QString& ksMark) {

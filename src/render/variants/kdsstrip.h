@@ -15,11 +15,11 @@ class PrintControl;
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 
 class KdsStrip {
 public:
-    KdsStrip(frmTMSlip& window, KdsWindowKeys keys, QString printer);
+    KdsStrip(TicketRenderer& window, KdsWindowKeys keys, QString printer);
     // The result of PrintKDSitem; `ksMark` receives the strip number once
     // the strip printed.
     bool print(QString& ksMark);
@@ -32,7 +32,7 @@ private:
     void rows();
     bool mark(QString& ksMark);
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     printdoc::PrintControl& vsp_;
     KdsWindowKeys k_;
     QString printer_;

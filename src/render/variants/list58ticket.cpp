@@ -3,7 +3,7 @@
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
 #include "platform/os/program.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
 #include "render/ticket/orderround.h"
@@ -19,7 +19,7 @@ const QString kProc = QStringLiteral("PrintList58");
 
 }  // namespace
 
-List58Ticket::List58Ticket(frmTMSlip& window, List58Args args)
+List58Ticket::List58Ticket(TicketRenderer& window, List58Args args)
     : w_(window),
       vsp_(window.vsp()),
       s_(window.settings()),

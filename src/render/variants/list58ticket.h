@@ -14,9 +14,9 @@ class PrintControl;
 
 namespace kp::render {
 
-class frmTMSlip;
-struct TMSlipJob;
-struct TMSlipSettings;
+class TicketRenderer;
+struct TicketJob;
+struct TicketSettings;
 
 struct List58Args {
     QString pvOrderPID;
@@ -28,7 +28,7 @@ struct List58Args {
 
 class List58Ticket {
 public:
-    List58Ticket(frmTMSlip& window, List58Args args);
+    List58Ticket(TicketRenderer& window, List58Args args);
     // The result of PrintList58.
     bool print();
 
@@ -43,10 +43,10 @@ private:
     void footer();
     bool endDocument();
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     printdoc::PrintControl& vsp_;
-    const TMSlipSettings& s_;
-    TMSlipJob& job_;
+    const TicketSettings& s_;
+    TicketJob& job_;
     List58Args a_;
     RoundSetUp round_;
     double qtyTotal_ = 0;

@@ -7,7 +7,7 @@
 #include "platform/os/clock.h"
 #include "platform/printdoc/fontface.h"
 #include "platform/text/numbers.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
@@ -37,7 +37,7 @@ void rowFont(printdoc::PrintControl& vsp) {
 
 }  // namespace
 
-ListItemTicket::ListItemTicket(frmTMSlip& window, ListItemArgs args)
+ListItemTicket::ListItemTicket(TicketRenderer& window, ListItemArgs args)
     : w_(window), vsp_(window.vsp()), a_(std::move(args)) {}
 
 bool ListItemTicket::print() {

@@ -15,7 +15,7 @@ class PrintControl;
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 
 struct ListItemArgs {
     QString pvOrderPID;
@@ -28,7 +28,7 @@ struct ListItemArgs {
 
 class ListItemTicket {
 public:
-    ListItemTicket(frmTMSlip& window, ListItemArgs args);
+    ListItemTicket(TicketRenderer& window, ListItemArgs args);
     // The result of PrintListItem.
     bool print();
 
@@ -40,7 +40,7 @@ private:
     ListItemBody rows();
     void footer(const ListItemBody& body);
 
-    frmTMSlip& w_;
+    TicketRenderer& w_;
     printdoc::PrintControl& vsp_;
     ListItemArgs a_;
     OrderHeader header_;

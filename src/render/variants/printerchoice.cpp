@@ -2,12 +2,12 @@
 
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
-#include "render/frmtmslip.h"
+#include "render/ticketrenderer.h"
 #include "render/printstep.h"
 
 namespace kp::render {
 
-bool selectVariantPrinter(frmTMSlip& window, const QString& printer, const QString& procName) {
+bool selectVariantPrinter(TicketRenderer& window, const QString& printer, const QString& procName) {
     if (printer.isEmpty()) {
         WriteLog(QStringLiteral("廚房印表機設定錯誤(pvPrinter), 無法列印:") + printer);
         return false;

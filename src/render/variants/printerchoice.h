@@ -7,11 +7,11 @@
 
 namespace kp::render {
 
-class frmTMSlip;
+class TicketRenderer;
 
 // False after the refusal's text-log line, or after recording under
 // `procName` that the printer could not be selected: the control would
 // still hold the previous job's printer, and this job must not print there.
-bool selectVariantPrinter(frmTMSlip& window, const QString& printer, const QString& procName);
+bool selectVariantPrinter(TicketRenderer& window, const QString& printer, const QString& procName);
 
 }  // namespace kp::render
