@@ -47,7 +47,7 @@ public:
         w_.reset();
         gCN.reset();
     }
-    labels::LabelRenderer& window() { return *w_; }
+    labels::LabelRenderer& renderer() { return *w_; }
     bool print() {
         QString mark;
         return w_->PrintKPort("A01", "12:00:00", "L1", "L1", mark, "WINP35");
@@ -82,7 +82,7 @@ private:
 
 void run(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {
     LabelBench b;
-    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
+    b.renderer().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
     for (auto _ : state) {
         if (!b.print()) state.SkipWithError("PrintKPort failed");
         state.PauseTiming();

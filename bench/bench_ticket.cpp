@@ -43,7 +43,7 @@ public:
         w_.reset();
         gCN.reset();
     }
-    render::TicketRenderer& window() { return *w_; }
+    render::TicketRenderer& renderer() { return *w_; }
     bool print() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "N", false); }
     // The ticket and one strip per item row: 21 documents.
     bool printWithStrips() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "Y", false); }
@@ -80,7 +80,7 @@ private:
 
 void run(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {
     TicketBench b;
-    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
+    b.renderer().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
     for (auto _ : state)
         if (!b.print()) state.SkipWithError("PrintKPort failed");
 }
@@ -98,7 +98,7 @@ BENCHMARK(BM_PrintKPortToEscPos)->Unit(benchmark::kMillisecond);
 // back end; the folder emptied and the marks forgotten between rounds.
 void runWithStrips(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {
     TicketBench b;
-    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
+    b.renderer().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
     for (auto _ : state) {
         if (!b.printWithStrips()) state.SkipWithError("PrintKPort with strips failed");
         state.PauseTiming();
@@ -133,9 +133,9 @@ BENCHMARK(BM_ESCKPortTicketAndStrips)->Unit(benchmark::kMillisecond);
 // drawn per run, nothing marked).
 void runList58(benchmark::State& state, std::shared_ptr<const printdoc::Backend> backend) {
     TicketBench b;
-    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
+    b.renderer().vsp().setBackend(printdoc::OutputKind::Pdf, std::move(backend));
     for (auto _ : state)
-        if (!b.window().PrintList58("A01", "12:00:00", "K1", "K1", "Y", "N", false))
+        if (!b.renderer().PrintList58("A01", "12:00:00", "K1", "K1", "Y", "N", false))
             state.SkipWithError("PrintList58 failed");
 }
 
@@ -155,11 +155,11 @@ BENCHMARK(BM_PrintList58ToEscPos)->Unit(benchmark::kMillisecond);
 template <bool pdf>
 void BM_PrintListItem(benchmark::State& state) {
     TicketBench b;
-    b.window().vsp().setBackend(printdoc::OutputKind::Pdf, pdf ? std::shared_ptr<const printdoc::Backend>(
+    b.renderer().vsp().setBackend(printdoc::OutputKind::Pdf, pdf ? std::shared_ptr<const printdoc::Backend>(
                                                                      std::make_shared<printdoc::PdfBackend>())
                                                                : std::make_shared<printdoc::RecordingBackend>());
     for (auto _ : state)
-        if (!b.window().PrintListItem("A01", "12:00:00", "K1", "K1", "Y", "N", false))
+        if (!b.renderer().PrintListItem("A01", "12:00:00", "K1", "K1", "Y", "N", false))
             state.SkipWithError("PrintListItem failed");
 }
 BENCHMARK(BM_PrintListItem<false>)->Name("BM_PrintListItemToRecording")->Unit(benchmark::kMillisecond);

@@ -154,7 +154,7 @@ QString dateText(const QDate& d) { return text::ymdSlash(d); }
 // The notices are shown with OK alone and their answer is not used.
 void showConfirmNotice(const QString& message, const QString& caption) {
     questionBox().SHOWMSG(message, caption, QStringLiteral("N"), nullptr, QStringLiteral("確定"), QStringLiteral("取消"),
-                      false, QString());
+                          false, QString());
 }
 
 void eInvoiceSettings(const ParamNotice& notice) {

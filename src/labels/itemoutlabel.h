@@ -1,6 +1,6 @@
 #pragma once
 // The item-out label: one whole document for one ordered item, on the
-// printer the label window's print control has selected.
+// printer the label renderer's print control has selected.
 
 #include "labels/labelsettings.h"
 #include "platform/db/recordset.h"

@@ -3,7 +3,7 @@
 // design call and the steps every design takes.
 //
 // A design draws the labels of one item into the document its caller began
-// on the label window's print control, one label per page, and leaves the
+// on the label renderer's print control, one label per page, and leaves the
 // document open: the caller selects the printer, begins and ends the
 // document and keeps the running count of labels drawn in it. A design never
 // begins or ends a document and takes no busy guard.
@@ -43,7 +43,7 @@ double printedCount(const QVariant& pvPrintCount, bool emptyIsZero);
 // The running number "n/m".
 QString runningText(double n, const QVariant& pvTotalCount);
 
-// The shop remark read afresh from the parameters into the window's
+// The shop remark read afresh from the parameters into the renderer's
 // settings: trimmed, or "" when it is missing or empty.
 void reloadSlipRemark(LabelSettings& settings);
 

@@ -70,8 +70,8 @@ int labelTotal(const db::Recordset& rows) {
     return static_cast<int>(std::lround(total));
 }
 
-LabelJob::LabelJob(LabelRenderer& window, LabelDrawer& drawer, LabelJobArgs args)
-    : w_(window), drawer_(drawer), a_(std::move(args)) {}
+LabelJob::LabelJob(LabelRenderer& renderer, LabelDrawer& drawer, LabelJobArgs args)
+    : w_(renderer), drawer_(drawer), a_(std::move(args)) {}
 
 bool LabelJob::run() {
     if (skippedAsDiningOrder()) {

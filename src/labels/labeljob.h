@@ -2,8 +2,8 @@
 // The label job of a label port: one label per item, or per unit of an
 // item ordered more than once, each numbered from the port's label series
 // and stored in the item's KSMark; the add-on rows after an item are folded
-// into its labels. It runs on the label window's print control inside the
-// window's hold. All labels of a job are one document; their numbers are
+// into its labels. It runs on the label renderer's print control inside the
+// renderer's hold. All labels of a job are one document; their numbers are
 // stored once the spooler has accepted it, so no row ever carries a number
 // that never reached the paper.
 
@@ -29,7 +29,7 @@ struct LabelDraw {
     double addOnAmount = 0;
 };
 
-// Draws one label on the current page; the window's renderers by default.
+// Draws one label on the current page; the label renderer's designs by default.
 class LabelDrawer {
 public:
     virtual ~LabelDrawer() = default;
@@ -71,10 +71,10 @@ int labelTotal(const db::Recordset& rows);
 
 class LabelJob {
 public:
-    LabelJob(LabelRenderer& window, LabelDrawer& drawer, LabelJobArgs args);
+    LabelJob(LabelRenderer& renderer, LabelDrawer& drawer, LabelJobArgs args);
 
     // Steps from the take-out filter to the end of the document; the caller
-    // holds the window and has loaded it. Sets the window's KPortSlipNo,
+    // holds the renderer and has loaded it. Sets the renderer's KPortSlipNo,
     // KPortBellDone and KPortRNos.
     bool run();
 

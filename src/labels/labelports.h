@@ -1,5 +1,5 @@
 #pragma once
-// The label window's open ports by number, as the classic file numbers
+// The label renderer's open ports by number, as the classic file numbers
 // served the label writers: a port opened under a number stays open until
 // that number is closed, and a writer is handed only the number.
 

@@ -56,9 +56,9 @@ bool LabelRenderer::IsPrinterInstalled(const QString& pvPrinter) {
 }
 
 bool LabelRenderer::PrintItem_WINP35(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                              double pvCustTotal, const QString& pvKPName, int pvTotalQty, int pvPrintQty,
-                              const QString& pvKPortType, const std::optional<QString>& pvA1T1,
-                              std::optional<double> pvA1Amt) {
+                                     double pvCustTotal, const QString& pvKPName, int pvTotalQty, int pvPrintQty,
+                                     const QString& pvKPortType, const std::optional<QString>& pvA1T1,
+                                     std::optional<double> pvA1Amt) {
     Load();
     listed_.clear();
     const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
@@ -66,7 +66,7 @@ bool LabelRenderer::PrintItem_WINP35(const db::Recordset& pRST, const QString& p
 }
 
 bool LabelRenderer::PrintItem_P35(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
-                           const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
+                                  const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
     Load();
     const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
     listed_.clear();
@@ -74,7 +74,7 @@ bool LabelRenderer::PrintItem_P35(const db::Recordset& pRST, const QString& pvPr
 }
 
 bool LabelRenderer::PrintItem_P40(const db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount, double pvCustTotal,
-                           const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
+                                  const QString& pvKPName, int pvTotalQty, int pvPrintQty, const QString& pvKPortType) {
     Load();
     const LabelCall call{pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName, pvTotalQty, pvPrintQty, pvKPortType};
     listed_.clear();
@@ -95,7 +95,7 @@ bool LabelRenderer::KDSItemOut_P35(const db::Recordset& pRST) {
 }
 
 bool LabelRenderer::PrintP35(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                      const QString& pvPrinter) {
+                             const QString& pvPrinter) {
     return exclusive(QStringLiteral("PrintP35"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort),
                      [&] { return printOlderLabelJob(*this, pvOrderPID, pvOrderTime, pvKPort, pvPrinter); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The label window: never shown, created once for the process. It owns the
+// The label renderer: never shown, created once for the process. It owns the
 // print control every label is drawn on (not the ticket renderer's), the
 // label settings it reads once when it loads, and the state of the label
 // job in progress.
@@ -65,7 +65,7 @@ public:
     // job. Nothing in the service calls them. The designs and the sticker
     // draw into the document their caller began on `vsp` and take no busy
     // guard (see labeldesign.h); the item-out label and the older job are
-    // whole jobs under the window's guard: a nested call is refused (False,
+    // whole jobs under the renderer's guard: a nested call is refused (False,
     // an error record).
     // Driver label designs with shop header and note table; the running
     // number is `pvPrintCount` + the copy. Errors: box "frmL90_" + name.
@@ -126,7 +126,7 @@ public:
 
 private:
     void applyPrintDefaults(double marginLeft);
-    // Runs `job` under the window's busy guard; a call that arrives while
+    // Runs `job` under the renderer's busy guard; a call that arrives while
     // another job runs is refused (false, an error record under `procName`).
     template <typename Job>
     bool exclusive(const QString& procName, const QString& subject, Job&& job);

@@ -1,5 +1,5 @@
-// The label window's label designs and price sticker: each makes sure the
-// window is loaded, then draws on its print control with its settings.
+// The label renderer's label designs and price sticker: each makes sure the
+// renderer is loaded, then draws on its print control with its settings.
 
 #include "labels/designscompact.h"
 #include "labels/designsshop.h"
@@ -9,9 +9,9 @@
 namespace kp::labels {
 
 bool LabelRenderer::TMCOP40(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
-                     const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
-                     const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName,
-                     const QString& pvItemRemark) {
+                            const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                            const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName,
+                            const QString& pvItemRemark) {
     Load();
     return drawShopDesign(ShopDesign::TMCOP40, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,
@@ -19,9 +19,9 @@ bool LabelRenderer::TMCOP40(const QVariant& pvCount, const QString& pvItemName, 
 }
 
 bool LabelRenderer::WINP50A(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice,
-                     const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
-                     const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName,
-                     const QString& pvItemRemark) {
+                            const QString& pvPriceCap, const QString& pvItemNote, const QString& pvCheckNo,
+                            const QVariant& pvTotalCount, const QVariant& pvPrintCount, const QString& pvTblName,
+                            const QString& pvItemRemark) {
     Load();
     return drawShopDesign(ShopDesign::WINP50A, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,
@@ -29,8 +29,8 @@ bool LabelRenderer::WINP50A(const QVariant& pvCount, const QString& pvItemName, 
 }
 
 bool LabelRenderer::WINP35A(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice, const QString& pvPriceCap,
-                     const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
-                     const QVariant& pvPrintCount, const QString& pvTblName) {
+                            const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
+                            const QVariant& pvPrintCount, const QString& pvTblName) {
     Load();
     return drawShopDesign(ShopDesign::WINP35A, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,
@@ -38,8 +38,8 @@ bool LabelRenderer::WINP35A(const QVariant& pvCount, const QString& pvItemName, 
 }
 
 bool LabelRenderer::XBTP40(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice, const QString& pvPriceCap,
-                    const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
-                    const QVariant& pvPrintCount, const QString& pvTblName) {
+                           const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
+                           const QVariant& pvPrintCount, const QString& pvTblName) {
     Load();
     return drawShopDesign(ShopDesign::XBTP40, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,
@@ -47,8 +47,8 @@ bool LabelRenderer::XBTP40(const QVariant& pvCount, const QString& pvItemName, c
 }
 
 bool LabelRenderer::WINP40(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice, const QString& pvPriceCap,
-                    const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
-                    const QVariant& pvPrintCount, const QString& pvTblName) {
+                           const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
+                           const QVariant& pvPrintCount, const QString& pvTblName) {
     Load();
     return drawShopDesign(ShopDesign::WINP40, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,
@@ -56,8 +56,8 @@ bool LabelRenderer::WINP40(const QVariant& pvCount, const QString& pvItemName, c
 }
 
 bool LabelRenderer::WINP35(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice, const QString& pvPriceCap,
-                    const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
-                    const QVariant& pvPrintCount, const QString& pvTblName) {
+                           const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
+                           const QVariant& pvPrintCount, const QString& pvTblName) {
     Load();
     return drawCompactDesign(CompactDesign::WINP35, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,
@@ -65,8 +65,8 @@ bool LabelRenderer::WINP35(const QVariant& pvCount, const QString& pvItemName, c
 }
 
 bool LabelRenderer::WINP35_NSP(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice, const QString& pvPriceCap,
-                        const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
-                        const QVariant& pvPrintCount, const QString& pvTblName) {
+                               const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
+                               const QVariant& pvPrintCount, const QString& pvTblName) {
     Load();
     return drawCompactDesign(CompactDesign::WINP35_NSP, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,
@@ -74,8 +74,8 @@ bool LabelRenderer::WINP35_NSP(const QVariant& pvCount, const QString& pvItemNam
 }
 
 bool LabelRenderer::WINP25D(const QVariant& pvCount, const QString& pvItemName, const QVariant& pvPrice, const QString& pvPriceCap,
-                     const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
-                     const QVariant& pvPrintCount, const QString& pvTblName) {
+                            const QString& pvItemNote, const QString& pvCheckNo, const QVariant& pvTotalCount,
+                            const QVariant& pvPrintCount, const QString& pvTblName) {
     Load();
     return drawCompactDesign(CompactDesign::WINP25D, vsp_, settings_,
                           {pvCount, pvItemName, pvPrice, pvPriceCap, pvItemNote, pvCheckNo, pvTotalCount,

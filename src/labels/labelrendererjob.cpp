@@ -1,4 +1,4 @@
-// The label window's label job: the window's hold around one job, and the
+// The label renderer's label job: the renderer's hold around one job, and the
 // renderers the job draws its labels with.
 
 #include "foundation/cashdrawer.h"
@@ -45,14 +45,14 @@ private:
 }  // namespace
 
 bool LabelRenderer::PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                        const QString& pvPrinter, QString& pvKPMark, const QString& pvKPortType) {
+                               const QString& pvPrinter, QString& pvKPMark, const QString& pvKPortType) {
     WindowDrawer drawer(*this);
     return PrintKPort(pvOrderPID, pvOrderTime, pvKPort, pvPrinter, std::as_const(pvKPMark), pvKPortType, drawer);
 }
 
 bool LabelRenderer::PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                        const QString& pvPrinter, const QString& pvKPMark, const QString& pvKPortType,
-                        LabelDrawer& drawer) {
+                               const QString& pvPrinter, const QString& pvKPMark, const QString& pvKPortType,
+                               LabelDrawer& drawer) {
     const render::JobHold hold(busy_, QStringLiteral("PrintKPort"), QStringLiteral("label"),
                                QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort));
     if (!hold.held()) return false;

@@ -1,4 +1,4 @@
-// The label window's direct port output: the port numbers, the cut and the
+// The label renderer's direct port output: the port numbers, the cut and the
 // label writers' frames (texts made safe, the shop remark reread, the port
 // of the bar-code labels held for the call, errors reported in a box).
 
@@ -74,7 +74,7 @@ bool onOwnPort(LabelPorts& ports, const QString& port, const QString& procName,
 using TextLabelWriter = void (*)(const PortOut&, const TextLabelCall&, const QString&);
 
 // A text label run on the caller's open port, with the shop remark read
-// afresh into the window first.
+// afresh into the renderer first.
 bool textLabels(LabelRenderer& w, LabelPorts& ports, qint16 fno, const QString& procName, const TextLabelCall& call,
                 TextLabelWriter writer) {
     try {
@@ -119,8 +119,8 @@ void LabelRenderer::CutLabel(qint16 piFNo) {
 void LabelRenderer::OpenDrawer(const QVariant& pvControlCode) { (void)pvControlCode; }
 
 bool LabelRenderer::L90P35(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvPriceCap,
-                    const QString& pvRemark, qint16 piFNo, const QString& pvCheckNo, int pvTotalCount,
-                    int pvPrintCount, const QString& pvTblName) {
+                           const QString& pvRemark, qint16 piFNo, const QString& pvCheckNo, int pvTotalCount,
+                           int pvPrintCount, const QString& pvTblName) {
     return textLabels(*this, ports_, piFNo, QStringLiteral("frmL90_L90P35"),
                       safeCall(pvCount, pvItemName, pvPrice, pvPriceCap, pvRemark, pvCheckNo, pvTotalCount,
                                pvPrintCount, pvTblName),
@@ -128,8 +128,8 @@ bool LabelRenderer::L90P35(int pvCount, const QString& pvItemName, const QString
 }
 
 bool LabelRenderer::ARGP35(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvPriceCap,
-                    const QString& pvRemark, qint16 piFNo, const QString& pvCheckNo, int pvTotalCount,
-                    int pvPrintCount, const QString& pvTblName) {
+                           const QString& pvRemark, qint16 piFNo, const QString& pvCheckNo, int pvTotalCount,
+                           int pvPrintCount, const QString& pvTblName) {
     return textLabels(*this, ports_, piFNo, QStringLiteral("frmL90_ARGP35"),
                       safeCall(pvCount, pvItemName, pvPrice, pvPriceCap, pvRemark, pvCheckNo, pvTotalCount,
                                pvPrintCount, pvTblName),
@@ -137,8 +137,8 @@ bool LabelRenderer::ARGP35(int pvCount, const QString& pvItemName, const QString
 }
 
 bool LabelRenderer::BL_50X55(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvItemCode,
-                      const QString& pvLine1, const QString& pvLine2, const QString& pvLine3,
-                      const QString& pvProdDate, const QString& pvEndDate, const QString& pvLPTport) {
+                             const QString& pvLine1, const QString& pvLine2, const QString& pvLine3,
+                             const QString& pvProdDate, const QString& pvEndDate, const QString& pvLPTport) {
     const BarcodeLabel label = safeLabel(pvCount, pvItemName, pvPrice, pvItemCode);
     const Bl50x55Texts texts{safe(pvLine1),   safe(pvLine2),  safe(pvLine3),
                              safe(pvProdDate), safe(pvEndDate), safe(CustName)};
@@ -147,14 +147,14 @@ bool LabelRenderer::BL_50X55(int pvCount, const QString& pvItemName, const QStri
 }
 
 bool LabelRenderer::BL_40x25(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvItemCode,
-                      const QString& pvPrinter) {
+                             const QString& pvPrinter) {
     const BarcodeLabel label = safeLabel(pvCount, pvItemName, pvPrice, pvItemCode);
     return onOwnPort(ports_, pvPrinter, QStringLiteral("frmL90_BL_40x25"),
                      [&](const PortOut& out) { writeBL_40x25(out, label); });
 }
 
 bool LabelRenderer::BL_35X25(int pvCount, const QString& pvItemName, const QString& pvPrice, const QString& pvItemCode,
-                      const QString& pvLPTport) {
+                             const QString& pvLPTport) {
     const BarcodeLabel label = safeLabel(pvCount, pvItemName, pvPrice, pvItemCode);
     return onOwnPort(ports_, pvLPTport, QStringLiteral("frmL90_BL_35X25"),
                      [&](const PortOut& out) { writeBL_35X25(out, label); });

@@ -1,7 +1,7 @@
 #pragma once
-// What the dispatcher and the reprint button use of the label window: the
+// What the dispatcher and the reprint button use of the label renderer: the
 // label job of one order round, the number of its run and the rows it read.
-// The service depends on this interface only, never on the window itself.
+// The service depends on this interface only, never on the renderer itself.
 
 #include "render/rowsread.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The label settings of the label window, read once when it loads: the left
+// The label settings of the label renderer, read once when it loads: the left
 // margin from the registry, the rest from xxPARAM. Every value has its
 // default before the load begins.
 
@@ -18,7 +18,7 @@ struct LabelSettings {
     double KPLabelFontSize = 12;  // points, 5 or more
 };
 
-// Reads the settings in the window's load order, with `printDefaults`
+// Reads the settings in the renderer's load order, with `printDefaults`
 // (given the left margin) between the margin and the parameters. The first
 // step that fails ends the load with one box under "Form_Load"; what it did
 // not reach keeps its default.

@@ -11,7 +11,7 @@ namespace kp::labels {
 // Sends bytes to the writer's port; raises when the port fails.
 using PortOut = std::function<void(const QByteArray&)>;
 
-// The text label writers' arguments. The texts are data: the window strips
+// The text label writers' arguments. The texts are data: the renderer strips
 // their control characters before a writer sees them.
 struct TextLabelCall {
     int count = 0;  // copies; none below 1

@@ -1,6 +1,6 @@
 #pragma once
 // The price sticker: identical two-line stickers of an item code and its
-// price, drawn into the document the caller began on the label window's
+// price, drawn into the document the caller began on the label renderer's
 // print control.
 
 #include "labels/labelsettings.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A renderer window's hold on its print control and job values for one job.
+// A renderer's hold on its print control and job values for one job.
 // A job that arrives while another runs (through event pumping) must touch
 // neither: it is refused and recorded, and the running job goes on.
 
@@ -17,7 +17,7 @@ public:
     JobHold(const JobHold&) = delete;
     JobHold& operator=(const JobHold&) = delete;
 
-    // True when this job holds the window.
+    // True when this job holds the renderer.
     bool held() const { return held_; }
 
 private:

@@ -1,8 +1,8 @@
 #pragma once
 // What the dispatcher and the reprint button use of the kitchen-ticket
-// renderer window: the ticket call, the number of its last job, the rows it
+// ticket renderer: the ticket call, the number of its last job, the rows it
 // read, the ticket layout and the installed-printer check. The
-// service depends on this interface only, never on the window itself.
+// service depends on this interface only, never on the renderer itself.
 
 #include "render/rowsread.h"
 
@@ -29,7 +29,7 @@ public:
     virtual bool IsPrinterInstalled(const QString& pvPrinter) = 0;
 
     // The ticket layout: "ORDER", "KPAlertQty" or anything else. Reading or
-    // writing it loads the window first, so a value set after the load holds.
+    // writing it loads the renderer first, so a value set after the load holds.
     virtual QString KPortFORM() = 0;
     virtual void setKPortFORM(const QString& form) = 0;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The print conventions every ticket and strip of the renderer window shares:
+// The print conventions every ticket and strip of the ticket renderer shares:
 // switching the receipt printer to red and back, the red marker, the buzzer,
 // rule lines and the per-printer job log line.
 

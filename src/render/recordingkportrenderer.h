@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in for the renderer window in the dispatcher's tests: it records
+// A stand-in for the ticket renderer in the dispatcher's tests: it records
 // every call and answers as the test scripted it, printing nothing.
 
 #include "render/kportrenderer.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer window's fixed printer samples: two receipt slips and a
+// The ticket renderer's fixed printer samples: two receipt slips and a
 // three-page label sample, each one document on the named printer. They
 // exist for checking a printer by hand; the service prints its own
 // printer-test slip and never calls them.

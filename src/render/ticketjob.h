@@ -1,5 +1,5 @@
 #pragma once
-// The state of the job the renderer window is printing: set by the order
+// The state of the job the ticket renderer is printing: set by the order
 // ticket's set-up, read by the ticket's parts and by the strips of the same
 // job. Every job starts from a fresh one.
 
@@ -12,7 +12,7 @@
 namespace kp::render {
 
 struct TicketJob {
-    // Shared with the strips (named as the window names them).
+    // Shared with the strips (named as the renderer names them).
     QString KPortOrderNote;
     bool KPortBellDone = false;
     QString KPortTitle;

@@ -82,8 +82,8 @@ bool TicketRenderer::IsPrinterInstalled(const QString& pvPrinter) {
 }
 
 bool TicketRenderer::PrintKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                           const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem,
-                           bool pvPreview, const std::optional<QString>& pvNoSort) {
+                                const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem,
+                                bool pvPreview, const std::optional<QString>& pvNoSort) {
     // One print control and one set of job values: a call that arrives
     // through event pumping while a job runs must not touch either.
     if (busy_) {
@@ -109,7 +109,7 @@ bool TicketRenderer::PrintKPort(const QString& pvOrderPID, const QString& pvOrde
 }
 
 bool TicketRenderer::ESCKPort(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                         const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool) {
+                              const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool) {
     // The order ticket's hand-off runs inside the order ticket's hold, once;
     // any other call while a job runs arrived through event pumping.
     const bool handOff = busy_ && escHandOff_;
@@ -141,7 +141,7 @@ bool TicketRenderer::ESCKPort(const QString& pvOrderPID, const QString& pvOrderT
 }
 
 bool TicketRenderer::ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int, const QString&,
-                             const QString& pvKPName) {
+                                  const QString& pvKPName) {
     Load();
     return EscStrip(*this, pvPrintSNo, pvKPName).print(row);
 }
@@ -155,14 +155,15 @@ bool TicketRenderer::exclusive(const QString& procName, const QString& subject, 
 }
 
 bool TicketRenderer::PrintListItem(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                              const QString& pvPrinter, const QString& pvPrintList, const QString&, bool pvPreview) {
+                                   const QString& pvPrinter, const QString& pvPrintList, const QString&,
+                                   bool pvPreview) {
     return exclusive(QStringLiteral("PrintListItem"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort), [&] {
         return ListItemTicket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPrintList, pvPreview}).print();
     });
 }
 
 bool TicketRenderer::PrintList58(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
-                            const QString& pvPrinter, const QString&, const QString&, bool pvPreview) {
+                                 const QString& pvPrinter, const QString&, const QString&, bool pvPreview) {
     return exclusive(QStringLiteral("PrintList58"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort), [&] {
         rows_ = {};
         job_ = TicketJob{};
@@ -171,8 +172,8 @@ bool TicketRenderer::PrintList58(const QString& pvOrderPID, const QString& pvOrd
 }
 
 bool TicketRenderer::PrintKDSitem(const QString& pvItemName, const QVariant& pvBeginRNo, const QVariant& pvEndRNo,
-                             const QString& pvKPort, const QString& pvPrinter, const QString&, const QString&,
-                             QString& pvKSMark) {
+                                  const QString& pvKPort, const QString& pvPrinter, const QString&, const QString&,
+                                  QString& pvKSMark) {
     // Row numbers are whole: a fractional bound keeps the rows inside it;
     // an absurd one is held to a range every row number lies in.
     const auto bound = [](const QVariant& v, double (*whole)(double)) {
@@ -249,7 +250,7 @@ bool TicketRenderer::checkList(const QString& procName, const QString& subject, 
 }
 
 bool TicketRenderer::Print_KList(const QString& pvOrderPID, const QString& pvOrderTime,
-                            const std::optional<QString>& pvKPortPrinter) {
+                                 const std::optional<QString>& pvKPortPrinter) {
     return checkList(QStringLiteral("Print_KList"), QStringLiteral("check list of order ") + pvOrderPID,
                      [&](CheckLists& l) { return l.Print_KList(pvOrderPID, pvOrderTime, pvKPortPrinter); });
 }
@@ -260,13 +261,13 @@ bool TicketRenderer::Print_KListENG(const QString& pvOrderPID, const QString& pv
 }
 
 bool TicketRenderer::Print_KList_WK(const QString& pvOrderPID, const QString& pvOrderTime,
-                               const std::optional<QString>& pvKPortPrinter) {
+                                    const std::optional<QString>& pvKPortPrinter) {
     return checkList(QStringLiteral("Print_KList_WK"), QStringLiteral("check list of order ") + pvOrderPID,
                      [&](CheckLists& l) { return l.Print_KList_WK(pvOrderPID, pvOrderTime, pvKPortPrinter); });
 }
 
 bool TicketRenderer::Print_KList2(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPortPrinter,
-                             const QString& pvListKPType) {
+                                  const QString& pvListKPType) {
     return checkList(QStringLiteral("Print_KList2"), QStringLiteral("check list of order ") + pvOrderPID,
                      [&](CheckLists& l) {
                          return l.Print_KList2(pvOrderPID, pvOrderTime, pvKPortPrinter, pvListKPType);
@@ -286,7 +287,7 @@ bool TicketRenderer::PrintCheck(const QString& pvCPrinter, const QString& pvChec
     if (!drawn) return false;
     if (pvPreview) showCheckPreview(drawn, pvCheckNo);
     os::clock().doEvents();
-    // The printer chosen before comes back; before the window's first job
+    // The printer chosen before comes back; before the renderer's first job
     // none was chosen, and one removed since cannot be.
     try {
         if (!chosenBefore.isEmpty()) vsp_.setDevice(chosenBefore);
@@ -296,7 +297,7 @@ bool TicketRenderer::PrintCheck(const QString& pvCPrinter, const QString& pvChec
 }
 
 bool TicketRenderer::PrintChgNote(const QString& pvPrinter, const QString& pvTblName, const QString& pvNewTblName,
-                             const QString& pvChgNote) {
+                                  const QString& pvChgNote) {
     const QString proc = QStringLiteral("PrintChgNote");
     bool bell = false;
     const bool printed = exclusive(proc, QStringLiteral("table-change notice on ") + pvPrinter, [&] {
@@ -309,7 +310,7 @@ bool TicketRenderer::PrintChgNote(const QString& pvPrinter, const QString& pvTbl
 }
 
 bool TicketRenderer::PrintKListKorvel(const QString& pvOrderPID, const QString& pvOrderTime,
-                                 const QString& pvKPortPrinter) {
+                                      const QString& pvKPortPrinter) {
     const QString proc = QStringLiteral("frmTMSlip_PrintKListKorvel");
     return exclusive(proc, QStringLiteral("table tags of order ") + pvOrderPID, [&] {
         return runQuietly(vsp_, proc, [&] { printPortionTags(vsp_, pvOrderPID, pvOrderTime, pvKPortPrinter); });

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer window of the kitchen tickets: never shown, created once for
+// The renderer of the kitchen tickets: never shown, created once for
 // the process. It owns the print control every ticket and strip is drawn on,
 // the settings it reads once when it loads, and the state of the job being
 // printed.
@@ -76,7 +76,7 @@ public:
     // `pvEndRNo` (numbers, or text read as a number), summed per variant,
     // then marked with the strip's number, which `pvKSMark` receives. True
     // also when there was nothing to print; False when the printer or the
-    // window cannot be had, the strip could not be printed or its rows could
+    // renderer cannot be had, the strip could not be printed or its rows could
     // not be marked. It leaves KPortSlipNo, KPortTitle and KPortRNos alone.
     // `pvPrintList` and `pvPrintItem` are not used; nothing in the service
     // calls it.
@@ -93,13 +93,13 @@ public:
     // The label sample; a printer not installed under exactly that name gets
     // the box "<name>未安裝" and False, nothing printed.
     bool Test_L90P35(const QString& pvKPortDevice);
-    // The ticket variants this window offers the dispatcher.
+    // The ticket variants this renderer offers the dispatcher.
     VariantTickets variantTickets();
 
     // The check lists ("菜口單") of an order round, or of every open row of
     // the order when the round time is empty; nothing in the service calls
-    // them. Each pumps pending events once and then holds the window (a call
-    // while a job runs is refused); its boxes show once the window is free.
+    // them. Each pumps pending events once and then holds the renderer (a call
+    // while a job runs is refused); its boxes show once the renderer is free.
     // True when the list printed; False when the printer is not installed,
     // the order or its rows are missing, or the list failed. Without a
     // printer, the registry value OPrinter2.
@@ -114,9 +114,9 @@ public:
                       const QString& pvListKPType);
 
     // The customer check, the table-change notice and the portion tags;
-    // nothing in the service calls them. Each holds the window while its
+    // nothing in the service calls them. Each holds the renderer while its
     // document is drawn (a call while a job runs is refused) and pumps
-    // events, shows its boxes or its preview only once the window is free.
+    // events, shows its boxes or its preview only once the renderer is free.
     //
     // The customer check ("結帳單") of `pvCheckNo` on `pvCPrinter`, or, with
     // `pvPreview`, shown in the preview window until the operator closes it.
@@ -208,11 +208,11 @@ public:
 
 private:
     void applyPrintDefaults();
-    // Runs `job` under the window's hold; a call that arrives while another
+    // Runs `job` under the renderer's hold; a call that arrives while another
     // job runs is refused (false, an error record under `procName`).
     template <typename Job>
     bool exclusive(const QString& procName, const QString& subject, Job&& job);
-    // A check list: events pumped, then `job` under the window's hold; its
+    // A check list: events pumped, then `job` under the renderer's hold; its
     // boxes after the hold.
     template <typename Job>
     bool checkList(const QString& procName, const QString& subject, Job&& job);

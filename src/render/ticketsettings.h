@@ -1,5 +1,5 @@
 #pragma once
-// The ticket-printing settings of the renderer window, read once when it
+// The ticket-printing settings of the ticket renderer, read once when it
 // loads: parameters of xxPARAM and per-user registry values of application
 // "DO3" (sections "KP" and "TM"), with their defaults and transforms.
 
@@ -93,7 +93,7 @@ struct LoadedSettings {
     QString KPortFORM;  // "ORDER", "KPAlertQty" or ""
 };
 
-// Reads every setting in the window's load order. A step that fails is
+// Reads every setting in the renderer's load order. A step that fails is
 // reported with a box under "Form_Load" and the load goes on.
 LoadedSettings loadTicketSettings(const SettingSources& src);
 

@@ -1,11 +1,11 @@
 #pragma once
-// What the dispatcher uses of the ticket variants of the renderer window:
+// What the dispatcher uses of the ticket variants of the ticket renderer:
 // the 58 mm ticket, the ESC/POS ticket and the item-list ticket. Each call
 // is one entry of its own, empty until that variant is built, so a port of a
 // variant that is not there stays pending instead of failing. The variants
 // number their jobs in the ticket renderer's KPortSlipNo and report the rows
 // they read in its KPortRNos: the entries and the ticket renderer belong to
-// the same window.
+// the same renderer.
 
 #include <QString>
 #include <functional>

@@ -46,7 +46,9 @@ ui::FlexGrid* hiddenGrid(QWidget* parent) {
 MainWindowHooks withDefaults(MainWindowHooks h) {
     if (!h.tray) h.tray = std::make_unique<QtTrayIcon>();
     if (!h.timedMessage)
-        h.timedMessage = [](const QString& message, int seconds) { timedMessage().SHOWMSG(message, QVariant(seconds)); };
+        h.timedMessage = [](const QString& message, int seconds) {
+            kp::timedMessage().SHOWMSG(message, QVariant(seconds));
+        };
     if (!h.installedPrinters) h.installedPrinters = [] { return spool::spooler().printers(); };
     if (!h.quit) h.quit = [](int code) { QCoreApplication::exit(code); };
     if (!h.service.printerState) h.service.printerState = [](const QString& p) { return QueryPrinterState(p); };
@@ -74,7 +76,7 @@ MainWindow::MainWindow(MainWindowHooks hooks) : hooks_(withDefaults(std::move(ho
     connectEvents();
     if (!hooks_.service.tmSlip) {
         hooks_.service.tmSlip = [this]() -> render::KPortRenderer& { return ticketRenderer(); };
-        // The renderer window is made on first use: each variant reaches it
+        // The ticket renderer is made on first use: each variant reaches it
         // through a call of its own.
         const auto onWindow = [this](auto variant) -> render::VariantTicketCall {
             return [this, variant](const QString& pid, const QString& time, const QString& port,

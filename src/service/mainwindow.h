@@ -142,9 +142,9 @@ public:
 
     // Start, Stop, the delayed start, the service tick and the dispatcher.
     std::unique_ptr<ServiceControl> service;
-    // The kitchen-ticket renderer window, created on its first use.
+    // The ticket renderer, created on its first use.
     render::TicketRenderer& ticketRenderer();
-    // The label window, created on its first use; it loads its settings at
+    // The label renderer, created on its first use; it loads its settings at
     // its first job.
     labels::LabelRenderer& labelRenderer();
     // The reprint, the printer tests and the printer changes.

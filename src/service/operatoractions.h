@@ -27,9 +27,9 @@ class MainWindow;
 struct ActionDeps {
     // The POS database connection (gCN when left empty).
     std::function<db::Connection&()> connection;
-    // The ticket renderer window, created on its first use.
+    // The ticket renderer, created on its first use.
     std::function<render::KPortRenderer&()> tmSlip;
-    // The label window, created on its first use.
+    // The label renderer, created on its first use.
     LabelRunSource labels;
     // getParamValue when left empty.
     std::function<bool(const QString& id, QString& value)> param;

@@ -1,7 +1,7 @@
 #pragma once
-// The renderer windows as the dispatcher reaches them. The ticket renderer
+// The renderers as the dispatcher reaches them. The ticket renderer
 // is always there; each ticket variant joins when it is built (until then an
-// empty entry leaves the groups of its ports pending). The label window is
+// empty entry leaves the groups of its ports pending). The label renderer is
 // created at its first use.
 
 #include "labels/labelrun.h"
@@ -12,7 +12,7 @@
 
 namespace kp::service {
 
-// The label window, created at its first use.
+// The label renderer, created at its first use.
 using LabelRunSource = std::function<labels::LabelRun&()>;
 
 struct Renderers {

@@ -27,11 +27,11 @@ class MainWindow;
 struct ServiceDeps {
     // The POS database connection (gCN when left empty).
     std::function<db::Connection&()> connection;
-    // The ticket renderer window, created on its first use.
+    // The ticket renderer, created on its first use.
     std::function<render::KPortRenderer&()> tmSlip;
     // The ticket variants (each entry empty until built).
     render::VariantTickets variants;
-    // The label window, created on its first use.
+    // The label renderer, created on its first use.
     LabelRunSource labels;
     // QueryPrinterState of the printer-status queries ("" when fine).
     std::function<QString(const QString& printer)> printerState;

@@ -175,7 +175,7 @@ TEST(ShopDesigns, ABadCountIsAnErrorWithItsBox) {
 }
 
 // Every design but WINP50A reads the shop remark afresh and leaves it in the
-// window for later labels; WINP50A prints the one the window loaded.
+// renderer for later labels; WINP50A prints the one the renderer loaded.
 TEST(ShopDesigns, TheShopRemarkIsReloadedExceptByWINP50A) {
     LabelWorld t;
     t.param("SlipRemark1", "舊的");

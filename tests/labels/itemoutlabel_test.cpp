@@ -113,7 +113,7 @@ TEST(ItemOutLabel, LeavesNoHalfDocument) {
     EXPECT_EQ(jobs(other), 1);
 }
 
-// A label job that arrives while another runs on the window is refused.
+// A label job that arrives while another runs on the renderer is refused.
 TEST(ItemOutLabel, ANestedCallIsRefused) {
     LabelWorld t;
     t.exec("INSERT INTO ORDERH (OrderPID, Remark) VALUES ('A5-0031', '')");

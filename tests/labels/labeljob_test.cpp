@@ -1,4 +1,4 @@
-// The label job of a label port over a real label window on the folder
+// The label job of a label port over a real label renderer on the folder
 // printer "L1" (recording back end): what it hands each renderer, its
 // numbers and marks, its filters and bell, and its failures.
 
@@ -376,7 +376,7 @@ TEST_F(LabelJobTest, AJobArrivingWhileOneRunsIsRefusedAndTheRunningJobGoesOn) {
     EXPECT_TRUE(world.errorLog().contains(QStringLiteral("A label job is already running")));
 }
 
-// The window's own renderers draw the labels; a port type without a label
+// The label renderer's own designs draw the labels; a port type without a label
 // design prints no blank labels: the job fails and submits nothing.
 TEST_F(LabelJobTest, TheWindowDrawsEachLabelInThePortsDesign) {
     world.item(QStringLiteral("炒飯"), 2, 200);
@@ -405,7 +405,7 @@ TEST_F(LabelJobTest, TheWindowDrawsEachLabelInThePortsDesign) {
     }
 }
 
-// Unit labels through the window's renderers: each shows one unit's share
+// Unit labels through the label renderer's designs: each shows one unit's share
 // of the add-ons (an add-on that divides evenly among the units per unit,
 // any other whole) and, on "WINP35", one unit's amount in whole currency
 // units; the listed add-on rows get the item's number on "L90P35" and

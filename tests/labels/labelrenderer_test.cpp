@@ -1,4 +1,4 @@
-// The label window itself: the settings it loads once, the print control it
+// The label renderer itself: the settings it loads once, the print control it
 // prepares, and the installed-printer check.
 
 #include "labelworld.h"
@@ -81,7 +81,7 @@ TEST(LabelRenderer, PreparesItsOwnPrintControlForLabels) {
     EXPECT_FALSE(vsp.Preview());
 }
 
-// Settings are read when the window loads and never again: a second use
+// Settings are read when the renderer loads and never again: a second use
 // keeps them although the parameter table changed; only the shop remark
 // takes the value its setter stores.
 TEST(LabelRenderer, ASecondUseReadsNothingAgain) {

@@ -1,5 +1,5 @@
 #pragma once
-// One label window over a fresh POS database and a folder label printer
+// One label renderer over a fresh POS database and a folder label printer
 // "L1" (a wide label, so item lines do not wrap unless a test narrows it),
 // with the recording back end, for the label tests.
 

@@ -1,4 +1,4 @@
-// The label window's direct port output: port numbers and refused ports,
+// The label renderer's direct port output: port numbers and refused ports,
 // the cut, and the byte streams of the ESC/POS and PPLA label writers.
 // Ports are mapped to plain files standing in for the devices.
 

@@ -54,7 +54,7 @@ struct DisplayForTest {
 }  // namespace
 
 // The head's lines at Y 500, 900, 1200 and 1500 from the check's own left
-// offset, whatever the window's TMXLT.
+// offset, whatever the renderer's TMXLT.
 TEST(CheckHead, PlacesItsLinesFromTheTopOfTheCheck) {
     CheckWorld t;
     settings::SaveSetting("DO3", "TM", "TMXLT", "200");
@@ -105,7 +105,7 @@ TEST(CheckHead, FieldsOfBilledAndUnbilledChecks) {
 }
 
 // A head that fails leaves its later lines out, is reported once, and the
-// check is completed; its box shows once the window is free.
+// check is completed; its box shows once the renderer is free.
 TEST(CheckHead, AFailureIsReportedOnceAndTheCheckGoesOn) {
     CheckWorld t;
     // The head stops at its failing time line; the items go on where it stopped.
@@ -161,7 +161,7 @@ TEST(CheckTail, AtTheBottomOfThePrintersPage) {
     }
 }
 
-// The preview shows the ended check while the window is free: a kitchen
+// The preview shows the ended check while the renderer is free: a kitchen
 // ticket prints meanwhile; afterwards Preview is off, the layout and the
 // offset are as loaded and the printer chosen before is back.
 TEST(CheckPreview, ShowsTheCheckWhileKitchenTicketsPrint) {

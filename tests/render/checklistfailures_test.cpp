@@ -1,6 +1,6 @@
 // What a check list does when it cannot print: no printer, no order, no
 // rows, a failed number draw, an error inside the document, a call while
-// another job holds the window; and the bad inputs it prints through.
+// another job holds the renderer; and the bad inputs it prints through.
 
 #include "checklistlines.h"
 #include "titlerefusingspooler.h"
@@ -120,7 +120,7 @@ TEST(CheckListFailures, FailedDraw) {
 
 // An error inside the document: the document is abandoned, the error is
 // recorded under the layout's name (the step marker where it keeps one),
-// boxes show once the window is free, and the next kitchen ticket prints.
+// boxes show once the renderer is free, and the next kitchen ticket prints.
 TEST(CheckListFailures, ErrorInsideTheDocument) {
     struct Case {
         const char* what;
@@ -150,7 +150,7 @@ TEST(CheckListFailures, ErrorInsideTheDocument) {
         t.param("PrintKListENG", c.english);
         t.header();
         checkItem(t, "牛肉麵", 1, 120, {{"KPort", "K1"}});
-        // While the box is open the window is free: a kitchen ticket prints.
+        // While the box is open the renderer is free: a kitchen ticket prints.
         bool ticketDuringBox = false;
         t.env.notifier.display = true;
         t.env.notifier.whileOpen = [&](const RecordingNotifier::Box&) { ticketDuringBox = t.print(); };
@@ -167,7 +167,7 @@ TEST(CheckListFailures, ErrorInsideTheDocument) {
     }
 }
 
-// A check list asked for while a kitchen ticket holds the window is refused;
+// A check list asked for while a kitchen ticket holds the renderer is refused;
 // a ticket that arrives while a check list pumps events prints first.
 TEST(CheckListFailures, NestedCalls) {
     Globals g;

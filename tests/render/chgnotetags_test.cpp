@@ -64,8 +64,8 @@ TEST(TableChangeNotice, PrintsItsFiveLines) {
     EXPECT_EQ(t.jobCount("K1"), 2);
 }
 
-// The notice's own bell rule; the window's bell flag stays as it was, and
-// the events are pumped after the document has ended and the window is
+// The notice's own bell rule; the renderer's bell flag stays as it was, and
+// the events are pumped after the document has ended and the renderer is
 // free.
 TEST(TableChangeNotice, BellRule) {
     struct Case {

@@ -211,7 +211,7 @@ TEST(CustomerCheck, FailuresPrintNothing) {
     }
 }
 
-// The window's first job is a check: nothing to put back, and it is True.
+// The renderer's first job is a check: nothing to put back, and it is True.
 TEST(CustomerCheck, AsTheWindowsFirstJob) {
     CheckWorld t;
     t.bill();

@@ -362,7 +362,7 @@ TEST(List58Ticket, Rows) {
         t.insert("TBLAREA", {{"AreaNo", 1}, {"Remark", ""}});
         t.header();
         c.rows(t);
-        t.w->setKPortFORM(c.form);  // loads the window's settings
+        t.w->setKPortFORM(c.form);  // loads the renderer's settings
         ASSERT_TRUE(print58(t));
         EXPECT_EQ(bodyLines(t), c.body);
         EXPECT_TRUE(t.lines().contains(QRegularExpression("^black \\[共" + c.total + "項\\].*")));

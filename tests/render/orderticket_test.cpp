@@ -386,7 +386,7 @@ TEST(OrderTicket, AFailedSortReQueryAbandonsTheTicket) {
     EXPECT_EQ(t.jobCount(), 0);
     EXPECT_FALSE(t.w->vsp().IsDocOpen());
     EXPECT_TRUE(t.errorLog().contains(QStringLiteral("處理程序: (PrintKPort)")));
-    // The window is free for the next job.
+    // The renderer is free for the next job.
     t.exec("CREATE TABLE MENUITEM (TypeNo NUMERIC(6), ItemNo VARCHAR(20), ItemName VARCHAR(50), Remark VARCHAR(100), "
            "ItemCode VARCHAR(20))");
     EXPECT_TRUE(t.print());

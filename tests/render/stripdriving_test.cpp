@@ -59,7 +59,7 @@ public:
         return value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE ItemName = ?"), {name});
     }
     int apLogRows() { return value(QStringLiteral("SELECT count(*) FROM xxAPLOG")).toInt(); }
-    // The window on `spooler` (a hook around the folder printers).
+    // The renderer on `spooler` (a hook around the folder printers).
     void printThrough(spool::Spooler& spooler) {
         w = std::make_unique<render::TicketRenderer>(spooler, printdoc::PrinterProfiles(env.path("profiles.ini")));
         const auto recording = std::make_shared<printdoc::RecordingBackend>();

@@ -1,5 +1,5 @@
 #pragma once
-// Item strips on their own: the renderer window over a fresh POS database,
+// Item strips on their own: the ticket renderer over a fresh POS database,
 // a strip called on the round's rows positioned on one item, the recording
 // back end.
 

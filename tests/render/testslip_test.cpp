@@ -1,4 +1,4 @@
-// The window's printer samples: what each prints, how it numbers itself, and
+// The renderer's printer samples: what each prints, how it numbers itself, and
 // that a failure or a running job leaves the control fit for the next ticket.
 
 #include "ticketworld.h"

@@ -1,4 +1,4 @@
-// The renderer window itself: the installed-printer check, the layout it
+// The ticket renderer itself: the installed-printer check, the layout it
 // loads, and the order-round number its heading uses.
 
 #include "ticketworld.h"

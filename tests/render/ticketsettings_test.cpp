@@ -1,4 +1,4 @@
-// The renderer window's settings: defaults, transforms and the order in
+// The ticket renderer's settings: defaults, transforms and the order in
 // which the layout is decided.
 
 #include "platform/core/error.h"

@@ -1,5 +1,5 @@
 #pragma once
-// One renderer window over a fresh POS database and folder printers, with
+// One ticket renderer over a fresh POS database and folder printers, with
 // the recording back end, for the order-ticket tests.
 
 #include "platform/db/support/testdatabase.h"
@@ -23,10 +23,10 @@ public:
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<spool::FolderSpooler> spooler;
     std::unique_ptr<render::TicketRenderer> w;
-    // Every document the window prints is checked to fit its paper; the
+    // Every document the renderer prints is checked to fit its paper; the
     // world's end fails the test on any fault.
     std::shared_ptr<LayoutCheckingBackend> layout;
-    // The window's output of `kind` through `inner`, still checked.
+    // The renderer's output of `kind` through `inner`, still checked.
     void useBackend(printdoc::OutputKind kind, std::shared_ptr<const printdoc::Backend> inner);
 
     // Fixture rows (column name -> value).

@@ -137,7 +137,7 @@ bool PickListDialog::PickList(const std::optional<QString>& pvColHead1, const st
 }
 
 bool PickListDialog::PickRST(db::Recordset& pRST, const std::optional<QString>& pvColHead1,
-                        const std::optional<QString>& pvColHead2) {
+                             const std::optional<QString>& pvColHead2) {
     try {
         PickCode.clear();
         Window& w = loaded();
@@ -156,7 +156,7 @@ bool PickListDialog::PickRST(db::Recordset& pRST, const std::optional<QString>& 
 }
 
 bool PickListDialog::ShowPick(const QString& pvSQL, QObject* ptxt1, QObject* ptxt2, const std::optional<QString>& pvLabel1,
-                         const std::optional<QString>& pvLabel2) {
+                              const std::optional<QString>& pvLabel2) {
     try {
         cancelled_ = true;
         Window& w = loaded();

@@ -169,8 +169,8 @@ QuestionBox::Window& QuestionBox::load() {
 }
 
 bool QuestionBox::SHOWMSG(const QVariant& pvMsg, const QString& pvTitle, const QString& pvReturn, db::Recordset* pRST,
-                      const QString& pvButtonOKTitle, const QString& pvButtonCancelTitle, bool pbShortSize,
-                      const QString& pvButtonOptionTitle) {
+                          const QString& pvButtonOKTitle, const QString& pvButtonCancelTitle, bool pbShortSize,
+                          const QString& pvButtonOptionTitle) {
     try {
         const bool okOnly = pvReturn.toUpper() == QStringLiteral("N");
         if (!ui::displayAvailable()) {

@@ -1,7 +1,7 @@
 #pragma once
 // The head context of a customer check: what the check read of its bill
 // before starting the document, for the head to print. It lives on the
-// renderer window and keeps the last check's values.
+// ticket renderer and keeps the last check's values.
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-// The customer check's head and foot on the renderer window. The check
-// places them from its own left offset (0), never from the window's TMXLT.
+// The customer check's head and foot on the ticket renderer. The check
+// places them from its own left offset (0), never from the renderer's TMXLT.
 
 #include "foundation/globals.h"
 #include "platform/core/error.h"

@@ -22,10 +22,10 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-CheckListJob::CheckListJob(TicketRenderer& window, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args)
-    : w_(window),
-      vsp_(window.vsp()),
-      s_(window.settings()),
+CheckListJob::CheckListJob(TicketRenderer& renderer, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args)
+    : w_(renderer),
+      vsp_(renderer.vsp()),
+      s_(renderer.settings()),
       boxes_(boxes),
       p_(std::move(profile)),
       a_(std::move(args)) {}
@@ -35,7 +35,7 @@ bool CheckListJob::print() {
         return run();
     } catch (...) {
         const ErrorValue error = currentError();
-        // A document left open would refuse every later ticket of the window.
+        // A document left open would refuse every later ticket of the renderer.
         abandonDocument(vsp_);
         const QString name = p_.procName + (p_.markerInErrors ? marker_ : QString());
         if (p_.silentErrors)

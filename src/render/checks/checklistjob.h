@@ -1,10 +1,10 @@
 #pragma once
-// One check list on the renderer window's print control, from selecting the
+// One check list on the ticket renderer's print control, from selecting the
 // printer to the ended document: the order read, the item query opened, the
 // list numbered, then the head, the item rows and the closing drawn in the
 // layout of a profile. Any error abandons the document and is reported under
 // the profile's name; its boxes wait in `boxes` until the caller releases
-// the window.
+// the renderer.
 
 #include "render/checks/checklistprofile.h"
 #include "render/checks/deferredboxes.h"
@@ -31,7 +31,7 @@ struct CheckListArgs {
 
 class CheckListJob {
 public:
-    CheckListJob(TicketRenderer& window, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args);
+    CheckListJob(TicketRenderer& renderer, DeferredBoxes& boxes, CheckListProfile profile, CheckListArgs args);
     // True once the document has ended; False when the order or its rows
     // are missing, or after an error.
     bool print();

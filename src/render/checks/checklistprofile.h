@@ -1,6 +1,6 @@
 #pragma once
 // What sets one check-list layout apart from the others. One engine prints
-// every check list; each operation of the renderer window names its layout
+// every check list; each operation of the ticket renderer names its layout
 // here: the standard list, the English list, the MELVO list, the older list
 // and the second station's list.
 
@@ -45,7 +45,7 @@ struct CheckListProfile {
 
     enum class Head { Standard, English, Melvo };
     Head head = Head::Standard;
-    bool noAmounts = false;  // without amounts whatever the window's setting
+    bool noAmounts = false;  // without amounts whatever the renderer's setting
 
     RowColorSwitch redOn;
     RowColorSwitch redOff;

@@ -1,10 +1,10 @@
 #pragma once
-// The five check-list operations of the renderer window and the hand-offs
+// The five check-list operations of the ticket renderer and the hand-offs
 // between them: the standard list gives the job to the MELVO list for that
 // customer, else to the English list when PrintKListENG is "Y"; the MELVO
 // list and the older list give it to the English list the same way. A
 // hand-off runs inside the caller's job and returns its result unchanged.
-// The caller holds the window and shows the boxes afterwards.
+// The caller holds the renderer and shows the boxes afterwards.
 
 #include "render/checks/deferredboxes.h"
 
@@ -19,7 +19,7 @@ struct CheckListArgs;
 
 class CheckLists {
 public:
-    CheckLists(TicketRenderer& window, DeferredBoxes& boxes) : w_(window), boxes_(boxes) {}
+    CheckLists(TicketRenderer& renderer, DeferredBoxes& boxes) : w_(renderer), boxes_(boxes) {}
 
     // Without a printer, the registry value OPrinter2 read now.
     bool Print_KList(const QString& orderPID, const QString& orderTime, const std::optional<QString>& printer);

@@ -1,8 +1,8 @@
 #pragma once
-// The renderer window as the customer check shows it: the ended check in
-// the report window's preview, and the status panel `elaMsg` under it. It
-// holds its own snapshot of the document, so kitchen tickets print on the
-// window's control while the operator looks at the check.
+// The ticket renderer's window as the customer check shows it: the ended
+// check in the report window's preview, and the status panel `elaMsg` under
+// it. It holds its own snapshot of the document, so kitchen tickets print on
+// the renderer's control while the operator looks at the check.
 
 #include "platform/printdoc/document.h"
 

@@ -82,16 +82,16 @@ struct CustomerCheck::Bill {
     QString Remark, VIPNo, PayType;
 };
 
-CustomerCheck::CustomerCheck(TicketRenderer& window, DeferredBoxes& boxes, CustomerCheckArgs args)
-    : w_(window),
-      vsp_(window.vsp()),
-      s_(window.settings()),
-      head_(window.checkHead_),
+CustomerCheck::CustomerCheck(TicketRenderer& renderer, DeferredBoxes& boxes, CustomerCheckArgs args)
+    : w_(renderer),
+      vsp_(renderer.vsp()),
+      s_(renderer.settings()),
+      head_(renderer.checkHead_),
       boxes_(boxes),
       a_(std::move(args)) {}
 
 bool CustomerCheck::print() {
-    // Left on, later documents of the window would be kept for display and
+    // Left on, later documents of the renderer would be kept for display and
     // reported printed.
     struct PreviewBack {
         printdoc::PrintControl& vsp;
@@ -102,7 +102,7 @@ bool CustomerCheck::print() {
         return run();
     } catch (...) {
         const ErrorValue error = currentError();
-        // A document left open would refuse every later ticket of the window.
+        // A document left open would refuse every later ticket of the renderer.
         abandonDocument(vsp_);
         boxes_.error(QStringLiteral("frmTMSlip_PrintCheck"), error);
         return false;
@@ -119,7 +119,7 @@ bool CustomerCheck::run() {
     vsp_.setOption(QStringLiteral("LoadSwitch1"), false);
     vsp_.setPreview(a_.preview);
     // Pages as long as their content have no bottom: the foot goes where
-    // the window's layout puts it.
+    // the renderer's layout puts it.
     const int pageHeight = vsp_.PageHeight();
     bottomY_ = pageHeight > 0 ? pageHeight - 200 : s_.KPortBottomY;
     vsp_.setFontName(QStringLiteral("細明體"));
@@ -179,7 +179,7 @@ bool CustomerCheck::readBill(Bill& b) {
 QString CustomerCheck::payText(const Bill& b) {
     if (b.PayType.isEmpty()) return QStringLiteral("(現收)");
     QString description;
-    // The look-up's own error box must not wait while the window is held.
+    // The look-up's own error box must not wait while the renderer is held.
     holdBoxes();
     const bool found = getCodeDscp(QStringLiteral("PayType"), b.PayType, description);
     releaseBoxes();

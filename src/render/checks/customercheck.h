@@ -1,12 +1,12 @@
 #pragma once
-// One customer check ("結帳單") on the renderer window's print control, from
+// One customer check ("結帳單") on the ticket renderer's print control, from
 // the printer check to the ended document: the bill read, the head context
 // filled, the head, the item table with its merged-order markers, the free
 // items, the card and remark lines, the room charges, the totals and the
 // foot. The check places everything from its own left offset (0) and its
-// own bottom, so the window's settings stay as they were loaded. Any error
+// own bottom, so the renderer's settings stay as they were loaded. Any error
 // abandons the document and is reported under "frmTMSlip_PrintCheck"; its
-// boxes wait in `boxes` until the caller releases the window.
+// boxes wait in `boxes` until the caller releases the renderer.
 
 #include "platform/db/recordset.h"
 
@@ -31,7 +31,7 @@ struct CustomerCheckArgs {
 
 class CustomerCheck {
 public:
-    CustomerCheck(TicketRenderer& window, DeferredBoxes& boxes, CustomerCheckArgs args);
+    CustomerCheck(TicketRenderer& renderer, DeferredBoxes& boxes, CustomerCheckArgs args);
     // True once the document has ended (kept for display when previewed);
     // False otherwise. The control's Preview is as it was afterwards.
     bool print();

@@ -1,6 +1,6 @@
 #pragma once
 // The message and error boxes of a check-list job, held until the job has
-// abandoned or ended its document and the window is free again: tickets
+// abandoned or ended its document and the renderer is free again: tickets
 // keep printing while a box waits for the operator.
 
 #include "platform/core/error.h"

@@ -2,7 +2,7 @@
 // The table-change notice: the heading, the old and the new table, the note
 // and the time of printing on one document, then the buzzer unless the
 // registry switch chkNoBell is "Y" or the printer is "CPrinter". The notice
-// keeps its own bell rule; the window's shared bell flag stays as it is.
+// keeps its own bell rule; the renderer's shared bell flag stays as it is.
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 namespace kp::render {
 
 bool TicketRenderer::PrintKPortItem_A1PS(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                                    const QString& pvCustTotal, const QString& pvKPName) {
+                                         const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return ItemStrip(*this, StripKind::AddOnListing, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }

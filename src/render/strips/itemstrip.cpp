@@ -13,8 +13,8 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-ItemStrip::ItemStrip(TicketRenderer& window, StripKind kind, StripCall call)
-    : StripLayout(window, std::move(call),
+ItemStrip::ItemStrip(TicketRenderer& renderer, StripKind kind, StripCall call)
+    : StripLayout(renderer, std::move(call),
                   kind == StripKind::Standard ? QStringLiteral("PrintKPortShortSize") : QStringLiteral("PrintKPortItem_A1PS")),
       kind_(kind) {}
 

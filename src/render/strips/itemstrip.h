@@ -13,7 +13,7 @@ enum class StripKind { Standard, AddOnListing };
 
 class ItemStrip : StripLayout {
 public:
-    ItemStrip(TicketRenderer& window, StripKind kind, StripCall call);
+    ItemStrip(TicketRenderer& renderer, StripKind kind, StripCall call);
     // True when the strip reached the printer.
     bool print(db::Recordset& rs);
 

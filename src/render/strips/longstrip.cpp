@@ -23,9 +23,9 @@ bool isSetHead(const QString& t) { return t == QStringLiteral("S1") || t == QStr
 
 }  // namespace
 
-LongStrip::LongStrip(TicketRenderer& window, LongStripKind kind, StripCall call)
-    : w_(window),
-      s_(window.settings()),
+LongStrip::LongStrip(TicketRenderer& renderer, LongStripKind kind, StripCall call)
+    : w_(renderer),
+      s_(renderer.settings()),
       kind_(kind),
       c_(std::move(call)),
       proc_(kind == LongStripKind::Long ? QStringLiteral("PrintKPortItem") : QStringLiteral("PrintSortItem")) {}
@@ -156,13 +156,13 @@ void LongStrip::footer(StripDocument& doc) {
 }
 
 bool TicketRenderer::PrintKPortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                               const QString& pvCustTotal, const QString& pvKPName) {
+                                    const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return LongStrip(*this, LongStripKind::Long, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }
 
 bool TicketRenderer::PrintSortItem(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                              const QString& pvCustTotal, const QString& pvKPName) {
+                                   const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return LongStrip(*this, LongStripKind::OlderSimple, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName})
         .print(pRST);

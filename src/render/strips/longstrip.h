@@ -21,7 +21,7 @@ enum class LongStripKind { Long, OlderSimple };
 class LongStrip {
 public:
     // `call`: the number, the running number, the item count and the waiter.
-    LongStrip(TicketRenderer& window, LongStripKind kind, StripCall call);
+    LongStrip(TicketRenderer& renderer, LongStripKind kind, StripCall call);
     // True when the strip reached the printer.
     bool print(db::Recordset& rs);
 

@@ -15,8 +15,8 @@ const QString kY = QStringLiteral("Y");
 
 class QVStrip : StripLayout {
 public:
-    QVStrip(TicketRenderer& window, StripCall call)
-        : StripLayout(window, std::move(call), QStringLiteral("frmTMSlip_PrintKPortQVSlip")) {}
+    QVStrip(TicketRenderer& renderer, StripCall call)
+        : StripLayout(renderer, std::move(call), QStringLiteral("frmTMSlip_PrintKPortQVSlip")) {}
 
     bool print(db::Recordset& rs) {
         prepare(rs, false);
@@ -71,7 +71,7 @@ private:
 }  // namespace
 
 bool TicketRenderer::PrintKPortQVSlip(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                                 const QString& pvCustTotal, const QString& pvKPName) {
+                                      const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return QVStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }

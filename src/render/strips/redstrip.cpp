@@ -25,8 +25,8 @@ QString num(double v) { return text::shortestDecimal(v); }
 
 }  // namespace
 
-RedStrip::RedStrip(TicketRenderer& window, StripCall call)
-    : w_(window), s_(window.settings()), job_(window.job()), c_(std::move(call)) {}
+RedStrip::RedStrip(TicketRenderer& renderer, StripCall call)
+    : w_(renderer), s_(renderer.settings()), job_(renderer.job()), c_(std::move(call)) {}
 
 bool RedStrip::print(db::Recordset& rs) {
     job_.clearFolded();
@@ -156,7 +156,7 @@ void RedStrip::footer(StripDocument& doc) {
 }
 
 bool TicketRenderer::PrintKPortRed(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                              const QString& pvCustTotal, const QString& pvKPName) {
+                                   const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return RedStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }

@@ -18,7 +18,7 @@ struct TicketSettings;
 
 class RedStrip {
 public:
-    RedStrip(TicketRenderer& window, StripCall call);
+    RedStrip(TicketRenderer& renderer, StripCall call);
     // True when the strip reached the printer.
     bool print(db::Recordset& rs);
 

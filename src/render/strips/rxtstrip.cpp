@@ -17,8 +17,8 @@ const QString kY = QStringLiteral("Y");
 
 class RXTStrip : StripLayout {
 public:
-    RXTStrip(TicketRenderer& window, StripCall call)
-        : StripLayout(window, std::move(call), QStringLiteral("PrintKPortItem_RXT")) {}
+    RXTStrip(TicketRenderer& renderer, StripCall call)
+        : StripLayout(renderer, std::move(call), QStringLiteral("PrintKPortItem_RXT")) {}
 
     bool print(db::Recordset& rs) {
         prepare(rs, true);
@@ -96,7 +96,7 @@ private:
 }  // namespace
 
 bool TicketRenderer::PrintKPortItem_RXT(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                                   const QString& pvCustTotal, const QString& pvKPName) {
+                                        const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return RXTStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }

@@ -8,7 +8,7 @@
 namespace kp::render {
 
 bool TicketRenderer::PrintKPortShortSize(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                                    const QString& pvCustTotal, const QString& pvKPName) {
+                                         const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     // The customer layouts come first, then the listing strip; the QV strip
     // is chosen by the item's department once the row is read.

@@ -15,8 +15,8 @@ const QString kY = QStringLiteral("Y");
 
 class Strip2018 : StripLayout {
 public:
-    Strip2018(TicketRenderer& window, StripCall call)
-        : StripLayout(window, std::move(call), QStringLiteral("PrintKPortItem_2018")) {}
+    Strip2018(TicketRenderer& renderer, StripCall call)
+        : StripLayout(renderer, std::move(call), QStringLiteral("PrintKPortItem_2018")) {}
 
     bool print(db::Recordset& rs) {
         prepare(rs, true);
@@ -114,7 +114,7 @@ private:
 }  // namespace
 
 bool TicketRenderer::PrintKPortItem_2018(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                                    const QString& pvCustTotal, const QString& pvKPName) {
+                                         const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return Strip2018(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }

@@ -20,8 +20,8 @@ const QString kArial = QStringLiteral("Arial");
 
 }  // namespace
 
-StripLayout::StripLayout(TicketRenderer& window, StripCall call, QString procName)
-    : w_(window), s_(window.settings()), job_(window.job()), c_(std::move(call)), proc_(std::move(procName)) {}
+StripLayout::StripLayout(TicketRenderer& renderer, StripCall call, QString procName)
+    : w_(renderer), s_(renderer.settings()), job_(renderer.job()), c_(std::move(call)), proc_(std::move(procName)) {}
 
 void StripLayout::prepare(const db::Recordset& rs, bool withMenuRemark) {
     job_.clearFolded();

@@ -1,5 +1,5 @@
 #pragma once
-// What every item strip layout shares: the window's settings and job, the
+// What every item strip layout shares: the renderer's settings and job, the
 // call, the item row read once at the start, and the steps that several
 // layouts print the same way. A layout derives from it and prints its own
 // sequence of steps.
@@ -28,7 +28,7 @@ struct StripCall {
 
 class StripLayout {
 protected:
-    StripLayout(TicketRenderer& window, StripCall call, QString procName);
+    StripLayout(TicketRenderer& renderer, StripCall call, QString procName);
 
     // A fresh strip: nothing listed yet, the item read and looked up.
     void prepare(const db::Recordset& rs, bool withMenuRemark);

@@ -15,7 +15,8 @@ const QString kWideRow = QStringLiteral("3650;");
 
 class WKStrip : StripLayout {
 public:
-    WKStrip(TicketRenderer& window, StripCall call) : StripLayout(window, std::move(call), QStringLiteral("PrintKPortItem_WK")) {}
+    WKStrip(TicketRenderer& renderer, StripCall call)
+        : StripLayout(renderer, std::move(call), QStringLiteral("PrintKPortItem_WK")) {}
 
     bool print(db::Recordset& rs) {
         prepare(rs, true);
@@ -85,7 +86,7 @@ private:
 }  // namespace
 
 bool TicketRenderer::PrintKPortItem_WK(db::Recordset& pRST, const QString& pvPrintSNo, int pvSplitCount,
-                                  const QString& pvCustTotal, const QString& pvKPName) {
+                                       const QString& pvCustTotal, const QString& pvKPName) {
     Load();
     return WKStrip(*this, {pvPrintSNo, pvSplitCount, pvCustTotal, pvKPName}).print(pRST);
 }

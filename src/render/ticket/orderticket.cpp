@@ -12,13 +12,13 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-OrderTicket::OrderTicket(TicketRenderer& window, PrintKPortArgs args)
-    : w_(window),
-      vsp_(window.vsp()),
-      s_(window.settings()),
-      job_(window.job()),
+OrderTicket::OrderTicket(TicketRenderer& renderer, PrintKPortArgs args)
+    : w_(renderer),
+      vsp_(renderer.vsp()),
+      s_(renderer.settings()),
+      job_(renderer.job()),
       a_(std::move(args)),
-      round_(window, {kProc, &PortSlipSeries, {}}, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}, a_.pvPrinter,
+      round_(renderer, {kProc, &PortSlipSeries, {}}, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}, a_.pvPrinter,
              a_.pvPreview) {}
 
 bool OrderTicket::print() {

@@ -31,7 +31,7 @@ struct PrintKPortArgs {
 
 class OrderTicket {
 public:
-    OrderTicket(TicketRenderer& window, PrintKPortArgs args);
+    OrderTicket(TicketRenderer& renderer, PrintKPortArgs args);
     // The result of PrintKPort.
     bool print();
 

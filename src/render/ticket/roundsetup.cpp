@@ -21,8 +21,8 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-RoundSetUp::RoundSetUp(TicketRenderer& window, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview)
-    : w_(window), form_(std::move(form)), keys_(std::move(keys)), printer_(std::move(printer)), preview_(preview) {}
+RoundSetUp::RoundSetUp(TicketRenderer& renderer, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview)
+    : w_(renderer), form_(std::move(form)), keys_(std::move(keys)), printer_(std::move(printer)), preview_(preview) {}
 
 bool RoundSetUp::checkPrinter() {
     w_.job().KPortOrderNote.clear();

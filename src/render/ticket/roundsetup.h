@@ -1,6 +1,6 @@
 #pragma once
 // The set-up the order ticket and the 58 mm ticket share: the printer
-// checks, the order round read into the window's job (header, merged tables,
+// checks, the order round read into the renderer's job (header, merged tables,
 // take-out, area, rows, department), its number and title, and the start of
 // the ticket's document. Each ticket names its own error records, number
 // series and title words.
@@ -33,7 +33,7 @@ class RoundSetUp {
 public:
     enum class Outcome { Print, Done, Refused };
 
-    RoundSetUp(TicketRenderer& window, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview);
+    RoundSetUp(TicketRenderer& renderer, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview);
 
     // Clears the order note, sets the preview switch and refuses an empty or
     // unknown printer with its text-log line. False when refused.

@@ -30,10 +30,10 @@ QString fieldText(const db::Recordset& rs, const char* name) { return rs.field(Q
 
 }  // namespace
 
-StripDriving::StripDriving(TicketRenderer& window, const PrintKPortArgs& args)
-    : w_(window),
-      s_(window.settings()),
-      job_(window.job()),
+StripDriving::StripDriving(TicketRenderer& renderer, const PrintKPortArgs& args)
+    : w_(renderer),
+      s_(renderer.settings()),
+      job_(renderer.job()),
       a_(args),
       keys_{args.pvOrderPID, args.pvOrderTime, args.pvKPort},
       ds_{s_.KPReturnNoSlip, s_.KPFire,   s_.KPTakeOutSplit, s_.KPTakeOutRED,

@@ -27,7 +27,7 @@ struct TicketSettings;
 
 class StripDriving {
 public:
-    StripDriving(TicketRenderer& window, const PrintKPortArgs& args);
+    StripDriving(TicketRenderer& renderer, const PrintKPortArgs& args);
     // The result of PrintKPort from here: False when the strips could not
     // be read, the printer is not the job's, a strip did not reach it, or
     // the job was abandoned.

@@ -23,8 +23,8 @@ QString stripDocName(const QString& printer, const QString& kpName, const QStrin
 
 }  // namespace
 
-EscStrip::EscStrip(TicketRenderer& window, QString printSNo, QString kpName)
-    : w_(window), printSNo_(std::move(printSNo)), kpName_(std::move(kpName)) {}
+EscStrip::EscStrip(TicketRenderer& renderer, QString printSNo, QString kpName)
+    : w_(renderer), printSNo_(std::move(printSNo)), kpName_(std::move(kpName)) {}
 
 bool EscStrip::print(const StripRow& row) {
     printdoc::PrintControl& vsp = w_.vsp();

@@ -15,7 +15,7 @@ class EscStrip {
 public:
     // `printSNo`: the text after " 菜條號: " in the job title; `kpName`: the
     // department name.
-    EscStrip(TicketRenderer& window, QString printSNo, QString kpName);
+    EscStrip(TicketRenderer& renderer, QString printSNo, QString kpName);
     // False when the strip could not be started or submitted; nothing is
     // sent after a failed start.
     bool print(const StripRow& row);

@@ -28,8 +28,8 @@ const QString kY = QStringLiteral("Y");
 
 }  // namespace
 
-EscTicket::EscTicket(TicketRenderer& window, EscTicketArgs args)
-    : w_(window), vsp_(window.vsp()), s_(window.settings()), job_(window.job()), a_(std::move(args)) {}
+EscTicket::EscTicket(TicketRenderer& renderer, EscTicketArgs args)
+    : w_(renderer), vsp_(renderer.vsp()), s_(renderer.settings()), job_(renderer.job()), a_(std::move(args)) {}
 
 bool EscTicket::print() {
     w_.setKPortSlipNo(0);

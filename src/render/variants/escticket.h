@@ -31,7 +31,7 @@ struct EscTicketArgs {
 
 class EscTicket {
 public:
-    EscTicket(TicketRenderer& window, EscTicketArgs args);
+    EscTicket(TicketRenderer& renderer, EscTicketArgs args);
     // The result of ESCKPort.
     bool print();
 

@@ -26,8 +26,8 @@ double rowSize(const QString& layout) { return layout == QStringLiteral("ORDER")
 
 }  // namespace
 
-KdsStrip::KdsStrip(TicketRenderer& window, KdsWindowKeys keys, QString printer)
-    : w_(window), vsp_(window.vsp()), k_(std::move(keys)), printer_(std::move(printer)) {}
+KdsStrip::KdsStrip(TicketRenderer& renderer, KdsWindowKeys keys, QString printer)
+    : w_(renderer), vsp_(renderer.vsp()), k_(std::move(keys)), printer_(std::move(printer)) {}
 
 bool KdsStrip::print(QString& ksMark) {
     if (!selectVariantPrinter(w_, printer_, kProc)) return false;

@@ -19,7 +19,7 @@ class TicketRenderer;
 
 class KdsStrip {
 public:
-    KdsStrip(TicketRenderer& window, KdsWindowKeys keys, QString printer);
+    KdsStrip(TicketRenderer& renderer, KdsWindowKeys keys, QString printer);
     // The result of PrintKDSitem; `ksMark` receives the strip number once
     // the strip printed.
     bool print(QString& ksMark);

@@ -19,13 +19,13 @@ const QString kProc = QStringLiteral("PrintList58");
 
 }  // namespace
 
-List58Ticket::List58Ticket(TicketRenderer& window, List58Args args)
-    : w_(window),
-      vsp_(window.vsp()),
-      s_(window.settings()),
-      job_(window.job()),
+List58Ticket::List58Ticket(TicketRenderer& renderer, List58Args args)
+    : w_(renderer),
+      vsp_(renderer.vsp()),
+      s_(renderer.settings()),
+      job_(renderer.job()),
       a_(std::move(args)),
-      round_(window, {kProc, &EscPortSlipSeries, list58TitleWords()}, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort},
+      round_(renderer, {kProc, &EscPortSlipSeries, list58TitleWords()}, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort},
              a_.pvPrinter, a_.pvPreview) {}
 
 bool List58Ticket::print() {

@@ -28,7 +28,7 @@ struct List58Args {
 
 class List58Ticket {
 public:
-    List58Ticket(TicketRenderer& window, List58Args args);
+    List58Ticket(TicketRenderer& renderer, List58Args args);
     // The result of PrintList58.
     bool print();
 

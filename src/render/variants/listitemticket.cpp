@@ -37,8 +37,8 @@ void rowFont(printdoc::PrintControl& vsp) {
 
 }  // namespace
 
-ListItemTicket::ListItemTicket(TicketRenderer& window, ListItemArgs args)
-    : w_(window), vsp_(window.vsp()), a_(std::move(args)) {}
+ListItemTicket::ListItemTicket(TicketRenderer& renderer, ListItemArgs args)
+    : w_(renderer), vsp_(renderer.vsp()), a_(std::move(args)) {}
 
 bool ListItemTicket::print() {
     printStep(kProc, [&] { vsp_.setPreview(a_.pvPreview); });

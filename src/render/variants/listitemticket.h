@@ -28,7 +28,7 @@ struct ListItemArgs {
 
 class ListItemTicket {
 public:
-    ListItemTicket(TicketRenderer& window, ListItemArgs args);
+    ListItemTicket(TicketRenderer& renderer, ListItemArgs args);
     // The result of PrintListItem.
     bool print();
 

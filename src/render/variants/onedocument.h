@@ -1,5 +1,5 @@
 #pragma once
-// One document of a ticket variant on the window's print control: started
+// One document of a ticket variant on the renderer's print control: started
 // in "Arial" (a previous job may have left "細明體"), drawn, submitted. A
 // document that cannot be started or submitted is abandoned and gives
 // false, with the failing step recorded under the procedure's name.

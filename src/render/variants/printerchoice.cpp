@@ -7,16 +7,16 @@
 
 namespace kp::render {
 
-bool selectVariantPrinter(TicketRenderer& window, const QString& printer, const QString& procName) {
+bool selectVariantPrinter(TicketRenderer& renderer, const QString& printer, const QString& procName) {
     if (printer.isEmpty()) {
         WriteLog(QStringLiteral("廚房印表機設定錯誤(pvPrinter), 無法列印:") + printer);
         return false;
     }
-    if (!window.IsPrinterInstalled(printer)) {
+    if (!renderer.IsPrinterInstalled(printer)) {
         WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + printer);
         return false;
     }
-    printdoc::PrintControl& vsp = window.vsp();
+    printdoc::PrintControl& vsp = renderer.vsp();
     return printStep(procName, [&] {
         vsp.setDevice(printer);
         if (vsp.Device() != printer)
