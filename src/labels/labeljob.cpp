@@ -2,17 +2,17 @@
 
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
-#include "foundation/numberseries.h"
 #include "foundation/params.h"
 #include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
 #include "labels/labelrenderer.h"
 #include "labels/labeltexts.h"
 #include "platform/core/error.h"
-#include "platform/os/stopsignals.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
+#include "render/papernumber.h"
 #include "render/printstep.h"
+#include "render/roundcut.h"
 #include "render/strips/addonfolding.h"
 #include "render/strips/striprow.h"
 #include "render/ticket/orderround.h"
@@ -84,8 +84,10 @@ bool LabelJob::run() {
         w_.setKPortSlipNo(0);
         return true;
     }
-    numberRun();
-    if (!printerUsable() || !hasDesign() || !startDocument()) return false;
+    if (!numberRun() || !printerUsable() || !hasDesign()) return false;
+    // The labels are one document: a round cut before it puts none on
+    // paper; once it is drawn, a stop waits for it.
+    if (render::roundCut(a_.pvKPort, a_.pvOrderPID, a_.pvOrderTime) || !startDocument()) return false;
     walk();
     return endDocument();
 }
@@ -106,6 +108,8 @@ void LabelJob::bell() {
     installed_ = !a_.pvPrinter.isEmpty() && w_.IsPrinterInstalled(a_.pvPrinter);
     bool done = false;
     step([&] { done = settings::GetSetting(QStringLiteral("DO3"), QStringLiteral("KP"), QStringLiteral("chkNoBell")) == kY; });
+    // A round that continues after an outage rang its bell before.
+    done = done || w_.resume().bellDone;
     w_.setKPortBellDone(done);
     if (done) return;
     if (installed_) step([&] { w_.pulse(a_.pvPrinter); });
@@ -122,7 +126,8 @@ bool LabelJob::readRound() {
         header = reader->header(a_.pvOrderPID);
     });
     if (!read || !header) {
-        WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
+        // A lost connection is an outage, not a missing order.
+        if (!connectionLost()) WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
         return false;
     }
     custTotal_ = text::toNumber(header->CustTotal);
@@ -142,20 +147,21 @@ bool LabelJob::readRound() {
 // The ticket's number when the caller printed one ("9999" after a failed
 // ticket), else the round's stored mark, else a new number of the port's
 // run series.
-void LabelJob::numberRun() {
+bool LabelJob::numberRun() {
     QString stored;
     step([&] { stored = render::storedMark(items_); });
+    // A round no ticket mark marks yet continues where it stopped: an item
+    // whose label number is stored is on paper.
+    continuing_ = w_.resume().continues && stored.isEmpty();
     const QString mark = !a_.pvKPMark.isEmpty() ? a_.pvKPMark : stored;
     if (!mark.isEmpty()) {
         w_.setKPortSlipNo(text::toWhole(text::toNumber(mark)).value_or(0));
-        return;
+        return true;
     }
-    qint64 no = 0;
-    if (!getXXNo(a_.pvKPort, gOPDateYMD, no, &gTemp)) {
-        WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
-        no = 0;
-    }
-    w_.setKPortSlipNo(no);
+    const std::optional<qint64> no = render::drawPortNumber(a_.pvKPort, gOPDateYMD, a_.pvKPort);
+    if (!no) return false;
+    w_.setKPortSlipNo(*no);
+    return true;
 }
 
 bool LabelJob::printerUsable() {
@@ -211,7 +217,12 @@ void LabelJob::walk() {
         render::StripRow row;
         if (!step([&] { row = render::readStripRow(items_); })) return;
         int skip = 0;
-        if (!isSeparator(row.ItemName)) {
+        QString ksMark;
+        step([&] { ksMark = items_.field(QStringLiteral("KSMark")).text(); });
+        if (continuing_ && !ksMark.isEmpty()) {
+            // On paper with the add-on rows its labels listed.
+            step([&] { skip = render::addOnRowsAfter(items_); });
+        } else if (!isSeparator(row.ItemName)) {
             const std::optional<QString> number = itemNumber();
             if (!number) return;
             const QString& sno = *number;
@@ -247,13 +258,6 @@ std::optional<int> LabelJob::unitLabels(const render::StripRow& row) const {
 }
 
 void LabelJob::label(const QString& printSNo, int splitCount, const AddOns& addOns) {
-    // A stop asked for from outside (SIGTERM, Ctrl+C) is noted between two
-    // labels, without running other events: the job is abandoned unmarked
-    // and the round prints at the next start.
-    if (os::stopRequested()) {
-        abandoned_ = true;
-        return;
-    }
     if (printed_ > 0) step([&] { w_.vsp().NewPage(); });
     ++printed_;
     const LabelCall call{printSNo, splitCount, custTotal_, a_.pvKPort, totalQty_, printed_, a_.pvKPortType};
@@ -289,15 +293,12 @@ std::optional<QString> LabelJob::itemNumber() {
         });
         return QStringLiteral("補") + ksMark;
     }
-    qint64 no = 0;
-    if (!getXXNo(u'S' + a_.pvKPort.mid(1), gOPDateYMD, no, &gTemp)) {
-        if (connectionLost()) {
-            abandoned_ = true;
-            return std::nullopt;
-        }
-        no = 0;
+    const std::optional<qint64> no = render::drawPaperNumber(u'S' + a_.pvKPort.mid(1), gOPDateYMD);
+    if (!no) {
+        abandoned_ = true;
+        return std::nullopt;
     }
-    const QString mark = QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    const QString mark = render::paperMark(*no);
     Mark m{mark, {}};
     if (rno) m.rnos.push_back(*rno);
     else WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
@@ -327,11 +328,14 @@ bool LabelJob::endDocument() {
 }
 
 // A mark the database refuses is recorded; the labels are on paper and the
-// round is marked by its caller all the same.
+// round is marked by its caller all the same. One it did not take because it
+// went away is kept for after the reconnect.
 void LabelJob::writeMarks() {
     for (const Mark& m : marks_) {
         const std::optional<render::BoundQuery> q = render::ksMarkUpdate(m.number, m.rnos);
-        if (q) step([&] { requireCN().execute(q->sql, q->params); });
+        if (!q) continue;
+        const bool stored = step([&] { requireCN().execute(q->sql, q->params); });
+        if (!stored && connectionLost()) w_.keepUnstored({m.number, *q});
     }
 }
 

@@ -82,7 +82,9 @@ private:
     bool skippedAsDiningOrder() const;
     void bell();
     bool readRound();
-    void numberRun();
+    // False when the run's number could not be drawn because the database
+    // went away.
+    bool numberRun();
     bool printerUsable();
     bool hasDesign() const;
     bool startDocument();
@@ -106,6 +108,8 @@ private:
     // The job stopped before its end (a stop request, or the database went
     // away): its document is abandoned and it returns False.
     bool abandoned_ = false;
+    // The service prints, by itself, a round no ticket mark marks yet.
+    bool continuing_ = false;
     // The numbers the labels carry, stored once the document is accepted:
     // each new item number with the item's row and the add-on rows its
     // labels list.

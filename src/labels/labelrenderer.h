@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kp::spool {
@@ -113,6 +114,12 @@ public:
     // The current job's bell has sounded or is suppressed.
     bool KPortBellDone() const { return bellDone_; }
     void setKPortBellDone(bool done) { bellDone_ = done; }
+    void setKPortResume(const render::RoundResume& resume) override { resume_ = resume; }
+    std::vector<render::UnstoredNumber> takeUnstoredNumbers() override { return std::exchange(unstored_, {}); }
+    // For the label job: how its round continues, a label number on paper
+    // the database did not take.
+    const render::RoundResume& resume() const { return resume_; }
+    void keepUnstored(render::UnstoredNumber n) { unstored_.push_back(std::move(n)); }
     // The order header's remark of the job being printed.
     QString KPortOrderNote() const { return orderNote_; }
     void setKPortOrderNote(const QString& note) { orderNote_ = note; }
@@ -132,6 +139,8 @@ private:
     bool exclusive(const QString& procName, const QString& subject, Job&& job);
     bool busy_ = false;
     std::vector<qint64> listed_;
+    render::RoundResume resume_;
+    std::vector<render::UnstoredNumber> unstored_;
 
     printdoc::PrintControl vsp_;
     LabelSettings settings_;

@@ -56,6 +56,11 @@ bool LabelRenderer::PrintKPort(const QString& pvOrderPID, const QString& pvOrder
     const render::JobHold hold(busy_, QStringLiteral("PrintKPort"), QStringLiteral("label"),
                                QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort));
     if (!hold.held()) return false;
+    // The resume holds for this job only.
+    struct Forget {
+        render::RoundResume& resume;
+        ~Forget() { resume = {}; }
+    } forget{resume_};
 
     rows_ = {};
     try {

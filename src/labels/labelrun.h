@@ -3,6 +3,7 @@
 // label job of one order round, the number of its run and the rows it read.
 // The service depends on this interface only, never on the renderer itself.
 
+#include "render/roundresume.h"
 #include "render/rowsread.h"
 
 #include <QString>
@@ -31,6 +32,14 @@ public:
     virtual void setKPortRNos(render::RowsRead rows) = 0;
     // The highest RNo among them; 0 when the job ended before that query.
     qint64 KPortMaxRNo() const { return KPortRNos().maxRNo(); }
+
+    // How the next job continues its round (`continues`, `bellDone`); the
+    // service sets it before each job of its own, the job after it sets it
+    // back.
+    virtual void setKPortResume(const render::RoundResume&) {}
+    // The label numbers on paper that the database did not take; handed over
+    // once.
+    virtual std::vector<render::UnstoredNumber> takeUnstoredNumbers() { return {}; }
 };
 
 }  // namespace kp::labels

@@ -4,6 +4,7 @@
 // read, the ticket layout and the installed-printer check. The
 // service depends on this interface only, never on the renderer itself.
 
+#include "render/roundresume.h"
 #include "render/rowsread.h"
 
 #include <QString>
@@ -43,6 +44,16 @@ public:
     virtual void setKPortRNos(RowsRead rows) = 0;
     // The highest RNo among them; 0 when the job ended before that query.
     qint64 KPortMaxRNo() const { return KPortRNos().maxRNo(); }
+
+    // How the next call continues its round; the service sets it before each
+    // call of its own, the call after it sets it back.
+    virtual void setKPortResume(const RoundResume&) {}
+    // True when the last call's ticket reached the spooler (also when the
+    // call failed after it, or when it was on paper before the call).
+    virtual bool KPortTicketOnPaper() const { return false; }
+    // The strip numbers on paper that the database did not take; handed over
+    // once.
+    virtual std::vector<UnstoredNumber> takeUnstoredNumbers() { return {}; }
 };
 
 }  // namespace kp::render

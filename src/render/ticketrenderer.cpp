@@ -100,6 +100,7 @@ bool TicketRenderer::PrintKPort(const QString& pvOrderPID, const QString& pvOrde
         ~Release() { flag = handOff = false; }
     } release{busy_, escHandOff_};
 
+    const RoundCall round(*this);
     Load();
     rows_ = {};
     job_ = TicketJob{};
@@ -131,6 +132,8 @@ bool TicketRenderer::ESCKPort(const QString& pvOrderPID, const QString& pvOrderT
         }
     } release{busy_, ownHold};
 
+    std::optional<RoundCall> round;
+    if (ownHold) round.emplace(*this);
     Load();
     if (ownHold) {
         rows_ = {};
@@ -158,6 +161,7 @@ bool TicketRenderer::PrintListItem(const QString& pvOrderPID, const QString& pvO
                                    const QString& pvPrinter, const QString& pvPrintList, const QString&,
                                    bool pvPreview) {
     return exclusive(QStringLiteral("PrintListItem"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort), [&] {
+        const RoundCall round(*this);
         return ListItemTicket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPrintList, pvPreview}).print();
     });
 }
@@ -165,6 +169,7 @@ bool TicketRenderer::PrintListItem(const QString& pvOrderPID, const QString& pvO
 bool TicketRenderer::PrintList58(const QString& pvOrderPID, const QString& pvOrderTime, const QString& pvKPort,
                                  const QString& pvPrinter, const QString&, const QString&, bool pvPreview) {
     return exclusive(QStringLiteral("PrintList58"), QStringLiteral("order %1 port %2").arg(pvOrderPID, pvKPort), [&] {
+        const RoundCall round(*this);
         rows_ = {};
         job_ = TicketJob{};
         return List58Ticket(*this, {pvOrderPID, pvOrderTime, pvKPort, pvPrinter, pvPreview}).print();

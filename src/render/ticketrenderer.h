@@ -14,6 +14,8 @@
 #include "render/varianttickets.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kp::spool {
 class Spooler;
@@ -200,6 +202,15 @@ public:
     void setKPortSlipNo(qint64 no) override { slipNo_ = no; }
     const RowsRead& KPortRNos() const override { return rows_; }
     void setKPortRNos(RowsRead rows) override { rows_ = std::move(rows); }
+    void setKPortResume(const RoundResume& resume) override { resume_ = resume; }
+    bool KPortTicketOnPaper() const override { return ticketOnPaper_; }
+    std::vector<UnstoredNumber> takeUnstoredNumbers() override { return std::exchange(unstored_, {}); }
+
+    // For the round's jobs: how it continues, its ticket accepted, a strip
+    // number on paper the database did not take.
+    const RoundResume& resume() const { return resume_; }
+    void setTicketOnPaper() { ticketOnPaper_ = true; }
+    void keepUnstored(UnstoredNumber n) { unstored_.push_back(std::move(n)); }
 
     // The print control `vsp`, the settings and the running job.
     printdoc::PrintControl& vsp() { return vsp_; }
@@ -228,6 +239,23 @@ private:
     QString tableLabel_;
     qint64 slipNo_ = 0;
     RowsRead rows_;
+    RoundResume resume_;
+    bool ticketOnPaper_ = false;
+    std::vector<UnstoredNumber> unstored_;
+
+    // One round call from its start to its end: the ticket counts as on
+    // paper from the start only when the resume says so, and the resume is
+    // used once.
+    class RoundCall {
+    public:
+        explicit RoundCall(TicketRenderer& w) : w_(w) { w_.ticketOnPaper_ = w_.resume_.ticketOnPaper.has_value(); }
+        ~RoundCall() { w_.resume_ = {}; }
+        RoundCall(const RoundCall&) = delete;
+        RoundCall& operator=(const RoundCall&) = delete;
+
+    private:
+        TicketRenderer& w_;
+    };
 };
 
 }  // namespace kp::render

@@ -28,6 +28,15 @@ bool guarded(F&& call) {
 
 QString sendType(const QString& port) { return port + QStringLiteral("送廚"); }
 
+QString roundKey(const QueueGroup& g) { return g.OrderPID + u'\x1f' + g.OrderTime + u'\x1f' + g.KPort; }
+
+// The service prints the round by itself.
+render::RoundResume continuing() {
+    render::RoundResume r;
+    r.continues = true;
+    return r;
+}
+
 }  // namespace
 
 Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck isInstalled, LogSink writeFGLog,
@@ -38,6 +47,14 @@ Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck i
       isInstalled_(std::move(isInstalled)),
       writeFGLog_(std::move(writeFGLog)),
       clock_(&clock) {}
+
+Dispatcher::~Dispatcher() {
+    guarded([&] {
+        const QString unwritten = marks_.unwrittenText();
+        if (!unwritten.isEmpty()) WriteLog(QStringLiteral("程式結束, 已印出但未寫入資料庫的編號:") + unwritten);
+        return true;
+    });
+}
 
 bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort>& ports,
                                 const DispatchSettings& settings, const std::function<bool()>& stopBeforeNext) {
@@ -50,7 +67,9 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
     clock_->sleepMs(100);
     clock_->doEvents();
     for (int row = start; row <= queue.lastRow(); ++row) {
-        if ((stopBeforeNext && stopBeforeNext()) || marks_.pending() || cn_->lost()) break;
+        // A stop signal lets the round in flight finish, then no other round
+        // starts.
+        if ((stopBeforeNext && stopBeforeNext()) || os::stopRequested() || marks_.pending() || cn_->lost()) break;
         if (queue.result(row).isEmpty()) {
             try {
                 dispatch(row);
@@ -129,31 +148,39 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
     if (kind == PortKind::Ticket) noSort = QString();
     if (kind == PortKind::PList) noSort = kY;
 
-    resetTicketNumbers();
-    const bool ok = guarded([&] {
-        return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList, r.printItem,
-                                             false, noSort);
-    });
-    QString mark = kFailedMark;
-    render::RowsRead rows;  // a failed round is marked whole, for a reprint
-    if (ok) {
-        mark = formatMark(renderers_.tmSlip->KPortSlipNo());
-        rows = renderers_.tmSlip->KPortRNos();
-    } else {
-        log(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + r.printer);
+    RoundPaper paper = takePaper(g);
+    if (!paper.firstDone) {
+        render::RoundResume resume = continuing();
+        if (paper.ticketOnPaper) resume.ticketOnPaper = paper.ticketNo;
+        const bool ok = printRound(g, resume, [&] {
+            return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
+                                                 r.printItem, false, noSort);
+        });
+        if (!ok && waitsAfter(g, paper)) return;
+        paper.firstDone = true;
+        // A failed round is marked whole, for a reprint.
+        paper.mark = ok ? formatMark(renderers_.tmSlip->KPortSlipNo()) : kFailedMark;
+        paper.rows = ok ? renderers_.tmSlip->KPortRNos() : render::RowsRead{};
+        if (!ok) log(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + r.printer);
     }
-    markGroup(row, g, mark, rows);
 
-    // A round that waits (for the database, or for the next start after a
-    // stop request) prints its second copy with it.
-    if (kind != PortKind::TicketTwice || waits()) return;
-    // The second copy goes whatever the first call returned; when the mark
-    // is stored it prints under that number.
-    resetTicketNumbers();
-    guarded([&] {
-        return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
-                                             QStringLiteral("N"), false);
-    });
+    if (kind == PortKind::TicketTwice) {
+        // The second copy goes whatever the first call returned, under its
+        // mark, and the round is marked only once it is out: no stop
+        // separates the copies, and after an outage between them the second
+        // one prints after the reconnect.
+        render::RoundResume resume = continuing();
+        resume.copyOf = paper.mark;
+        const bool ok = printRound(g, resume, [&] {
+            return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
+                                                 QStringLiteral("N"), false);
+        });
+        if (!ok && cn_->lost()) {
+            keepPaper(g, paper);
+            return;
+        }
+    }
+    markGroup(row, g, paper.mark, paper.rows);
 }
 
 void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind) {
@@ -162,9 +189,12 @@ void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p,
         noteUnserved(row, p);
         return;
     }
-    resetTicketNumbers();
-    const bool ok = guarded(
-        [&] { return call(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false); });
+    const RoundPaper paper = takePaper(g);
+    render::RoundResume resume = continuing();
+    if (paper.ticketOnPaper) resume.ticketOnPaper = paper.ticketNo;
+    const bool ok =
+        printRound(g, resume, [&] { return call(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false); });
+    if (!ok && waitsAfter(g, paper)) return;
     QString mark = kFailedMark;
     render::RowsRead rows;  // a failed round is marked whole, for a reprint
     if (ok) {
@@ -180,21 +210,30 @@ void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p,
 }
 
 void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
+    RoundPaper paper = takePaper(g);
     LabelPortTicket ticket;
     render::RowsRead rows;
     if (p.PrintList == kY && !p.Remark.isEmpty()) {
-        resetTicketNumbers();
         ticket.called = true;
-        ticket.printed = guarded([&] {
-            return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.Remark, p.PrintList,
-                                                 QStringLiteral("N"), false);
-        });
-        if (ticket.printed) {
-            ticket.slipNo = renderers_.tmSlip->KPortSlipNo();
-            ticket.maxRNo = renderers_.tmSlip->KPortMaxRNo();
-            rows = renderers_.tmSlip->KPortRNos();
+        if (paper.ticketOnPaper) {
+            // On paper before the outage: the labels follow it.
+            ticket.printed = true;
+            ticket.slipNo = paper.ticketNo;
+            ticket.maxRNo = paper.ticketRows.maxRNo();
+            rows = paper.ticketRows;
         } else {
-            log(sendType(g.KPort), QStringLiteral("送廚失敗, 出單機:") + p.Remark);
+            ticket.printed = printRound(g, continuing(), [&] {
+                return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.Remark, p.PrintList,
+                                                     QStringLiteral("N"), false);
+            });
+            if (ticket.printed) {
+                ticket.slipNo = renderers_.tmSlip->KPortSlipNo();
+                ticket.maxRNo = renderers_.tmSlip->KPortMaxRNo();
+                rows = renderers_.tmSlip->KPortRNos();
+            } else {
+                if (waitsAfter(g, paper)) return;
+                log(sendType(g.KPort), QStringLiteral("送廚失敗, 出單機:") + p.Remark);
+            }
         }
     }
     QString passed = labelRunMark(ticket);
@@ -203,8 +242,22 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         run = &labelRun();
         run->setKPortSlipNo(0);
         run->setKPortRNos({});
+        render::RoundResume resume = continuing();
+        resume.bellDone = paper.bellDone;
+        run->setKPortResume(resume);
         return run->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, passed, p.KPortType);
     });
+    if (run) marks_.keepNumbers(g, run->takeUnstoredNumbers());
+    if (!ok && cn_->lost()) {
+        // The ticket on paper and the bell wait with the labels.
+        paper.ticketOnPaper = ticket.called && ticket.printed;
+        paper.ticketNo = ticket.slipNo;
+        paper.ticketRows = rows;
+        paper.bellDone = true;
+        keepPaper(g, std::move(paper));
+        return;
+    }
+    if (!ok && os::stopOverdue()) return;
     const QString mark = labelGroupMark(passed, ok, ok ? run->KPortSlipNo() : 0);
     if (ok) {
         // Marked are only rows that both the ticket and the labels read.
@@ -274,7 +327,39 @@ void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, co
             QStringLiteral("更新KPMark失敗:") + g.KPort + g.OrderPID + QStringLiteral("-") + g.OrderTime);
 }
 
-bool Dispatcher::waits() const { return cn_->lost() || os::stopRequested(); }
+bool Dispatcher::waits() const { return cn_->lost() || os::stopOverdue(); }
+
+bool Dispatcher::printRound(const QueueGroup& g, const render::RoundResume& resume,
+                            const std::function<bool()>& call) {
+    resetTicketNumbers();
+    renderers_.tmSlip->setKPortResume(resume);
+    const bool ok = guarded(call);
+    renderers_.tmSlip->setKPortResume({});
+    marks_.keepNumbers(g, renderers_.tmSlip->takeUnstoredNumbers());
+    return ok;
+}
+
+bool Dispatcher::waitsAfter(const QueueGroup& g, RoundPaper paper) {
+    if (cn_->lost()) {
+        if (!paper.ticketOnPaper && renderers_.tmSlip->KPortTicketOnPaper()) {
+            paper.ticketOnPaper = true;
+            paper.ticketNo = renderers_.tmSlip->KPortSlipNo();
+        }
+        keepPaper(g, std::move(paper));
+        return true;
+    }
+    return os::stopOverdue();
+}
+
+Dispatcher::RoundPaper Dispatcher::takePaper(const QueueGroup& g) {
+    const auto it = papers_.find(roundKey(g));
+    if (it == papers_.end()) return {};
+    RoundPaper paper = std::move(it->second);
+    papers_.erase(it);
+    return paper;
+}
+
+void Dispatcher::keepPaper(const QueueGroup& g, RoundPaper paper) { papers_[roundKey(g)] = std::move(paper); }
 
 void Dispatcher::log(const QString& type, const QString& message) {
     guarded([&] {

@@ -9,6 +9,7 @@
 #include "service/renderers.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -36,13 +37,19 @@ public:
 
     Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck isInstalled, LogSink writeFGLog,
                os::Clock& clock);
+    // Numbers and marks on paper that never reached the database are named
+    // in the text log.
+    ~Dispatcher();
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
 
     // One scan: from the first pending row to the last row of the queue
     // (the row count read again before each row), pumping events after each.
-    // `stopBeforeNext` is asked before each row; true ends the scan there, so
-    // a waiting exit runs once the group in flight is marked. Marks the
-    // database refused earlier are written first; while one stays unwritten
-    // nothing more prints. True when a pending row was found.
+    // `stopBeforeNext` is asked before each row, and a stop signal ends the
+    // scan there too, so a waiting exit runs once the group in flight is
+    // marked. Numbers and marks the database refused earlier are written
+    // first; while one stays unwritten nothing more prints. True when a
+    // pending row was found.
     bool ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort>& ports, const DispatchSettings& settings,
                         const std::function<bool()>& stopBeforeNext = {});
 
@@ -57,6 +64,20 @@ private:
         QString printer;
         QString printList;
         QString printItem;
+    };
+    // What a lost database interrupted of a round, kept while the program
+    // runs so that the round continues after the reconnect: its ticket on
+    // paper is not printed again, only what it still owes.
+    struct RoundPaper {
+        bool ticketOnPaper = false;
+        qint64 ticketNo = 0;
+        render::RowsRead ticketRows;  // the rows a label port's ticket read
+        // A port with a second copy: the first one (with its strips) is done,
+        // with this mark and these rows; the second copy is owed.
+        bool firstDone = false;
+        QString mark;
+        render::RowsRead rows;
+        bool bellDone = false;  // a label port's bell
     };
 
     void dispatch(int row);
@@ -75,6 +96,16 @@ private:
     bool waits() const;
     void log(const QString& type, const QString& message);
     void resetTicketNumbers();
+    // One call of the ticket renderer for the round, continued as `resume`
+    // says; the strip numbers it could not store are kept.
+    bool printRound(const QueueGroup& g, const render::RoundResume& resume, const std::function<bool()>& call);
+    // After a call that failed: true when the round waits instead of being
+    // marked failed. A lost database keeps the round's paper (`paper`, with
+    // the ticket the call put on paper) for the reconnect; a round cut by a
+    // late stop prints at the next start.
+    bool waitsAfter(const QueueGroup& g, RoundPaper paper);
+    RoundPaper takePaper(const QueueGroup& g);
+    void keepPaper(const QueueGroup& g, RoundPaper paper);
 
     db::Connection* cn_;
     MarkWriter marks_;
@@ -92,6 +123,8 @@ private:
     // Ports missing from the port table, or of a type nothing prints, that
     // the text log has named in this run.
     std::set<QString> notedPorts_;
+    // Rounds a lost database interrupted, by their keys.
+    std::map<QString, RoundPaper> papers_;
 };
 
 }  // namespace kp::service

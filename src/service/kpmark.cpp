@@ -70,7 +70,43 @@ std::optional<qint64> MarkWriter::write(const QueueGroup& round, const QString& 
     }
 }
 
+void MarkWriter::keepNumbers(const QueueGroup& round, std::vector<render::UnstoredNumber> numbers) {
+    if (!numbers.empty()) numbers_.push_back({round, std::move(numbers)});
+}
+
+// The numbers go first: a round that prints again after the reconnect must
+// find its strips and labels stored.
+bool MarkWriter::retryNumbers(const QString& proc) {
+    while (!numbers_.empty()) {
+        std::vector<render::UnstoredNumber>& numbers = numbers_.front().numbers;
+        while (!numbers.empty()) {
+            try {
+                cn_.execute(numbers.front().update.sql, numbers.front().update.params);
+            } catch (...) {
+                WriteErrLog(proc);
+                return false;
+            }
+            numbers.erase(numbers.begin());
+        }
+        numbers_.erase(numbers_.begin());
+    }
+    return true;
+}
+
+QString MarkWriter::unwrittenText() const {
+    QStringList parts;
+    const auto roundName = [](const QueueGroup& g) { return g.KPort + g.OrderPID + u'-' + g.OrderTime; };
+    for (const UnstoredNumbers& u : numbers_) {
+        QStringList numbers;
+        for (const render::UnstoredNumber& n : u.numbers) numbers << n.number;
+        parts << roundName(u.round) + QStringLiteral(" 菜條/標籤號:") + numbers.join(u',');
+    }
+    for (const Unwritten& u : unwritten_) parts << roundName(u.round) + QStringLiteral(" 送廚單號:") + u.mark;
+    return parts.join(QStringLiteral("; "));
+}
+
 bool MarkWriter::retry(const QString& proc) {
+    if (!retryNumbers(proc)) return false;
     while (!unwritten_.empty()) {
         const Unwritten& u = unwritten_.front();
         try {

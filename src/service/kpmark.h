@@ -2,6 +2,7 @@
 // Writing a ticket mark into the order round's rows, which keeps the round
 // from being printed again, also after a restart.
 
+#include "render/roundresume.h"
 #include "render/rowsread.h"
 #include "service/orderround.h"
 
@@ -46,7 +47,8 @@ QString labelGroupMark(const QString& passed, bool labelsPrinted, qint64 runNo);
 // Writes the marks of printed rounds. A mark the database refused is kept
 // and written again before anything else prints, so a printed round is never
 // left unmarked (and printed again under a new number) while the service
-// runs.
+// runs. Strip and label numbers whose paper is out but which the database
+// did not take are kept the same way, and written before the marks.
 class MarkWriter {
 public:
     explicit MarkWriter(db::Connection& cn) : cn_(cn) {}
@@ -58,7 +60,12 @@ public:
     // Writes the kept marks again, oldest first, stopping at the first that
     // still fails (recorded under `proc`). True when none is left.
     bool retry(const QString& proc);
-    bool pending() const { return !unwritten_.empty(); }
+    bool pending() const { return !unwritten_.empty() || !numbers_.empty(); }
+    // Keeps strip or label numbers of `round` that are on paper but not
+    // stored, for `retry`.
+    void keepNumbers(const QueueGroup& round, std::vector<render::UnstoredNumber> numbers);
+    // What is still unwritten, named for the text log; "" when nothing is.
+    QString unwrittenText() const;
 
 private:
     struct Unwritten {
@@ -66,7 +73,13 @@ private:
         QString mark;
         render::RowsRead rows;
     };
+    struct UnstoredNumbers {
+        QueueGroup round;
+        std::vector<render::UnstoredNumber> numbers;
+    };
+    bool retryNumbers(const QString& proc);
     db::Connection& cn_;
+    std::vector<UnstoredNumbers> numbers_;
     std::vector<Unwritten> unwritten_;
 };
 

@@ -125,19 +125,64 @@ TEST_F(LabelJobTest, AQuantityBeyondTheUnitsGetsOneLabel) {
         << qPrintable(world.errorLog());
 }
 
-// A stop request noted while a label is drawn abandons the job: nothing is
-// submitted, no number stored, False.
-TEST_F(LabelJobTest, AStopRequestAbandonsTheJob) {
+// The labels are one document. A stop request that comes while it is drawn
+// waits for it: every label is submitted and numbered. One overdue before the
+// document starts cuts the round: no label, no number, one text-log line.
+TEST_F(LabelJobTest, AStopRequestWaitsForTheDocumentOrCutsTheRoundBeforeIt) {
     world.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
     world.item(QStringLiteral("奶茶"), 3, 150);
     os::onStopSignal([] {});
     drawer.during = [] { std::raise(SIGTERM); };
+    EXPECT_TRUE(print());
+    EXPECT_EQ(drawer.labels.size(), 3);
+    EXPECT_EQ(jobs().size(), 1);
+    EXPECT_EQ(world.mark(QStringLiteral("奶茶")), QStringLiteral("0001"));
+
+    world.exec(QStringLiteral("UPDATE ORDERI SET KSMark = NULL"));
+    drawer.labels.clear();
+    ASSERT_TRUE(os::stopRequested());
+    world.env.clock.advance(os::kStopGraceMs);
     EXPECT_FALSE(print());
     os::onStopSignal({});
-    EXPECT_EQ(drawer.labels.size(), 1);
-    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_TRUE(drawer.labels.isEmpty());
+    EXPECT_EQ(jobs().size(), 1);
     EXPECT_FALSE(world.w->vsp().IsDocOpen());
     EXPECT_EQ(world.mark(QStringLiteral("奶茶")), QString());
+    EXPECT_EQ(world.textLog().count(QStringLiteral("中斷未印完的送廚單")), 1) << qPrintable(world.textLog());
+}
+
+// The service continuing a round that no ticket mark marks yet prints no
+// label for an item whose label number is stored (it is on paper), nor one
+// for the add-on rows it listed, and records no reprint; the operator's
+// reprint and a marked round that grows print it as "補".
+TEST_F(LabelJobTest, AContinuedRoundPrintsOnlyTheItemsWithoutANumber) {
+    world.item(QStringLiteral("奶茶"), 1, 50, {{"KSMark", "0042"}});
+    world.item(QStringLiteral("珍珠"), 1, 10, {{"ItemType", "A1"}, {"KSMark", "0042"}});
+    world.item(QStringLiteral("紅茶"), 1, 30);
+    const struct {
+        const char* name;
+        bool continues;
+        const char* kpMark;
+        QStringList labels;
+        const char* reprints;
+    } cases[] = {
+        {"the service continues", true, nullptr, {"0001|0|1|2||0|紅茶"}, "0"},
+        {"the operator's reprint", false, nullptr, {"補0042|0|1|2|珍珠 |10|奶茶", "0002|0|2|2||0|紅茶"}, "1"},
+        {"a marked round that grows", true, "0007", {"補0042|0|1|2|珍珠 |10|奶茶", "0003|0|2|2||0|紅茶"}, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.exec(QStringLiteral("UPDATE ORDERI SET KPMark = ?"), {c.kpMark ? QVariant(QString::fromUtf8(c.kpMark)) : QVariant()});
+        world.exec(QStringLiteral("UPDATE ORDERI SET KSMark = NULL WHERE ItemName = '紅茶'"));
+        drawer.labels.clear();
+        render::RoundResume resume;
+        resume.continues = c.continues;
+        world.w->setKPortResume(resume);
+        EXPECT_TRUE(print());
+        EXPECT_EQ(drawer.labels, c.labels);
+        EXPECT_EQ(world.mark(QStringLiteral("奶茶")), QStringLiteral("0042"));
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM xxAPLOG")), QString::fromUtf8(c.reprints));
+    }
 }
 
 TEST(LabelJob, RunNumberTakesTheTicketsMarkThenTheStoredMarkThenDraws) {

@@ -463,41 +463,86 @@ TEST(StripDriving, AQuantityBeyondTheUnitsPrintsOneStrip) {
     EXPECT_FALSE(render::unitCount(std::nan("")));
 }
 
-// A stop request noted while a strip is handed over ends the job before the
-// next strip, in every pass: False; a row whose strips all printed keeps
-// its number, the others (a unit row half printed) get none.
-TEST(StripDriving, AStopRequestEndsTheJobBetweenTwoStrips) {
+// A stop request lets the job finish, in every pass. Only one overdue (the
+// grace time passed while a strip was handed over) ends it, at the next row:
+// False, a unit row prints all its units first and keeps its number, the
+// rows after it get none, and the text log names the round once.
+TEST(StripDriving, AStopRequestEndsTheJobOnlyWhenOverdueAndOnlyBetweenRows) {
     struct Case {
         const char* name;
         QString sortBy, longSize, printList;
-        QString head;   // the one strip printed
-        QString marks;  // of 牛肉麵 and 紅茶
+        int strips;     // of 牛肉麵 (three units in the per-row pass)
+        QString head;   // the first strip
     };
     const std::vector<Case> cases = {
-        {"units", "", "N", "N", "熱炒 0001-1  A5-0031", " "},
-        {"long", "", "Y", "N", "0001  桌號: A5-0031", "0001 "},
-        {"grouped", "ITEM", "N", "Y", "熱炒 0001  A5-0031", "0001 "},
+        {"units", "", "N", "N", 3, "熱炒 0001-1  A5-0031"},
+        {"long", "", "Y", "N", 1, "0001  桌號: A5-0031"},
+        {"grouped", "ITEM", "N", "Y", 1, "熱炒 0001  A5-0031"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DriveWorld t;
-        TitleRefusingSpooler spooler(*t.spooler, "never");
-        t.printThrough(spooler);
-        t.param("KPSortByType", c.sortBy);
-        t.param("KPLongSize", c.longSize);
-        t.item("牛肉麵", 3, 360, {{"ItemType", "PS"}, {"TypeNo", 1}});
-        t.item("紅茶", 1, 30, {{"TypeNo", 2}});
-        os::onStopSignal([] {});
-        spooler.beforeSubmit = [](const QString& title) {
-            if (title.contains("菜條號")) std::raise(SIGTERM);
-        };
-        EXPECT_FALSE(t.strips(c.printList));
-        const bool noted = os::stopRequested();
-        os::onStopSignal({});
-        EXPECT_TRUE(noted);
-        EXPECT_EQ(t.heads(), QStringList{c.head});
-        EXPECT_EQ(t.mark("牛肉麵") + ' ' + t.mark("紅茶"), c.marks);
-        EXPECT_FALSE(t.w->vsp().IsDocOpen());
+        for (const bool overdue : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (overdue ? " overdue" : " in grace"));
+            DriveWorld t;
+            TitleRefusingSpooler spooler(*t.spooler, "never");
+            t.printThrough(spooler);
+            t.param("KPSortByType", c.sortBy);
+            t.param("KPLongSize", c.longSize);
+            t.item("牛肉麵", 3, 360, {{"ItemType", "PS"}, {"TypeNo", 1}});
+            t.item("紅茶", 1, 30, {{"TypeNo", 2}});
+            os::onStopSignal([] {});
+            spooler.beforeSubmit = [&, raised = false](const QString& title) mutable {
+                if (raised || !title.contains("菜條號")) return;
+                raised = true;
+                std::raise(SIGTERM);
+                ASSERT_TRUE(os::stopRequested());
+                if (overdue) t.env.clock.advance(os::kStopGraceMs);
+            };
+            EXPECT_EQ(t.strips(c.printList), !overdue);
+            os::onStopSignal({});
+            const QStringList heads = t.heads();
+            ASSERT_EQ(heads.size(), c.strips + (overdue ? 0 : 1)) << heads.join(' ').toStdString();
+            EXPECT_EQ(heads.first(), c.head);
+            EXPECT_EQ(t.mark("牛肉麵") + ' ' + t.mark("紅茶"), overdue ? "0001 " : "0001 0002");
+            EXPECT_EQ(t.textLog().count("中斷未印完的送廚單"), overdue ? 1 : 0) << t.textLog().toStdString();
+            EXPECT_FALSE(t.w->vsp().IsDocOpen());
+        }
+    }
+}
+
+// The service continuing a round that no ticket mark marks yet prints no
+// strip for a row whose strip number is stored, in every pass, and records
+// no reprint; the operator's reprint prints it as "補" with its record.
+TEST(StripDriving, AContinuedRoundPrintsOnlyTheRowsWithoutANumber) {
+    struct Case {
+        const char* name;
+        QString sortBy, longSize, printList;
+        QVariant addOnMark;  // the long strip lists a set's add-ons unmarked
+        QString reprints;    // records of the operator's reprint
+    };
+    const std::vector<Case> cases = {
+        {"per row", "", "N", "N", "0042", "1"},
+        {"long", "", "Y", "N", {}, "0"},
+        {"grouped", "ITEM", "N", "Y", "0042", "1"},
+    };
+    for (const Case& c : cases) {
+        for (const bool continues : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (continues ? " continued" : " reprinted"));
+            DriveWorld t;
+            t.param("KPSortByType", c.sortBy);
+            t.param("KPLongSize", c.longSize);
+            t.item("牛肉麵", 1, 120, {{"ItemType", "S1"}, {"TypeNo", 1}, {"KSMark", "0042"}});
+            t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"TypeNo", 1}, {"KSMark", c.addOnMark}});
+            t.item("紅茶", 1, 30, {{"TypeNo", 2}});
+            render::RoundResume resume;
+            resume.continues = continues;
+            t.w->setKPortResume(resume);
+            EXPECT_TRUE(t.strips(c.printList));
+            const QString heads = t.heads().join(' ');
+            EXPECT_EQ(heads.contains("0042"), !continues) << heads.toStdString();
+            EXPECT_EQ(t.heads().size(), continues ? 1 : 2) << heads.toStdString();
+            EXPECT_EQ(t.mark("紅茶"), "0001");
+            EXPECT_EQ(t.value("SELECT Count(*) FROM xxAPLOG"), continues ? "0" : c.reprints);
+        }
     }
 }
 

@@ -282,25 +282,32 @@ TEST(Dispatcher, StopsBeforeTheNextGroupWhenAsked) {
     EXPECT_EQ(f.queue.result(2), QString());
 }
 
-// A job a stop request abandoned (SIGTERM while its strips print) is no
-// printer fault: its round stays unmarked for the next start, and a port
-// that prints a second copy does not print it now.
-TEST(Dispatcher, ARoundAStopAbandonedStaysForTheNextStart) {
+// A stop request lets the round in flight finish: a port with a second copy
+// prints it, and the round is marked once it is out. Only a round cut by an
+// overdue stop (its renderer gives False) is no printer fault: it stays
+// unmarked for the next start, without a second copy.
+TEST(Dispatcher, AStopLetsTheRoundFinishAndAnOverdueOneLeavesItForTheNextStart) {
     for (const char* type : {"EPSONTM", "EPSON2C"}) {
-        SCOPED_TRACE(type);
-        DispatchFixture f;
-        f.ports = {port("K1", type, "P1")};
-        const qint64 rno = f.group(QStringLiteral("K1"));
-        os::onStopSignal([] {});
-        f.tm.decide = [](const RecordingKPortRenderer::Call&) {
-            std::raise(SIGTERM);
-            return Answer{false, 5, {}};
-        };
-        f.scan();
-        os::onStopSignal({});
-        EXPECT_EQ(f.tm.calls.size(), 1u);
-        EXPECT_EQ(f.world.markOf(rno), QStringLiteral("<NULL>"));
-        EXPECT_EQ(f.queue.result(1), QString());
+        for (const bool overdue : {false, true}) {
+            SCOPED_TRACE(std::string(type) + (overdue ? " overdue" : " in grace"));
+            DispatchFixture f;
+            f.ports = {port("K1", type, "P1")};
+            const qint64 rno = f.group(QStringLiteral("K1"));
+            os::onStopSignal([] {});
+            f.tm.decide = [&](const RecordingKPortRenderer::Call& c) {
+                if (c.pvPrintItem == QStringLiteral("N")) return Answer{true, 5, {}};
+                std::raise(SIGTERM);
+                EXPECT_TRUE(os::stopRequested());
+                if (overdue) f.world.env.clock.advance(os::kStopGraceMs);
+                return Answer{!overdue, 5, {}};
+            };
+            f.scan();
+            os::onStopSignal({});
+            const size_t copies = std::string(type) == "EPSON2C" ? 2 : 1;
+            EXPECT_EQ(f.tm.calls.size(), overdue ? 1 : copies);
+            EXPECT_EQ(f.world.markOf(rno), overdue ? QStringLiteral("<NULL>") : QStringLiteral("0005"));
+            EXPECT_EQ(f.queue.result(1), overdue ? QString() : QStringLiteral("0005"));
+        }
     }
 }
 

@@ -24,11 +24,15 @@ public:
         return job;
     }
     int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) override {
-        return inner_.submitRaw(printer, title, bytes);
+        const int job = inner_.submitRaw(printer, title, bytes);
+        if (whilePrinting && withRaw && title.contains(onlyWith)) std::exchange(whilePrinting, nullptr)();
+        return job;
     }
-    // Runs once, after the first document whose title holds `onlyWith`.
+    // Runs once, after the first document (or raw job, with `withRaw`) whose
+    // title holds `onlyWith`.
     std::function<void()> whilePrinting;
     QString onlyWith;
+    bool withRaw = false;
 
 private:
     spool::Spooler& inner_;

@@ -74,9 +74,10 @@ TEST(Reconnect, RoundsThatWaitedForTheDatabasePrintOnceWithOneErrorRecord) {
 
 // The database goes away while a round prints, right after its ticket:
 // its strips are not drawn as "0000" without a mark; the job stops and the
-// round waits whole. Once the connection is back it prints again, its
-// ticket under a new number and its strips as new strips, and the outage
-// left one error record with the driver's message.
+// round waits. Once the connection is back it prints what it still owes,
+// its strips, and is marked with the ticket already on paper, which does
+// not print again; the outage left one error record with the driver's
+// message.
 TEST(Reconnect, ARoundWhoseStripsLostTheDatabaseWaitsAndPrintsAgain) {
     KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
     LoopWindow t(DbKind::PostgreSQL);
@@ -114,8 +115,11 @@ TEST(Reconnect, ARoundWhoseStripsLostTheDatabaseWaitsAndPrintsAgain) {
     EXPECT_FALSE(gCN->lost());
     EXPECT_EQ(strips().size(), 2) << strips().join(u' ').toStdString();
     EXPECT_FALSE(strips().join(u' ').contains(QStringLiteral("0000.pdf")));
-    EXPECT_EQ(w.fg1->TextMatrix(w.fg1->Rows() - 1, 4), QStringLiteral("0002"));
-    EXPECT_EQ(column("KPMark", rice) + u' ' + column("KPMark", soup), QStringLiteral("0002 0002"));
+    const QStringList tickets =
+        QDir(t.printers->root() + QStringLiteral("/K1")).entryList({QStringLiteral("*總單號*")}, QDir::Files);
+    EXPECT_EQ(tickets.size(), 1) << tickets.join(u' ').toStdString();
+    EXPECT_EQ(w.fg1->TextMatrix(w.fg1->Rows() - 1, 4), QStringLiteral("0001"));
+    EXPECT_EQ(column("KPMark", rice) + u' ' + column("KPMark", soup), QStringLiteral("0001 0001"));
     EXPECT_EQ(column("KSMark", rice) + u' ' + column("KSMark", soup), QStringLiteral("0001 0002"));
 
     const QString errors = t.world.errorLog();

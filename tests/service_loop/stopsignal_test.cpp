@@ -54,10 +54,9 @@ TEST(StopSignal, SigtermDuringAPrintEndsOnceTheRoundIsMarked) {
     }
 }
 
-// SIGTERM while a round's unit strips print: the strips stop before the
-// next unit without running other events, the round stays unmarked (its
-// ticket and strips print at the next start) and the program ends.
-TEST(StopSignal, SigtermBetweenTwoStripsLeavesTheRoundForTheNextStart) {
+// SIGTERM while a round's unit strips print: the round finishes, every
+// unit and its number, it is marked, and the program ends.
+TEST(StopSignal, SigtermBetweenTwoStripsLetsTheRoundFinish) {
     LoopWindow t;
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
                         QStringLiteral("Y"));
@@ -76,9 +75,9 @@ TEST(StopSignal, SigtermBetweenTwoStripsLeavesTheRoundForTheNextStart) {
     EXPECT_EQ(t.quits, std::vector<int>{0});
     const QStringList strips =
         QDir(t.printers->root() + QStringLiteral("/K1")).entryList({QStringLiteral("*菜條號*")}, QDir::Files);
-    EXPECT_EQ(strips.size(), 1) << strips.join(u' ').toStdString();
-    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("<NULL>"));
-    EXPECT_EQ(t.world.value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE RNo = ?"), {rice}), QString());
+    EXPECT_EQ(strips.size(), 3) << strips.join(u' ').toStdString();
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.value(QStringLiteral("SELECT KSMark FROM ORDERI WHERE RNo = ?"), {rice}), QStringLiteral("0001"));
 }
 
 }  // namespace

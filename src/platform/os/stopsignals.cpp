@@ -1,10 +1,13 @@
 #include "platform/os/stopsignals.h"
 
+#include "platform/os/clock.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +18,9 @@ namespace {
 // whose other end the event loop watches.
 int wakeFds[2] = {-1, -1};
 volatile std::sig_atomic_t stopNoted = 0;
+// When the request was first looked at; the handler itself may not read a
+// clock.
+std::optional<QDateTime> stopSeen;
 
 extern "C" void onSignal(int) {
     const char byte = 1;
@@ -48,6 +54,7 @@ void setHandlers(void (*handler)(int)) {
 void onStopSignal(std::function<void()> onStop) {
     Watch& w = watch();
     stopNoted = 0;
+    stopSeen.reset();
     if (!onStop) {
         setHandlers(SIG_DFL);
         w.notifier.reset();
@@ -61,12 +68,19 @@ void onStopSignal(std::function<void()> onStop) {
         QObject::connect(w.notifier.get(), &QSocketNotifier::activated, [] {
             char bytes[16];
             [[maybe_unused]] const ssize_t n = ::read(wakeFds[1], bytes, sizeof bytes);
+            stopRequested();  // notes the time
             if (watch().onStop) watch().onStop();
         });
     }
     setHandlers(onSignal);
 }
 
-bool stopRequested() { return stopNoted != 0; }
+bool stopRequested() {
+    if (stopNoted == 0) return false;
+    if (!stopSeen) stopSeen = clock().now();
+    return true;
+}
+
+bool stopOverdue() { return stopRequested() && stopSeen->msecsTo(clock().now()) >= kStopGraceMs; }
 
 }  // namespace kp::os

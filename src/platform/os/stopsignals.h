@@ -3,6 +3,7 @@
 // a call on the event loop, so the program can finish the work in flight
 // and end in order instead of being cut off mid-job.
 
+#include <QtGlobal>
 #include <functional>
 
 namespace kp::os {
@@ -17,5 +18,15 @@ void onStopSignal(std::function<void()> onStop);
 // strips or labels) can stop between two pieces of paper. Setting the
 // handlers again, or restoring the defaults, clears it.
 bool stopRequested();
+
+// How long the round in flight may go on printing after a stop request.
+inline constexpr qint64 kStopGraceMs = 10000;
+
+// True once a stop request is older than kStopGraceMs on the process clock
+// (os::clock()): the round still printing then is cut at its next row
+// boundary. The time counts from the first look at the request, by this
+// call, by stopRequested() or by the event loop taking it up; a second
+// signal does not move it.
+bool stopOverdue();
 
 }  // namespace kp::os

@@ -7,6 +7,7 @@
 #include "platform/printdoc/printcontrol.h"
 #include "platform/text/numbers.h"
 #include "render/checks/checklistjob.h"
+#include "render/strips/striprow.h"
 #include "render/ticketsettings.h"
 
 namespace kp::render {
@@ -18,7 +19,6 @@ bool isAddOn(const QString& t) {
     return t == QStringLiteral("A1") || t == QStringLiteral("T1") || t == QStringLiteral("AN") ||
            t == QStringLiteral("TN");
 }
-bool isSetHead(const QString& t) { return t == QStringLiteral("S1") || t == QStringLiteral("SN"); }
 QString num(double v) { return text::shortestDecimal(v); }
 
 }  // namespace

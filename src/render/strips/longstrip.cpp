@@ -7,6 +7,7 @@
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
+#include "render/strips/striprow.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striptexts.h"
 
@@ -19,7 +20,6 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 QString num(double v) { return text::shortestDecimal(v); }
 
-bool isSetHead(const QString& t) { return t == QStringLiteral("S1") || t == QStringLiteral("SN"); }
 
 }  // namespace
 

@@ -43,6 +43,15 @@ bool isAddOnType(const QString& t) {
            t == QStringLiteral("TN");
 }
 
+bool isSetHead(const QString& t) { return t == QStringLiteral("S1") || t == QStringLiteral("SN"); }
+
+int addOnRowsAfter(const db::Recordset& rs) {
+    db::Recordset cursor = rs;
+    int n = 0;
+    for (cursor.moveNext(); !cursor.eof() && isAddOnType(readStripRow(cursor).ItemType); cursor.moveNext()) ++n;
+    return n;
+}
+
 StripRow readStripRow(const db::Recordset& rs, QStringList* missing) {
     const RowReader r(rs, missing);
     StripRow row;

@@ -33,6 +33,12 @@ struct StripRow {
 
 // "A1", "T1", "AN" and "TN": add-ons that belong to the item before them.
 bool isAddOnType(const QString& itemType);
+// "S1" and "SN": a set whose add-on rows are listed under it.
+bool isSetHead(const QString& itemType);
+
+// How many add-on rows follow the current row, read through a cursor of its
+// own.
+int addOnRowsAfter(const db::Recordset& rs);
 
 // The current row (NULL reads as "", numbers that are not numbers as 0).
 // Columns the recordset lacks read as "" and are listed in `missing`, except

@@ -41,7 +41,7 @@ bool StripDriving::groupedPass() {
     });
     if (!read) return false;
     const int n = groups.recordCount();
-    for (int i = 0; i < n && !groups.eof() && !abandoned_; ++i) {
+    for (int i = 0; i < n && !groups.eof() && !cut(); ++i) {
         printStep(kProc, [&] { groupedStrip(groups, list, plan); });
         if (!printStep(kProc, [&] { groups.moveNext(); })) break;
     }
@@ -71,7 +71,7 @@ std::optional<StripDriving::Number> StripDriving::groupedNumber(const DrivenRow&
 
 void StripDriving::groupStrip(db::Recordset& groups, const GroupedPlan& plan) {
     const DrivenRow r = readDrivenRow(groups);
-    if (skippedInGroupedPass(r)) return;
+    if (skippedInGroupedPass(r) || onPaper(r)) return;
     // A group names no row.
     const std::optional<Number> number = groupedNumber(r, QString());
     if (!number) return;
@@ -81,8 +81,7 @@ void StripDriving::groupStrip(db::Recordset& groups, const GroupedPlan& plan) {
     if (!number->mark.isEmpty()) mark = groupMarkUpdate(keys_, plan.grouped, groups, number->mark);
     // The group's row alone: no row after it in the query is folded in.
     db::Recordset row = groups.rowsFromCurrent(1);
-    if (strip(redStrip(r, job_.takeOut, true, ds_), row, number->printed, 0) && mark)
-        printStep(kProc, [&] { requireCN().execute(mark->sql, mark->params); });
+    if (strip(redStrip(r, job_.takeOut, true, ds_), row, number->printed, 0) && mark) storeNumber(number->mark, *mark);
 }
 
 void StripDriving::aloneStrip(db::Recordset& list, const AloneRows& rows) {
@@ -90,14 +89,20 @@ void StripDriving::aloneStrip(db::Recordset& list, const AloneRows& rows) {
     const DrivenRow r = readDrivenRow(list);
     const QString rno = list.field(QStringLiteral("RNo")).text();
     if (skippedInGroupedPass(r)) return;
-    const std::optional<Number> number = groupedNumber(r, rno);
-    if (!number) return;
-    const Printed p = printedBy(strip(redStrip(r, job_.takeOut, true, ds_), list, number->printed, 0));
-    if (abandoned_) return;
-    if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
+    // An item on paper before: the add-on rows it took are looked at one by
+    // one, each on paper with its own stored number or still owed.
+    int folded = 0;
+    if (!onPaper(r)) {
+        const std::optional<Number> number = groupedNumber(r, rno);
+        if (!number) return;
+        const Printed p = printedBy(strip(redStrip(r, job_.takeOut, true, ds_), list, number->printed, 0));
+        if (abandoned_) return;
+        if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
+        folded = p.foldedRows;
+    }
     // Add-on rows the item took but its strip did not fold (a red return
     // folds none) print alone after it.
-    for (int at = rows.position + 1 + p.foldedRows; at < rows.position + rows.rows && !abandoned_; ++at)
+    for (int at = rows.position + 1 + folded; at < rows.position + rows.rows && !abandoned_; ++at)
         aloneStrip(list, {at, 1});
 }
 

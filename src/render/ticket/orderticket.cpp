@@ -31,11 +31,14 @@ bool OrderTicket::print() {
     // The row count; the ticket's rows count afresh, a job without ticket keeps it.
     job_.KPortItemCount = job_.items.recordCount();
 
-    if (a_.pvPrintList == kY) {
+    // A ticket on paper before this call is not printed again: only what
+    // the round still owes does.
+    if (a_.pvPrintList == kY && !w_.resume().ticketOnPaper) {
         if (!round_.startDocument()) return false;
         heading();
         if (!rows()) return false;
         if (!footer()) return false;
+        w_.setTicketOnPaper();
     }
     return StripDriving(w_, a_).run();
 }

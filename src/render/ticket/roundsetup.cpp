@@ -2,7 +2,6 @@
 
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
-#include "foundation/numberseries.h"
 #include "foundation/params.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
@@ -10,6 +9,7 @@
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
+#include "render/papernumber.h"
 #include "render/printstep.h"
 #include "render/ticket/orderround.h"
 #include "render/ticket/takeout.h"
@@ -56,7 +56,8 @@ RoundSetUp::Outcome RoundSetUp::readRound() {
         header = round->header(keys_.orderPID);
     });
     if (!header) {
-        WriteLog(QStringLiteral("無法讀取點單主檔:") + keys_.orderPID);
+        // A lost connection is an outage, not a missing order.
+        if (!connectionLost()) WriteLog(QStringLiteral("無法讀取點單主檔:") + keys_.orderPID);
         return Outcome::Refused;
     }
     job.header = *header;
@@ -94,28 +95,34 @@ RoundSetUp::Outcome RoundSetUp::readItems(OrderRoundReader& reader) {
         if (!getCodeDscp(QStringLiteral("KPTYPE"), job.deptCode, job.deptName, &job.deptRemark))
             job.deptName = job.deptCode;
     });
-    numberAndTitle();
+    if (!numberAndTitle()) return Outcome::Refused;
     return Outcome::Print;
 }
 
-void RoundSetUp::numberAndTitle() {
+bool RoundSetUp::numberAndTitle() {
     TicketJob& job = w_.job();
+    const RoundResume& resume = w_.resume();
+    // A second copy prints under the first one's number, as a copy.
+    if (job.storedMark.isEmpty()) job.storedMark = resume.copyOf;
+    const bool onPaper = resume.ticketOnPaper.has_value();
+    qint64 no = resume.ticketOnPaper.value_or(0);
+    if (job.storedMark.isEmpty() && !onPaper) {
+        const NumberSeries series = form_.series(keys_.kPort, gOPDateYMD);
+        const std::optional<qint64> drawn = drawPortNumber(series.NoCode, series.NoBy, keys_.kPort);
+        if (!drawn) return false;
+        no = *drawn;
+    }
     printStep(form_.procName, [&] {
         if (!job.storedMark.isEmpty()) {
             job.KPortTitle = reprintTitle(job.deptName, job.deptCode, job.storedMark, HideTimeMark, form_.words);
             w_.setKPortSlipNo(text::wholeNumber(text::toNumber(job.storedMark)));
             return;
         }
-        const NumberSeries series = form_.series(keys_.kPort, gOPDateYMD);
-        qint64 no = 0;
-        if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
-            WriteLog(QStringLiteral("編號程序錯誤-KPort:") + keys_.kPort + QStringLiteral("/NoBy:") + gOPDateYMD);
-            no = 0;
-        }
         w_.setKPortSlipNo(no);
         job.KPortTitle =
             firstPrintTitle(job.deptName, no, job.header.FileDate, job.header.UpdDate, HideTimeMark, form_.words);
     });
+    return true;
 }
 
 bool RoundSetUp::startDocument() {

@@ -48,7 +48,9 @@ public:
 
 private:
     Outcome readItems(OrderRoundReader& reader);
-    void numberAndTitle();
+    // False when the number could not be drawn because the database went
+    // away.
+    bool numberAndTitle();
 
     TicketRenderer& w_;
     RoundSetUpForm form_;

@@ -2,15 +2,15 @@
 
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
-#include "foundation/numberseries.h"
 #include "foundation/params.h"
 #include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
-#include "platform/os/stopsignals.h"
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
+#include "render/papernumber.h"
 #include "render/printstep.h"
+#include "render/roundcut.h"
 #include "render/strips/striprow.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/stripqueries.h"
@@ -37,7 +37,8 @@ StripDriving::StripDriving(TicketRenderer& renderer, const PrintKPortArgs& args)
       a_(args),
       keys_{args.pvOrderPID, args.pvOrderTime, args.pvKPort},
       ds_{s_.KPReturnNoSlip, s_.KPFire,   s_.KPTakeOutSplit, s_.KPTakeOutRED,
-          KPSplitS1item,     KPSplitS2item, HideTimeMark,    s_.KPNoNo} {}
+          KPSplitS1item,     KPSplitS2item, HideTimeMark,    s_.KPNoNo},
+      continuing_(renderer.resume().continues && job_.storedMark.isEmpty()) {}
 
 bool StripDriving::run() {
     if (a_.pvPrintItem != kY) return true;
@@ -88,18 +89,12 @@ void StripDriving::reprintRecord(const QString& itemName, const QString& rno) {
 
 std::optional<QString> StripDriving::drawNumber() {
     const NumberSeries series = StripSeries(a_.pvKPort, gOPDateYMD);
-    qint64 no = 0;
-    // A failed draw is recorded by the series itself and prints as 0000,
-    // unless the database went away: then the job stops and the round waits
-    // for the connection to come back.
-    if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
-        if (connectionLost()) {
-            abandoned_ = true;
-            return std::nullopt;
-        }
-        no = 0;
+    const std::optional<qint64> no = drawPaperNumber(series.NoCode, series.NoBy);
+    if (!no) {
+        abandoned_ = true;
+        return std::nullopt;
     }
-    return QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    return paperMark(*no);
 }
 
 std::optional<StripDriving::Number> StripDriving::rowNumber(const DrivenRow& r, const QString& rno, bool logReprint) {
@@ -112,17 +107,23 @@ std::optional<StripDriving::Number> StripDriving::rowNumber(const DrivenRow& r, 
     return Number{*mark, printedStripNumber(*mark, ds_)};
 }
 
-bool StripDriving::stopNoted() {
-    // A stop asked for from outside (SIGTERM, Ctrl+C) is noted between two
-    // strips, without running other events: the job ends here unmarked and
-    // the round prints at the next start.
-    if (os::stopRequested()) abandoned_ = true;
+bool StripDriving::cut() {
+    // A stop from outside (SIGTERM, Ctrl+C) lets the round finish; only one
+    // still printing well after it ends here, between two rows, unmarked:
+    // the next start prints what it still owes.
+    if (!abandoned_ && roundCut(keys_.kPort, keys_.orderPID, keys_.orderTime)) abandoned_ = true;
     return abandoned_;
+}
+
+bool StripDriving::onPaper(const DrivenRow& r) const { return continuing_ && !r.KSMark.isEmpty(); }
+
+void StripDriving::storeNumber(const QString& number, const BoundQuery& update) {
+    const bool stored = printStep(kProc, [&] { requireCN().execute(update.sql, update.params); });
+    if (!stored && connectionLost()) w_.keepUnstored({number, update});
 }
 
 bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int split) {
     job_.clearFolded();
-    if (stopNoted()) return false;
     const QString& custTotal = job_.header.CustTotal;
     const bool ok = red || job_.areaRemark == QStringLiteral("RED")
                         ? w_.PrintKPortRed(rs, sno, split, custTotal, job_.deptName)
@@ -146,7 +147,7 @@ void StripDriving::markPrinted(const QString& mark, const QString& itemRNo, cons
                                       QStringLiteral("Item row with RNo \"%1\" printed without a mark").arg(itemRNo)});
     rnos.insert(rnos.end(), addOns.begin(), addOns.end());
     const std::optional<BoundQuery> q = ksMarkUpdate(mark, rnos);
-    if (q) printStep(kProc, [&] { requireCN().execute(q->sql, q->params); });
+    if (q) storeNumber(mark, *q);
 }
 
 void StripDriving::moveTo(db::Recordset& rs, int at) {
@@ -164,7 +165,7 @@ void StripDriving::stepOver(db::Recordset& rs, int at, int folded) {
 
 void StripDriving::perRowPass(db::Recordset& rs) {
     const int n = rs.recordCount();
-    for (int i = 0; i < n && !rs.eof() && !abandoned_; ++i) {
+    for (int i = 0; i < n && !rs.eof() && !cut(); ++i) {
         printStep(kProc, [&] { perRowStrips(rs); });
         if (abandoned_ || !printStep(kProc, [&] { rs.moveNext(); })) return;
     }
@@ -175,7 +176,7 @@ void StripDriving::perRowStrips(db::Recordset& rs) {
     const DrivenRow r = readDrivenRow(rs);
     const QString rno = fieldText(rs, "RNo");
     if (s_.KPBELL_ALL == kY) job_.KPortBellDone = false;
-    if (skipsStrip(r, ds_)) return;
+    if (skipsStrip(r, ds_) || onPaper(r)) return;
     const std::optional<Number> number = rowNumber(r, rno, true);
     if (!number) return;
     const bool red = redStrip(r, job_.takeOut, false, ds_);
@@ -224,7 +225,7 @@ StripDriving::Printed StripDriving::singleStrip(db::Recordset& rs, int at, const
 
 void StripDriving::longPass(db::Recordset& rs) {
     const int n = rs.recordCount();
-    for (int i = 0; i < n && !rs.eof() && !abandoned_; ++i) {
+    for (int i = 0; i < n && !rs.eof() && !cut(); ++i) {
         printStep(kProc, [&] { longStrip(rs, i + 1); });
         if (abandoned_ || !printStep(kProc, [&] { rs.moveNext(); })) return;
     }
@@ -234,11 +235,15 @@ void StripDriving::longStrip(db::Recordset& rs, int counter) {
     const int at = rs.absolutePosition();
     const DrivenRow r = readDrivenRow(rs);
     const QString rno = fieldText(rs, "RNo");
+    if (onPaper(r)) {
+        // Its set head's add-on rows were listed on it.
+        stepOver(rs, at, isSetHead(r.ItemType) ? addOnRowsAfter(rs) : 0);
+        return;
+    }
     const std::optional<Number> number = rowNumber(r, rno, false);
     if (!number) return;
     job_.KPortTitle = number->printed;
     job_.clearFolded();
-    if (stopNoted()) return;
     const bool ok =
         w_.PrintKPortItem(rs, number->printed, counter, QString::number(job_.KPortItemCount), job_.header.ServID);
     if (!ok) allPrinted_ = false;

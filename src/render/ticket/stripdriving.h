@@ -71,8 +71,14 @@ private:
     std::optional<QString> drawNumber();
     // The activity-log row of a reprinted strip: order, item and RNo.
     void reprintRecord(const QString& itemName, const QString& rno);
-    // True (the job abandoned) once a stop was asked for.
-    bool stopNoted();
+    // True (the job abandoned) once the round is cut: a stop request is
+    // overdue. Asked between two rows, never between the units of one.
+    bool cut();
+    // The row's strip is on paper: the round continues where it stopped.
+    bool onPaper(const DrivenRow& r) const;
+    // Stores a strip's number; one the database did not take because it went
+    // away is kept for after the reconnect.
+    void storeNumber(const QString& number, const BoundQuery& update);
     // One strip; the job's folded rows are those of this strip afterwards.
     bool strip(bool red, db::Recordset& rs, const QString& sno, int split);
     Printed printedBy(bool accepted) const;
@@ -89,6 +95,9 @@ private:
     const PrintKPortArgs& a_;
     RoundKeys keys_;
     DrivingSettings ds_;
+    // The service prints, by itself, a round no ticket mark marks yet: a row
+    // whose strip number is stored is on paper.
+    bool continuing_ = false;
     bool allPrinted_ = true;
     // The job stopped before its end (a stop request, or the database went
     // away): it returns False and stores nothing more.

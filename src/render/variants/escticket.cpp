@@ -3,7 +3,6 @@
 #include "foundation/dbconnect.h"
 #include "foundation/esctext.h"
 #include "foundation/globals.h"
-#include "foundation/numberseries.h"
 #include "foundation/params.h"
 #include "foundation/textlog.h"
 #include "platform/os/clock.h"
@@ -11,6 +10,7 @@
 #include "platform/text/numbers.h"
 #include "platform/text/rawsafe.h"
 #include "render/ticketrenderer.h"
+#include "render/papernumber.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/takeout.h"
@@ -37,8 +37,12 @@ bool EscTicket::print() {
     const Outcome o = readRound();
     if (o != Outcome::Print) return o == Outcome::Done;
     department();
-    numberAndTitle();
-    if (a_.pvPrintList == kY && !ticket()) return false;
+    if (!numberAndTitle()) return false;
+    // A ticket on paper before this call is not sent again: its strips are.
+    if (a_.pvPrintList == kY && !w_.resume().ticketOnPaper) {
+        if (!ticket()) return false;
+        w_.setTicketOnPaper();
+    }
     return strips();
 }
 
@@ -55,7 +59,8 @@ EscTicket::Outcome EscTicket::readRound() {
         header = reader_->header(a_.pvOrderPID);
     });
     if (!header) {
-        WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
+        // A lost connection is an outage, not a missing order.
+        if (!connectionLost()) WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
         return Outcome::Refused;
     }
     job_.header = *header;
@@ -89,23 +94,28 @@ void EscTicket::department() {
     job_.deptName = text::rawSafe(job_.deptName);
 }
 
-void EscTicket::numberAndTitle() {
+bool EscTicket::numberAndTitle() {
+    const RoundResume& resume = w_.resume();
+    if (job_.storedMark.isEmpty()) job_.storedMark = text::rawSafe(resume.copyOf);
+    const bool onPaper = resume.ticketOnPaper.has_value();
+    qint64 no = resume.ticketOnPaper.value_or(0);
+    if (job_.storedMark.isEmpty() && !onPaper) {
+        const NumberSeries series = EscPortSlipSeries(a_.pvKPort, gOPDateYMD);
+        const std::optional<qint64> drawn = drawPortNumber(series.NoCode, series.NoBy, a_.pvKPort);
+        if (!drawn) return false;
+        no = *drawn;
+    }
     printStep(kProc, [&] {
         if (!job_.storedMark.isEmpty()) {
             job_.KPortTitle = reprintTitle(job_.deptName, job_.deptCode, job_.storedMark, HideTimeMark);
             w_.setKPortSlipNo(text::wholeNumber(text::toNumber(job_.storedMark)));
             return;
         }
-        const NumberSeries series = EscPortSlipSeries(a_.pvKPort, gOPDateYMD);
-        qint64 no = 0;
-        if (!getXXNo(series.NoCode, series.NoBy, no, &gTemp)) {
-            WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
-            no = 0;
-        }
         w_.setKPortSlipNo(no);
         job_.KPortTitle =
             firstPrintTitle(job_.deptName, no, job_.header.FileDate, job_.header.UpdDate, HideTimeMark);
     });
+    return true;
 }
 
 bool EscTicket::ticket() {

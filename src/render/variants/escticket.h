@@ -41,7 +41,9 @@ private:
     Outcome readRound();
     Outcome readBaseRows();
     void department();
-    void numberAndTitle();
+    // False when the number could not be drawn because the database went
+    // away.
+    bool numberAndTitle();
     bool ticket();
     std::optional<std::vector<ItemRow>> bodyRows();
     void sendTicket(const std::vector<ItemRow>& rows);

@@ -2,12 +2,12 @@
 
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
-#include "foundation/numberseries.h"
 #include "foundation/textlog.h"
 #include "platform/os/clock.h"
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
+#include "render/papernumber.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/tablehead.h"
@@ -34,11 +34,10 @@ bool KdsStrip::print(QString& ksMark) {
     os::clock().doEvents();
     const Outcome o = readWindow();
     if (o != Outcome::Print) return o == Outcome::Done;
-    qint64 no = 0;
-    bool drawn = false;
     const NumberSeries series = KDSStripSeries(k_.kPort, gOPDateYMD);
-    printStep(kProc, [&] { drawn = getXXNo(series.NoCode, series.NoBy, no, &gTemp); });
-    number_ = text::zeroPad(drawn ? static_cast<double>(no) : 0, 4);
+    const std::optional<qint64> no = drawPaperNumber(series.NoCode, series.NoBy);
+    if (!no) return false;
+    number_ = text::zeroPad(static_cast<double>(*no), 4);
     layout_ = w_.KPortFORM();
     return strip() && mark(ksMark);
 }

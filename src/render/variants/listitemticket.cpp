@@ -2,13 +2,13 @@
 
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
-#include "foundation/numberseries.h"
 #include "foundation/textlog.h"
 #include "platform/os/clock.h"
 #include "platform/printdoc/fontface.h"
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
+#include "render/papernumber.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/tickettexts.h"
@@ -42,8 +42,7 @@ ListItemTicket::ListItemTicket(TicketRenderer& renderer, ListItemArgs args)
 
 bool ListItemTicket::print() {
     printStep(kProc, [&] { vsp_.setPreview(a_.pvPreview); });
-    if (!selectVariantPrinter(w_, a_.pvPrinter, kProc) || !readRound()) return false;
-    numberAndTitle();
+    if (!selectVariantPrinter(w_, a_.pvPrinter, kProc) || !readRound() || !numberAndTitle()) return false;
     if (a_.pvPrintList != QStringLiteral("Y")) return true;
     return ticket();
 }
@@ -56,7 +55,8 @@ bool ListItemTicket::readRound() {
         header = reader->header(a_.pvOrderPID);
     });
     if (!header) {
-        WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
+        // A lost connection is an outage, not a missing order.
+        if (!connectionLost()) WriteLog(QStringLiteral("無法讀取點單主檔:") + a_.pvOrderPID);
         return false;
     }
     header_ = *header;
@@ -72,7 +72,7 @@ bool ListItemTicket::readRound() {
     return true;
 }
 
-void ListItemTicket::numberAndTitle() {
+bool ListItemTicket::numberAndTitle() {
     QString mark;
     printStep(kProc, [&] { mark = storedMark(items_); });
     if (!mark.isEmpty()) {
@@ -80,17 +80,15 @@ void ListItemTicket::numberAndTitle() {
         title_ = a_.pvKPort + QStringLiteral("補印單-") + mark;
     } else {
         const NumberSeries series = ListItemSeries(a_.pvKPort, gOPDateYMD);
-        bool drawn = false;
-        printStep(kProc, [&] { drawn = getXXNo(series.NoCode, series.NoBy, number_, &gTemp); });
-        if (!drawn) {
-            WriteLog(QStringLiteral("編號程序錯誤-KPort:") + a_.pvKPort + QStringLiteral("/NoBy:") + gOPDateYMD);
-            number_ = 0;
-        }
+        const std::optional<qint64> drawn = drawPortNumber(series.NoCode, series.NoBy, a_.pvKPort);
+        if (!drawn) return false;
+        number_ = *drawn;
         title_ = a_.pvKPort + QStringLiteral("出菜單-") + text::zeroPad(static_cast<double>(number_), 4);
     }
     w_.setKPortSlipNo(number_);
     w_.job().KPortTitle = title_;
     printStep(kProc, [&] { w_.setKPortRNos(readRNos(items_)); });
+    return true;
 }
 
 bool ListItemTicket::ticket() {

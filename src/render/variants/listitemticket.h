@@ -34,7 +34,9 @@ public:
 
 private:
     bool readRound();
-    void numberAndTitle();
+    // False when the number could not be drawn because the database went
+    // away.
+    bool numberAndTitle();
     bool ticket();
     void heading();
     ListItemBody rows();

@@ -1,0 +1,338 @@
+// A stop or a lost database never prints a round's ticket twice, and a round
+// cut part-way continues where it stopped: through the dispatcher with the
+// real ticket and label renderers, on both database kinds.
+
+#include "loopwindow.h"
+#include "printinghook.h"
+
+#include "foundation/globals.h"
+#include "platform/db/connection.h"
+#include "platform/db/support/outage.h"
+#include "platform/os/stopsignals.h"
+#include "platform/ui/flexgrid.h"
+
+#include <QDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace kp::service {
+namespace {
+
+using test::DbKind;
+using test::LoopWindow;
+using test::PrintingHook;
+
+const QString kPid = QStringLiteral("A1");
+const QString kTime = QStringLiteral("12:00:00");
+
+// The jobs of order rounds that reached one printer folder, in order (not
+// Start's test slip).
+QStringList jobsOn(const LoopWindow& t, const QString& printer, const QString& pattern = QStringLiteral("*")) {
+    QStringList jobs;
+    for (const QString& f : QDir(t.printers->root() + u'/' + printer).entryList({pattern}, QDir::Files, QDir::Name))
+        if ((f.endsWith(QStringLiteral(".pdf")) || f.endsWith(QStringLiteral(".prn"))) &&
+            !f.contains(QStringLiteral("測試")))
+            jobs << f;
+    return jobs;
+}
+
+int countWith(const QStringList& jobs, const QString& part) {
+    return static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [&](const QString& j) { return j.contains(part); }));
+}
+
+QString column(LoopWindow& t, const char* name, qint64 rno) {
+    return t.world.value(QStringLiteral("SELECT %1 FROM ORDERI WHERE RNo = ?").arg(QLatin1String(name)), {rno});
+}
+
+QString reprintRecords(LoopWindow& t) {
+    return t.world.value(QStringLiteral("SELECT Count(*) FROM xxAPLOG WHERE ActionID = ?"), {QStringLiteral("補印菜條")});
+}
+
+// A label printer "L1" of 50 × 35 mm stock.
+void labelPrinter(LoopWindow& t) {
+    test::writeBytes(t.printers->root() + QStringLiteral("/L1/profile"), "kind=label\nwidth=2835\nheight=1701\n");
+}
+
+// The port of a round of order A1 and its ticket printer: a label port
+// "L1" prints its ticket on "K2", any other port is "K1" on its own printer.
+struct RoundPort {
+    QString port;
+    QString ticketPrinter;
+};
+
+RoundPort roundPort(LoopWindow& t, const char* type, const char* printItem) {
+    const bool label = QLatin1String(type) == QLatin1String("WINP35");
+    const RoundPort r{label ? QStringLiteral("L1") : QStringLiteral("K1"), label ? QStringLiteral("K2") : QStringLiteral("K1")};
+    if (label) labelPrinter(t);
+    t.world.kitchenPort(r.port, QLatin1String(type), r.port, QStringLiteral("Y"), QLatin1String(printItem),
+                        label ? r.ticketPrinter : QString());
+    t.world.header(kPid);
+    return r;
+}
+
+// The program ends on SIGTERM as the service manager's stop ends it, and a
+// new window starts as the next start does.
+void runUntilStopped(LoopWindow& t) {
+    MainWindow& w = t.open(true);
+    os::onStopSignal([&w] { w.endOnStopSignal(); });
+    t.start();
+    t.processQtEvents();
+    os::onStopSignal({});
+}
+
+void restart(LoopWindow& t) {
+    t.open(true);
+    t.start();
+    t.runTicks(4);
+}
+
+class ContinuationTest : public ::testing::TestWithParam<DbKind> {
+protected:
+    void SetUp() override { KP_REQUIRE_DB_KIND(GetParam()); }
+};
+
+// A stop that comes right after the round's first paper is accepted lets the
+// round finish: every copy, strip and label, and its mark; the program then
+// ends, and the next start prints nothing of it again.
+TEST_P(ContinuationTest, AStopAfterTheFirstPaperLetsTheRoundFinish) {
+    const struct {
+        const char* type;
+        const char* printItem;
+        int tickets;  // on the ticket printer
+        int strips;
+        int labelDocs;
+    } cases[] = {
+        {"EPSONTM", "Y", 1, 2, 0}, {"EPSON2C", "N", 2, 0, 0}, {"EPSONP2", "N", 2, 0, 0},
+        {"PRINTESC", "Y", 1, 2, 0}, {"WINP35", "N", 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        LoopWindow t(GetParam());
+        const RoundPort r = roundPort(t, c.type, c.printItem);
+        const QString& port = r.port;
+        const QString& ticketPrinter = r.ticketPrinter;
+        const qint64 rice = t.world.item(kPid, kTime, port);
+        const qint64 soup = t.world.item(kPid, kTime, port, QStringLiteral("湯"));
+        PrintingHook hook(*t.printers);
+        hook.withRaw = true;
+        hook.onlyWith = QStringLiteral("桌次_A1");  // the round's first paper
+        hook.whilePrinting = [] { std::raise(SIGTERM); };
+        runUntilStopped(t);
+        EXPECT_EQ(t.quits, std::vector<int>{0});
+        EXPECT_NE(t.world.markOf(rice), QStringLiteral("<NULL>"));
+        EXPECT_EQ(t.world.markOf(soup), t.world.markOf(rice));
+
+        restart(t);
+        const QStringList tickets = jobsOn(t, ticketPrinter);
+        EXPECT_EQ(tickets.size() - countWith(tickets, QStringLiteral("菜條號")), c.tickets) << tickets.join(u' ').toStdString();
+        EXPECT_EQ(countWith(tickets, QStringLiteral("菜條號")), c.strips);
+        EXPECT_EQ(countWith(tickets, QStringLiteral("補")), 0);
+        EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), c.labelDocs);
+        EXPECT_EQ(reprintRecords(t), QStringLiteral("0"));
+        EXPECT_EQ(t.world.textLog().count(QStringLiteral("中斷未印完的送廚單")), 0);
+    }
+}
+
+// A stop that outlasts the grace time while a per-unit row prints: the row
+// prints all its units first, then the round is cut before the next row and
+// the text log names it. The next start prints its ticket again, the strips
+// it still owes once, and no "補" strip or reprint record.
+TEST_P(ContinuationTest, ARoundCutByALateStopContinuesAtTheNextStart) {
+    LoopWindow t(GetParam());
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.header(kPid);
+    const qint64 noodles = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("牛肉麵"));
+    t.world.exec(QStringLiteral("UPDATE ORDERI SET ItemType = 'PS', Qty = 3 WHERE RNo = ?"), {noodles});
+    const qint64 tea = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("紅茶"));
+    const qint64 soup = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("湯"));
+    PrintingHook hook(*t.printers);
+    hook.onlyWith = QStringLiteral("菜條號");
+    hook.whilePrinting = [&t] {
+        std::raise(SIGTERM);
+        ASSERT_TRUE(os::stopRequested());
+        t.world.env.clock.setNow(t.world.env.clock.now().addMSecs(os::kStopGraceMs));
+    };
+    runUntilStopped(t);
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    EXPECT_EQ(jobsOn(t, QStringLiteral("K1"), QStringLiteral("*菜條號*")).size(), 3);
+    EXPECT_EQ(t.world.markOf(noodles), QStringLiteral("<NULL>"));
+    EXPECT_EQ(column(t, "KSMark", noodles) + u'|' + column(t, "KSMark", tea), QStringLiteral("0001|"));
+    const QString log = t.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("中斷未印完的送廚單")), 1) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("K1A1-12:00:00"))) << qPrintable(log);
+
+    restart(t);
+    const QStringList jobs = jobsOn(t, QStringLiteral("K1"));
+    EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), 2) << jobs.join(u' ').toStdString();
+    const QStringList strips = jobsOn(t, QStringLiteral("K1"), QStringLiteral("*菜條號*"));
+    ASSERT_EQ(strips.size(), 5) << strips.join(u' ').toStdString();
+    EXPECT_EQ(countWith(strips, QStringLiteral("補")), 0);
+    EXPECT_EQ(countWith(strips, QStringLiteral(" 0002.")) + countWith(strips, QStringLiteral(" 0003.")), 2);
+    EXPECT_EQ(reprintRecords(t), QStringLiteral("0"));
+    EXPECT_EQ(column(t, "KSMark", tea) + u'|' + column(t, "KSMark", soup), QStringLiteral("0002|0003"));
+    EXPECT_EQ(t.world.markOf(noodles), QStringLiteral("0002"));
+    EXPECT_EQ(t.world.markOf(soup), QStringLiteral("0002"));
+}
+
+// A round that a mark marks and that grows prints its earlier strips and
+// labels again as "補", each with its reprint record, and the new row new.
+TEST_P(ContinuationTest, AMarkedRoundThatGrowsReprintsItsEarlierStripsAndLabels) {
+    LoopWindow t(GetParam());
+    labelPrinter(t);
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.kitchenPort(QStringLiteral("L1"), QStringLiteral("WINP35"), QStringLiteral("L1"), QStringLiteral("N"),
+                        QStringLiteral("N"));
+    t.world.header(kPid);
+    t.world.item(kPid, kTime, QStringLiteral("K1"));
+    t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("湯"));
+    t.world.item(kPid, kTime, QStringLiteral("L1"), QStringLiteral("奶茶"));
+    t.open(true);
+    t.start();
+    ASSERT_EQ(jobsOn(t, QStringLiteral("K1"), QStringLiteral("*菜條號*")).size(), 2);
+    ASSERT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
+
+    const qint64 noodles = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("麵"));
+    const qint64 tea = t.world.item(kPid, kTime, QStringLiteral("L1"), QStringLiteral("紅茶"));
+    t.runTicks(8);
+    const QStringList strips = jobsOn(t, QStringLiteral("K1"), QStringLiteral("*菜條號*"));
+    EXPECT_EQ(strips.size(), 5) << strips.join(u' ').toStdString();
+    EXPECT_EQ(countWith(strips, QStringLiteral("補")), 2);
+    EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 2);
+    EXPECT_EQ(reprintRecords(t), QStringLiteral("3"));
+    EXPECT_FALSE(column(t, "KSMark", noodles).isEmpty());
+    EXPECT_FALSE(column(t, "KSMark", tea).isEmpty());
+    EXPECT_NE(t.world.markOf(tea), QStringLiteral("<NULL>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ContinuationTest, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
+
+// The database goes away while a round prints, after some of its paper was
+// accepted: the round keeps that paper. After the reconnect the number that
+// could not be written is written, the round prints only what it still owes
+// (no second ticket, no second bell) and is marked with its ticket's number.
+TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) {
+    KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
+    const struct {
+        const char* name;
+        const char* type;
+        const char* printItem;
+        const char* lostAfter;  // the title of the paper after which the database goes away
+        int tickets;
+        int strips;
+    } cases[] = {
+        {"after the second strip", "EPSONTM", "Y", "菜條號: 0002", 1, 4},
+        {"between two copies", "EPSON2C", "N", "總單號:", 2, 0},
+        {"after a label port's ticket", "WINP35", "N", "總單號:", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopWindow t(DbKind::PostgreSQL);
+        const RoundPort r = roundPort(t, c.type, c.printItem);
+        const bool label = r.port == QStringLiteral("L1");
+        const QString& port = r.port;
+        const QString& ticketPrinter = r.ticketPrinter;
+        std::vector<qint64> rows;
+        for (const char* name : {"炒飯", "湯", "麵", "飯"}) rows.push_back(t.world.item(kPid, kTime, port, QString::fromUtf8(name)));
+
+        PrintingHook hook(*t.printers);
+        test::DatabaseOutage outage(t.world.db->connString());
+        const qint64 service = t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        hook.onlyWith = QString::fromUtf8(c.lostAfter);
+        hook.whilePrinting = [&] { outage.begin(service); };
+        t.open(true);
+        t.start();
+        ASSERT_TRUE(gCN->lost());
+        outage.end();
+        t.runTicks(8);
+        ASSERT_FALSE(gCN->lost());
+
+        const QStringList jobs = jobsOn(t, ticketPrinter);
+        EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), c.tickets) << jobs.join(u' ').toStdString();
+        EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), c.strips) << jobs.join(u' ').toStdString();
+        for (int n = 1; n <= c.strips; ++n)
+            EXPECT_EQ(countWith(jobs, QStringLiteral(" %1.pdf").arg(n, 4, 10, QLatin1Char('0'))), 1) << n;
+        EXPECT_EQ(countWith(jobs, QStringLiteral("補")), 0);
+        EXPECT_EQ(countWith(jobs, QStringLiteral("0000.")), 0);
+        QStringList marks, strips;
+        for (const qint64 rno : rows) {
+            marks << t.world.markOf(rno);
+            strips << column(t, "KSMark", rno);
+        }
+        EXPECT_EQ(marks.join(u' '), QStringLiteral("0001 0001 0001 0001"));
+        if (c.strips) {
+            EXPECT_EQ(strips.join(u' '), QStringLiteral("0001 0002 0003 0004"));
+        }
+        if (label) {
+            EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
+            EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*.prn")).size(), 1);  // one bell
+            EXPECT_EQ(strips.join(u' '), QStringLiteral("0001 0002 0003 0004"));
+        }
+        EXPECT_EQ(reprintRecords(t), QStringLiteral("0"));
+        EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("無法讀取點單主檔"))) << qPrintable(t.world.textLog());
+    }
+}
+
+// Every number drawn for paper: when the connection goes away during the
+// draw, nothing is printed under "0000"; the round waits and, after the
+// reconnect, prints once with real numbers and is marked.
+TEST(Continuation, ANumberDrawThatLosesTheConnectionPrintsNothingUntilTheReconnect) {
+    KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
+    const struct {
+        const char* name;
+        const char* type;
+        const char* printList;
+        const char* printItem;
+        const char* series;  // the series whose draw loses the connection
+        const char* printer;
+        int jobs;  // on the printer, in all
+    } cases[] = {
+        {"order ticket", "EPSONTM", "Y", "N", "K1", "K1", 1},
+        {"58 mm ticket", "PLIST58", "Y", "N", "K1", "K1", 1},
+        {"ESC/POS ticket", "PRINTESC", "Y", "N", "K1", "K1", 1},
+        {"item-list ticket", "PLISTITEM", "Y", "N", "I1", "K1", 1},
+        {"strip", "EPSONTM", "Y", "Y", "S1", "K1", 3},
+        {"label run", "WINP35", "N", "N", "L1", "L1", 2},  // the bell and the labels
+        {"label", "WINP35", "N", "N", "S1", "L1", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopWindow t(DbKind::PostgreSQL);
+        const QString port = QString::fromUtf8(c.printer);
+        if (port == QStringLiteral("L1")) labelPrinter(t);
+        t.world.kitchenPort(port, QLatin1String(c.type), port, QLatin1String(c.printList), QLatin1String(c.printItem));
+        t.world.header(kPid);
+        const qint64 rice = t.world.item(kPid, kTime, port);
+        t.world.item(kPid, kTime, port, QStringLiteral("湯"));
+        // The series' first draw ends the service's own connection.
+        t.world.exec(QStringLiteral("ALTER FUNCTION getnonext(VARCHAR, VARCHAR) RENAME TO getnonext_kept"));
+        t.world.exec(QStringLiteral("CREATE SEQUENCE kp_lost_draw"));
+        t.world.exec(QStringLiteral(
+                         "CREATE FUNCTION getnonext(pnocode VARCHAR, pnoby VARCHAR) "
+                         "RETURNS TABLE (pnonext INTEGER, pnonextstr VARCHAR) LANGUAGE plpgsql AS $$ BEGIN "
+                         "IF pnocode = '%1' AND nextval('kp_lost_draw') = 1 THEN "
+                         "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+                         "RETURN QUERY SELECT * FROM getnonext_kept(pnocode, pnoby); END $$")
+                         .arg(QLatin1String(c.series)));
+        t.open(true);
+        t.start();
+        ASSERT_TRUE(gCN->lost());
+        EXPECT_EQ(countWith(jobsOn(t, port), QStringLiteral("0000.")), 0);
+        t.runTicks(8);
+        ASSERT_FALSE(gCN->lost());
+
+        const QStringList jobs = jobsOn(t, port);
+        EXPECT_EQ(jobs.size(), c.jobs) << jobs.join(u' ').toStdString();
+        EXPECT_EQ(countWith(jobs, QStringLiteral("0000.")), 0) << jobs.join(u' ').toStdString();
+        // A label run that printed nothing draws its run number again.
+        const QString mark = t.world.markOf(rice);
+        EXPECT_TRUE(mark == QStringLiteral("0001") || (port == QStringLiteral("L1") && mark == QStringLiteral("0002")))
+            << mark.toStdString();
+        EXPECT_NE(column(t, "KSMark", rice), QStringLiteral("0000"));
+        EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("編號程序錯誤"))) << qPrintable(t.world.textLog());
+    }
+}
+
+}  // namespace
+}  // namespace kp::service
