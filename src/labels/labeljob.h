@@ -105,8 +105,8 @@ private:
     QString deptName_;
     int totalQty_ = 0;
     int printed_ = 0;
-    // The job stopped before its end (a stop request, or the database went
-    // away): its document is abandoned and it returns False.
+    // The job stopped before its end (the database went away): its document
+    // is abandoned and it returns False.
     bool abandoned_ = false;
     // The service prints, by itself, a round no ticket mark marks yet.
     bool continuing_ = false;

@@ -311,6 +311,24 @@ TEST(Dispatcher, AStopLetsTheRoundFinishAndAnOverdueOneLeavesItForTheNextStart) 
     }
 }
 
+// A strip or label number on paper that the database did not take is
+// written before anything else prints; one still unwritten when the program
+// ends is named in one text-log line.
+TEST(Dispatcher, NumbersStillUnwrittenHoldThePrintingAndAreNamedAtTheEnd) {
+    DispatchFixture f;
+    f.ports = {port("K1", "EPSONTM", "P1")};
+    f.group(QStringLiteral("K1"));
+    const QueueGroup round{QStringLiteral("12:00:00"), QStringLiteral("A1"), QStringLiteral("K1"), QString()};
+    f.dispatcher().marks().keepNumbers(
+        round, {{QStringLiteral("0042"), {QStringLiteral("UPDATE NoSuchTable SET KSMark = ?"), {QStringLiteral("0042")}}}});
+    f.scan();
+    EXPECT_TRUE(f.tm.calls.empty());
+    f.d.reset();
+    const QString log = f.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("已印出但未寫入資料庫的編號")), 1) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("K1A1-12:00:00 菜條/標籤號:0042"))) << qPrintable(log);
+}
+
 // The variants' calls as "variant|printer|list|item".
 QStringList variantCalls(const render::RecordingVariantTickets& v) {
     QStringList out;

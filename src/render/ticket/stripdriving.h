@@ -99,7 +99,7 @@ private:
     // whose strip number is stored is on paper.
     bool continuing_ = false;
     bool allPrinted_ = true;
-    // The job stopped before its end (a stop request, or the database went
+    // The job stopped before its end (an overdue stop, or the database went
     // away): it returns False and stores nothing more.
     bool abandoned_ = false;
 };
