@@ -8,6 +8,8 @@
 #include "service/kpmark.h"
 #include "service/variantcall.h"
 
+#include <QStringList>
+
 namespace kp::service {
 namespace {
 
@@ -50,8 +52,16 @@ Dispatcher::Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck i
 
 Dispatcher::~Dispatcher() {
     guarded([&] {
-        const QString unwritten = marks_.unwrittenText();
-        if (!unwritten.isEmpty()) WriteLog(QStringLiteral("程式結束, 已印出但未寫入資料庫的編號:") + unwritten);
+        QStringList unwritten;
+        if (const QString numbers = marks_.unwrittenText(); !numbers.isEmpty()) unwritten << numbers;
+        // A round a lost database interrupted: its ticket prints again at
+        // the next start.
+        for (const auto& [key, paper] : papers_)
+            if (paper.ticketOnPaper)
+                unwritten << paper.round.KPort + paper.round.OrderPID + u'-' + paper.round.OrderTime +
+                                 QStringLiteral(" 送廚單號:") + formatMark(paper.ticketNo);
+        if (!unwritten.isEmpty())
+            WriteLog(QStringLiteral("程式結束, 已印出但未寫入資料庫的編號:") + unwritten.join(QStringLiteral("; ")));
         return true;
     });
 }
@@ -359,7 +369,10 @@ Dispatcher::RoundPaper Dispatcher::takePaper(const QueueGroup& g) {
     return paper;
 }
 
-void Dispatcher::keepPaper(const QueueGroup& g, RoundPaper paper) { papers_[roundKey(g)] = std::move(paper); }
+void Dispatcher::keepPaper(const QueueGroup& g, RoundPaper paper) {
+    paper.round = g;
+    papers_[roundKey(g)] = std::move(paper);
+}
 
 void Dispatcher::log(const QString& type, const QString& message) {
     guarded([&] {

@@ -69,6 +69,7 @@ private:
     // runs so that the round continues after the reconnect: its ticket on
     // paper is not printed again, only what it still owes.
     struct RoundPaper {
+        QueueGroup round;
         bool ticketOnPaper = false;
         qint64 ticketNo = 0;
         render::RowsRead ticketRows;  // the rows a label port's ticket read
