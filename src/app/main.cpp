@@ -8,10 +8,13 @@
 #include "platform/ui/qttexts.h"
 #include "service/mainwindow.h"
 
+#include "kp_version.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -43,9 +46,41 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext&, const QString&
     std::_Exit(3);
 }
 
+constexpr char kUsage[] =
+    "Usage: kitchenprint [--help | --version]\n"
+    "The kitchen print service: prints each new order round of the POS database\n"
+    "on its kitchen port's printer. Without an option it starts the service.\n"
+    "\n"
+    "Its files are in the folder KITCHENPRINT_HOME names (else the program's\n"
+    "folder): kitchenprint.ini, the logs, LOG/, printer-profiles.ini.\n"
+    "Environment:\n"
+    "  KITCHENPRINT_HOME     the data folder\n"
+    "  KITCHENPRINT_DRIVE_C  the folder that stands for drive C: (default /)\n"
+    "  QT_QPA_PLATFORM       offscreen: run without a display\n"
+    "Exit status: 0 after a stop, 1 for a failed start, 3 without a display,\n"
+    "75 while another copy runs (try again later).\n";
+
+// "--help" and "--version" answer before anything else, the display
+// included, so they work where the service could not start. True when one
+// was answered.
+bool answeredOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", KP_PROGRAM_NAME, KP_VERSION_TEXT);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (answeredOption(argc, argv)) return 0;
     // fontconfig reads its file once, when the first font is looked up.
     kp::printdoc::useProjectFonts();
     const QtMessageHandler previous = qInstallMessageHandler(holdWhileStarting);

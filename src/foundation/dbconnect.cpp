@@ -28,7 +28,8 @@ void releaseAtExit() {
 
 }  // namespace
 
-bool ConnectADO(const QString& pvConnStr, std::unique_ptr<db::Connection>& pCN, std::optional<int> pvCmdTimeout) {
+bool ConnectADO(const QString& pvConnStr, std::unique_ptr<db::Connection>& pCN, std::optional<int> pvCmdTimeout,
+                QString* why) {
     releaseAtExit();
     try {
         pCN = std::make_unique<db::Connection>();
@@ -38,7 +39,9 @@ bool ConnectADO(const QString& pvConnStr, std::unique_ptr<db::Connection>& pCN, 
         pCN->open(pvConnStr, options);
         return true;
     } catch (...) {
-        WriteErrLog(QStringLiteral("ConnectADO:") + text::maskPasswords(pvConnStr));
+        const ErrorValue e = currentError();
+        WriteErrLog(QStringLiteral("ConnectADO:") + text::maskPasswords(pvConnStr), e);
+        if (why) *why = text::maskPasswords(e.description);
         return false;
     }
 }

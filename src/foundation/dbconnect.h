@@ -13,9 +13,10 @@ namespace kp {
 // connection time-out and `pvCmdTimeout` seconds for commands (none when
 // absent). False, with an error record "ConnectADO:" + the connection string
 // (passwords masked), when it cannot be opened; `pCN` then holds the
-// unopened connection.
+// unopened connection, and `why` (when given) the driver's reason, passwords
+// masked.
 bool ConnectADO(const QString& pvConnStr, std::unique_ptr<db::Connection>& pCN,
-                std::optional<int> pvCmdTimeout = std::nullopt);
+                std::optional<int> pvCmdTimeout = std::nullopt, QString* why = nullptr);
 
 // gCN, or the "Object required" error when start-up never opened it.
 db::Connection& requireCN();

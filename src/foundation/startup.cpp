@@ -48,13 +48,18 @@ std::unique_ptr<os::SingleInstance>& instanceLock() {
     return lock;
 }
 
-// Another copy that runs is no failure (status 0); a lock that cannot be
-// had for any other reason is (status 1), so a service manager restarts the
-// service and its log says why. Either way one line, on standard error only.
+// Another copy that runs ends this one with "try again later" (EX_TEMPFAIL,
+// 75): a service manager that restarts failed starts takes over once that
+// copy ends, e.g. one started by hand. A lock that cannot be had for any
+// other reason is a failure (status 1). Either way one line, on standard
+// error only.
+constexpr int kOtherCopyStatus = 75;
+
 bool firstInstance() {
     auto lock = std::make_unique<os::SingleInstance>(os::programName());
     if (!lock->acquired()) {
-        endWith(lock->outcome() == os::SingleInstance::Outcome::OtherCopyRuns ? 0 : 1, lock->refusal());
+        endWith(lock->outcome() == os::SingleInstance::Outcome::OtherCopyRuns ? kOtherCopyStatus : 1,
+                lock->refusal());
         return false;
     }
     instanceLock() = std::move(lock);
@@ -72,9 +77,10 @@ void askPasswordWhenNeeded() {
     gConnStr = withPassword(gConnStr, gDBPassword);
 }
 
-bool connectWithRetries(const StartupSteps& steps) {
+// `why`: the driver's reason of the last failed try, passwords masked.
+bool connectWithRetries(const StartupSteps& steps, QString& why) {
     for (int attempt = 1; attempt <= kConnectTries; ++attempt) {
-        const bool open = steps.connect ? steps.connect(gConnStr) : ConnectADO(gConnStr, gCN);
+        const bool open = steps.connect ? steps.connect(gConnStr) : ConnectADO(gConnStr, gCN, std::nullopt, &why);
         if (open) {
             SetDBType();
             return true;
@@ -150,11 +156,15 @@ bool Main(const StartupSteps& steps) {
         if (stopped(steps)) return false;
         gConnStr = ReadINI(gIniFile, QStringLiteral("PARAM"), QStringLiteral("GCNT"));
         askPasswordWhenNeeded();
-        if (!connectWithRetries(steps)) {
+        QString why;
+        if (!connectWithRetries(steps, why)) {
             if (stopped(steps)) return false;  // status 0, nothing to say
             gMsg = connectFailureText(gConnStr, gIniFile);
             QString line = oneLine(gMsg);
             if (!QFileInfo::exists(gIniFile)) line += QStringLiteral(" (the settings file does not exist)");
+            // The box's text names no reason; the supervisor's log gets the
+            // driver's (a refused password, an unknown host).
+            if (!why.isEmpty()) line += QStringLiteral("; the last try: ") + oneLine(why);
             endWith(1, line);
             MsgBox(gMsg, mb::OKOnly, os::programTitle());
             if (stopped(steps)) endWith(0, {});

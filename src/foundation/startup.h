@@ -31,8 +31,9 @@ struct StartupSteps {
 bool Main(const StartupSteps& steps);
 
 // How the last Main ended without a window: the program's exit status and
-// one line for a supervisor (passwords masked; empty after a stop). Status 0
-// for a copy that found another copy running, and after a stop.
+// one line for a supervisor (passwords masked; empty after a stop). Status
+// 75 ("try again later") for a copy that found another copy running, 0
+// after a stop.
 struct StartEnd {
     int status = 0;
     QString line;

@@ -3,6 +3,8 @@
 #include "platform/db/support/testdatabase.h"
 #include "support/testenv.h"
 
+#include "kp_version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -144,7 +146,7 @@ TEST_F(Program, AMissingProgramFolderEndsWithStatus1AndOneLineNamingIt) {
               QStringLiteral("kitchenprint: the program folder %1 does not exist (named by KITCHENPRINT_HOME)\n").arg(missing));
 }
 
-TEST_F(Program, ASecondCopySaysWhyAndEndsWithStatus0) {
+TEST_F(Program, ASecondCopySaysWhyAndEndsWithStatus75) {
     settingsWithDatabase(exe);
     start();
     ASSERT_TRUE(waitFor(p, exe + QStringLiteral("/ServerPrinter.txt"))) << qPrintable(standardError());
@@ -154,12 +156,42 @@ TEST_F(Program, ASecondCopySaysWhyAndEndsWithStatus0) {
     second.start(exe + QStringLiteral("/kitchenprint"), {});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 75);  // "try again later": a service manager retries it
     EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),
               QStringLiteral("kitchenprint: another copy runs (process %1); lock %2/kitchenprint.lock\n")
                   .arg(p.processId())
                   .arg(env.dir()));
     expectStoppedCleanly();
+}
+
+// --help and --version answer and end without a display, and start nothing:
+// no lock, no file in the data folder.
+TEST_F(Program, HelpAndVersionAnswerWithoutStartingTheService) {
+    const QString home = env.path(QStringLiteral("home"));
+    QDir().mkpath(home);
+    QProcessEnvironment e = p.processEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) e.remove(QString::fromLatin1(name));
+    e.insert(QStringLiteral("KITCHENPRINT_HOME"), home);
+    p.setProcessEnvironment(e);
+    settingsWithDatabase(home);
+    const QStringList before = QDir(home).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const struct {
+        const char* option;
+        QString says;
+    } cases[] = {
+        {"--version", QStringLiteral("kitchenprint %1\n").arg(QStringLiteral(KP_VERSION_TEXT))},
+        {"--help", QStringLiteral("Usage: kitchenprint [--help | --version]\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        p.start(exe + QStringLiteral("/kitchenprint"), {QString::fromLatin1(c.option)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << qPrintable(standardError());
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(c.says));
+        EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("kitchenprint.lock"))));
+        EXPECT_EQ(QDir(home).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    }
 }
 
 TEST_F(Program, ALockThatCannotBeUsedEndsWithStatus1AndOneLine) {

@@ -119,6 +119,35 @@ TEST_F(Startup, TwentyFailedTriesEndWithTheMaskedFailureBox) {
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/LOG")));
 }
 
+// A server that refuses the password: the supervisor's line carries the
+// server's reason after the box's text, the password masked; the box and
+// the error records stay as they were.
+TEST_F(Startup, ARefusedPasswordIsNamedOnStandardErrorWithoutIt) {
+    KP_REQUIRE_DB_KIND(test::DbKind::PostgreSQL);
+    // The test server asks this role, and only it, for its password.
+    QString conn = qEnvironmentVariable("KITCHENPRINT_TEST_PG");
+    ASSERT_TRUE(conn.contains(QStringLiteral("Uid=postgres;")));
+    conn.replace(QStringLiteral("Uid=postgres;"), QStringLiteral("Uid=kp_password;Pwd=wrong-4711;"));
+    ini(QStringLiteral("GCNT=") + conn + QStringLiteral("\r\n"));
+    StartupSteps steps;
+    steps.showMainWindow = [this] { ++windows; };
+    EXPECT_FALSE(Main(steps));
+    const QString boxText = connectFailureText(conn, iniPath());
+    ASSERT_FALSE(env.notifier.boxes.empty());
+    EXPECT_EQ(env.notifier.boxes.back().prompt, boxText);
+    EXPECT_EQ(startEnd().status, 1);
+    const QString line = startEnd().line;
+    EXPECT_TRUE(line.startsWith(QString(boxText).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
+                                QStringLiteral("; the last try: ")))
+        << qPrintable(line);
+    EXPECT_TRUE(line.contains(QStringLiteral("password authentication failed for user \"kp_password\"")))
+        << qPrintable(line);
+    EXPECT_FALSE(line.contains(QStringLiteral("wrong-4711"))) << qPrintable(line);
+    EXPECT_FALSE(line.contains(u'\n'));
+    EXPECT_EQ(errors().count(QStringLiteral("處理程序: (ConnectADO:")), 20);
+    EXPECT_FALSE(errors().contains(QStringLiteral("wrong-4711")));
+}
+
 TEST_F(Startup, MissingConnectionStringFailsWithAnEmptySecondLine) {
     ini(QString());
     EXPECT_FALSE(Main(scripted(0)));
@@ -183,7 +212,7 @@ TEST_F(Startup, TypedPasswordWithSeparatorStaysWhole) {
               QStringLiteral("連線失敗!\r\nProvider=SQLOLEDB;Server=s1;Password=****;\r\n請檢查GCNT設定:") + iniPath());
 }
 
-TEST_F(Startup, SecondInstanceEndsWithOneLineAndStatus0) {
+TEST_F(Startup, SecondInstanceEndsWithOneLineAndStatus75) {
     ini(QStringLiteral("GCNT=x\r\n"));
     os::SingleInstance first(name);
     ASSERT_TRUE(first.acquired());
@@ -195,7 +224,7 @@ TEST_F(Startup, SecondInstanceEndsWithOneLineAndStatus0) {
     EXPECT_TRUE(env.clock.sleeps.empty());
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{name + QStringLiteral(".ini")});
     // Standard error only: why this copy did not start.
-    EXPECT_EQ(startEnd().status, 0);
+    EXPECT_EQ(startEnd().status, 75);
     EXPECT_EQ(startEnd().line,
               QStringLiteral("another copy runs (process %1); lock %2").arg(QCoreApplication::applicationPid()).arg(lockPath()));
 }

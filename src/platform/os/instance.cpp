@@ -80,24 +80,78 @@ std::optional<pid_t> flockHolder(dev_t dev, ino_t ino) {
     return std::nullopt;
 }
 
-// The name of a process's program: its executable's file name, else (for
-// another user's process) the kernel's short name of it.
-QString processName(pid_t pid) {
-    QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-    if (!exe.isEmpty()) {
-        exe.remove(QStringLiteral(" (deleted)"));
-        return QFileInfo(exe).fileName();
-    }
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!comm.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLocal8Bit(comm.readAll()).trimmed();
+// What the kernel tells of the process holding the lock.
+struct Holder {
+    pid_t pid = 0;
+    QString executable;          // the link's text, " (deleted)" kept; "" when not readable
+    QString shortName;           // the kernel's short name of the program
+    std::optional<uid_t> owner;  // its effective user; none once it has ended
+};
+
+QString readLink(const QString& path) {
+    char buf[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buf, sizeof buf);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf)) return {};
+    return QFile::decodeName(QByteArray(buf, static_cast<int>(n)));
 }
 
-bool isThisProgram(pid_t pid, const QString& program) {
-    if (pid == ::getpid()) return true;
-    const QString name = processName(pid);
-    // The kernel's short name holds at most 15 characters.
-    return !name.isEmpty() && (name == program || (name.size() == 15 && program.startsWith(name)));
+// The effective user from the "Uid:" line (real, effective, saved, file
+// system), which every process may read of every other.
+std::optional<uid_t> processOwner(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("Uid:")) continue;
+        const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        const uint uid = ids.value(1).toUInt(&ok);
+        if (ok) return static_cast<uid_t>(uid);
+    }
+    return std::nullopt;
+}
+
+Holder describe(pid_t pid) {
+    Holder h;
+    h.pid = pid;
+    // Another user's executable is readable only to root.
+    h.executable = readLink(QStringLiteral("/proc/%1/exe").arg(pid));
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (comm.open(QIODevice::ReadOnly)) h.shortName = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    h.owner = processOwner(pid);
+    return h;
+}
+
+// "process 42 (/usr/bin/x, owner bob)": the program as far as this user
+// may know it.
+QString described(const Holder& h) {
+    QString program = h.executable;
+    if (program.isEmpty())
+        program = h.shortName.isEmpty() ? QStringLiteral("program unknown")
+                                        : h.shortName + QStringLiteral(", executable not readable");
+    return QStringLiteral("process %1 (%2, owner %3)")
+        .arg(h.pid)
+        .arg(program, h.owner ? ownerName(*h.owner) : QStringLiteral("unknown"));
+}
+
+bool trustedOwner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
+
+// Whom a lock may belong to: the service's own user or root.
+QString trustedOwners() {
+    return ::geteuid() == 0 ? QStringLiteral("root") : ownerName(::geteuid()) + QStringLiteral(" or root");
+}
+
+// A copy of this program: its executable is our own file, or, once an
+// upgrade replaced the file, the same path marked deleted; and it runs as
+// this user or root. A name proves nothing (any user may name a program
+// so), and an executable this user may not read proves nothing either.
+bool isThisProgram(const Holder& h, const QString& ownExecutable) {
+    if (h.pid == ::getpid()) return true;
+    if (!h.owner || !trustedOwner(*h.owner) || h.executable.isEmpty()) return false;
+    if (h.executable == ownExecutable + QStringLiteral(" (deleted)")) return true;
+    struct stat theirs {}, ours {};
+    return ::stat(QFile::encodeName(QStringLiteral("/proc/%1/exe").arg(h.pid)).constData(), &theirs) == 0 &&
+           ::stat(QFile::encodeName(ownExecutable).constData(), &ours) == 0 && theirs.st_dev == ours.st_dev &&
+           theirs.st_ino == ours.st_ino;
 }
 
 }  // namespace
@@ -108,7 +162,8 @@ QString lockFolder() {
     return QFileInfo(QStringLiteral("/run/lock")).isDir() ? QStringLiteral("/run/lock") : QStringLiteral("/tmp");
 }
 
-SingleInstance::SingleInstance(const QString& name) : path_(lockFolder() + u'/' + name + QStringLiteral(".lock")) {
+SingleInstance::SingleInstance(const QString& name, const QString& ownExecutable)
+    : path_(lockFolder() + u'/' + name + QStringLiteral(".lock")) {
     const QByteArray p = QFile::encodeName(path_);
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     // A file made here gets its mode whatever the umask, so that another
@@ -141,30 +196,45 @@ SingleInstance::SingleInstance(const QString& name) : path_(lockFolder() + u'/' 
         return;
     }
     if (created) ::fchmod(fd_, 0644);
+    // Anyone may plant a file in the shared lock folder before the first
+    // start, and may remove their own file under a running copy, after which
+    // the next start would lock a new file and run a second copy. Only the
+    // service's own user's file and root's (a copy run with sudo) serve.
+    const bool foreign = !trustedOwner(st.st_uid);
+    const QString ownExe = ownExecutable.isEmpty() ? readLink(QStringLiteral("/proc/self/exe")) : ownExecutable;
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            take(writable);
+            if (!foreign) {
+                take(writable);
+                return;
+            }
+            ::flock(fd_, LOCK_UN);
+            fail(QStringLiteral("the lock %1 belongs to %2, not to %3; remove it")
+                     .arg(path_, ownerName(st.st_uid), trustedOwners()));
             return;
         }
         if (errno != EWOULDBLOCK) {
             fail(QStringLiteral("cannot lock %1: %2").arg(path_, errorText(errno)));
             return;
         }
-        if (const std::optional<pid_t> pid = flockHolder(st.st_dev, st.st_ino)) {
-            holder_ = *pid;
-            if (isThisProgram(holder_, name)) {
-                outcome_ = Outcome::OtherCopyRuns;
-                refusal_ = QStringLiteral("another copy runs (process %1); lock %2").arg(holder_).arg(path_);
-            } else {
-                const QString program = processName(holder_);
-                outcome_ = Outcome::HeldByAnother;
-                refusal_ = QStringLiteral("the lock %1 is held by process %2 (%3), not by a copy of %4")
-                               .arg(path_)
-                               .arg(holder_)
-                               .arg(program.isEmpty() ? QStringLiteral("program unknown") : program, name);
-            }
-            return;
+        const std::optional<pid_t> pid = flockHolder(st.st_dev, st.st_ino);
+        if (!pid) continue;
+        const Holder h = describe(*pid);
+        if (!h.owner && attempt + 1 < kLockTries) continue;  // it has just ended
+        holder_ = h.pid;
+        if (foreign) {
+            // Removing it now would let a second copy run beside its holder.
+            fail(QStringLiteral("the lock %1 belongs to %2, not to %3, and %4 holds it")
+                     .arg(path_, ownerName(st.st_uid), trustedOwners(), described(h)));
+        } else if (isThisProgram(h, ownExe)) {
+            outcome_ = Outcome::OtherCopyRuns;
+            refusal_ = QStringLiteral("another copy runs (process %1); lock %2").arg(holder_).arg(path_);
+        } else {
+            outcome_ = Outcome::HeldByAnother;
+            refusal_ = QStringLiteral("the lock %1 is held by %2, not by this program run by %3")
+                           .arg(path_, described(h), trustedOwners());
         }
+        return;
     }
     fail(QStringLiteral("the lock %1 is held by a process that /proc/locks does not show").arg(path_));
 }

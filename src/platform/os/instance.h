@@ -13,20 +13,26 @@ QString lockFolder();
 
 // The machine-wide single-instance lock: an flock on the file
 // `lockFolder()/<name>.lock`, held for the life of the object. flock needs no
-// write access and dies with its holder, so neither a lock file that a dead
-// process left nor one that another user owns keeps this copy from running.
-// The file is never removed: removing it would let two starts lock two
-// files of one name.
+// write access and dies with its holder, so a lock file that a dead process
+// left does not keep this copy from running, nor does root's (locked
+// through a read-only descriptor). A file of any other user is refused: its
+// owner could remove it under a running copy. A holder counts as another
+// copy only when it runs this program's executable as this user or root;
+// any other holder, whatever its name, makes the start fail. The file is
+// never removed: removing it would let two starts lock two files of one
+// name.
 class SingleInstance {
 public:
     enum class Outcome {
         Acquired,       // this copy runs
         OtherCopyRuns,  // a running copy of this program holds the lock
-        HeldByAnother,  // a process of another program holds the lock
-        Failed,         // the lock file cannot be opened or locked
+        HeldByAnother,  // another program, or this one run by another user
+        Failed,         // the lock file cannot be opened, locked or trusted
     };
 
-    explicit SingleInstance(const QString& name);
+    // `ownExecutable`: the file a copy of this program runs; empty for the
+    // running executable.
+    explicit SingleInstance(const QString& name, const QString& ownExecutable = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

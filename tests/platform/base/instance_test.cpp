@@ -10,11 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,20 @@ protected:
         return st.st_mode & 07777;
     }
 
+    // Waits until another process holds the lock file.
+    bool waitUntilHeld() {
+        QFile f(lockPath());
+        for (int i = 0; i < 400 && holder.state() != QProcess::NotRunning; ++i) {
+            if (f.exists() && f.open(QIODevice::ReadOnly)) {
+                const bool free = ::flock(f.handle(), LOCK_EX | LOCK_NB) == 0;
+                f.close();  // lets go of it again
+                if (!free) return true;
+            }
+            holder.waitForFinished(25);
+        }
+        return false;
+    }
+
     QTemporaryDir tmp;
     QProcess holder;
 };
@@ -70,7 +85,8 @@ TEST_F(InstanceLock, AFileLeftByADeadProcessIsTakenOver) {
     EXPECT_EQ(test::readBytes(lockPath()), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
 }
 
-TEST_F(InstanceLock, AnotherUsersReadableFileIsLockedAsItIs) {
+// Root's file (a copy once run with sudo) serves every user, as it is.
+TEST_F(InstanceLock, RootsStaleFileIsLockedThroughAReadOnlyDescriptor) {
     writeLock("4242\n", 0444);
     {
         test::AsAnotherUser other;
@@ -144,23 +160,96 @@ TEST_F(InstanceLock, ASecondCopyIsToldTheHoldersProcess) {
               QStringLiteral("another copy runs (process %1); lock %2").arg(::getpid()).arg(lockPath()));
 }
 
-TEST_F(InstanceLock, AHolderOfAnotherProgramIsNamed) {
-    // flock(1) holds the lock itself ("-o": the command does not inherit it).
-    holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), lockPath(), QStringLiteral("sleep"), QStringLiteral("20")});
-    ASSERT_TRUE(holder.waitForStarted());
-    std::optional<SingleInstance> lock;
-    for (int i = 0; i < 200; ++i) {
-        lock.emplace(name());
-        if (!lock->acquired()) break;
-        lock.reset();  // flock has not taken it yet
-        QThread::msleep(25);
+// Who holds the lock, and whose file it is, decide between "another copy
+// runs" and a failed start. The holders are copies of flock(1): one at the
+// path this copy takes for its own program's file, one elsewhere under the
+// same name.
+TEST_F(InstanceLock, OnlyThisProgramOfThisUserOrRootIsAnotherCopy) {
+    if (::geteuid() != 0) {
+        FAIL() << "the holders of another user need the tests to run as root";
     }
-    ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->outcome(), Outcome::HeldByAnother);
-    EXPECT_EQ(lock->holder(), holder.processId());
-    EXPECT_TRUE(lock->refusal().contains(QStringLiteral("held by process %1 (flock)").arg(holder.processId())))
-        << qPrintable(lock->refusal());
-    EXPECT_TRUE(lock->refusal().contains(lockPath()));
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    ASSERT_FALSE(flock.isEmpty());
+    const QString ours = tmp.path() + QStringLiteral("/bin/kp-lock");
+    const QString impostor = tmp.path() + QStringLiteral("/other/kp-lock");
+    QDir().mkpath(tmp.path() + QStringLiteral("/bin"));
+    QDir().mkpath(tmp.path() + QStringLiteral("/other"));
+    ASSERT_TRUE(QFile::copy(flock, impostor));
+
+    enum class Run { Nothing, Ours, Impostor };
+    struct Case {
+        const char* name;
+        Run holder;
+        bool holderIsOther;  // the holder runs as the other user
+        bool fileIsOthers;   // the lock file belongs to the other user
+        bool lockerIsOther;  // this copy runs as the other user
+        bool upgrade;        // our program's file is replaced while the holder runs
+        Outcome outcome;
+        QString says;        // %1: the holder's process
+        const char* never;
+    };
+    const QString notOurs = QStringLiteral("%1 is held by process %2 (%3, owner %4), not by this program run by root");
+    const std::vector<Case> cases = {
+        {"another program of another user named like ours", Run::Impostor, true, false, false, false,
+         Outcome::HeldByAnother, notOurs.arg(lockPath(), QStringLiteral("%1"), impostor, QStringLiteral("nobody")),
+         "another copy"},
+        {"this program run by another user", Run::Ours, true, false, false, false, Outcome::HeldByAnother,
+         notOurs.arg(lockPath(), QStringLiteral("%1"), ours, QStringLiteral("nobody")), "another copy"},
+        {"root's copy, whose executable this user cannot read", Run::Ours, false, false, true, false,
+         Outcome::HeldByAnother,
+         QStringLiteral("held by process %1 (kp-lock, executable not readable, owner root), not by this program run "
+                        "by nobody or root"),
+         "another copy"},
+        {"another user's file held by a running copy", Run::Ours, false, true, false, false, Outcome::Failed,
+         QStringLiteral("the lock %1 belongs to nobody, not to root, and process %2 (%3, owner root) holds it")
+             .arg(lockPath(), QStringLiteral("%1"), ours),
+         "remove it"},
+        {"another user's file that nothing holds", Run::Nothing, false, true, false, false, Outcome::Failed,
+         QStringLiteral("the lock %1 belongs to nobody, not to root; remove it").arg(lockPath()), "held"},
+        {"a copy of the old file of our path, replaced by an upgrade", Run::Ours, false, false, false, true,
+         Outcome::OtherCopyRuns, QStringLiteral("another copy runs (process %1); lock ") + lockPath(), "held"},
+        {"a second copy", Run::Ours, false, false, false, false, Outcome::OtherCopyRuns,
+         QStringLiteral("another copy runs (process %1); lock ") + lockPath(), "held"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ours);
+        ASSERT_TRUE(QFile::copy(flock, ours));
+        writeLock("", 0644);
+        if (c.fileIsOthers) {
+            ASSERT_EQ(::chown(QFile::encodeName(lockPath()).constData(), test::kOtherUser, test::kOtherUser), 0);
+        }
+        if (c.holder != Run::Nothing) {
+            if (c.holderIsOther) {
+                ASSERT_TRUE(test::runAsAnotherUser(holder));
+            } else {
+                holder.setChildProcessModifier({});
+            }
+            // "-o": the command does not inherit the lock; flock itself holds it.
+            holder.start(c.holder == Run::Ours ? ours : impostor,
+                         {QStringLiteral("-o"), lockPath(), QStringLiteral("sleep"), QStringLiteral("30")});
+            ASSERT_TRUE(waitUntilHeld()) << qPrintable(QString::fromLocal8Bit(holder.readAllStandardError()));
+        }
+        if (c.upgrade) {
+            ASSERT_TRUE(QFile::remove(ours));
+            ASSERT_TRUE(QFile::copy(flock, ours));
+        }
+        {
+            std::optional<test::AsAnotherUser> other;
+            if (c.lockerIsOther) other.emplace();
+            SingleInstance lock(name(), ours);
+            const QString says = c.says.contains(QStringLiteral("%1")) ? c.says.arg(holder.processId()) : c.says;
+            EXPECT_EQ(lock.outcome(), c.outcome) << qPrintable(lock.refusal());
+            EXPECT_TRUE(lock.refusal().contains(says)) << qPrintable(lock.refusal()) << "\nnot: " << qPrintable(says);
+            EXPECT_FALSE(lock.refusal().contains(QString::fromUtf8(c.never))) << qPrintable(lock.refusal());
+            EXPECT_FALSE(lock.refusal().contains(u'\n'));
+        }
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished();
+        }
+        QFile::remove(lockPath());
+    }
 }
 
 TEST_F(InstanceLock, TheFileStaysWhenTheHolderEnds) {
