@@ -38,9 +38,7 @@ const QByteArray kEmptySheet = R"(<?xml version="1.0" encoding="UTF-8" standalon
 }
 
 xlsx::PartWriter bytesOf(const QByteArray& bytes) {
-    return [&bytes](QIODevice& entry) {
-        if (entry.write(bytes) != bytes.size()) throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook (%1)").arg(entry.errorString()));
-    };
+    return [&bytes](QIODevice& entry) { xlsx::writeToEntry(entry, bytes); };
 }
 
 }  // namespace
