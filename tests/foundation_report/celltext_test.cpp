@@ -1,7 +1,7 @@
 // A cell's text as a workbook stores it, and cell references.
 
-#include "foundation/workbookcelltext.h"
-#include "foundation/xlsxcellref.h"
+#include "foundation/workbook/workbookcelltext.h"
+#include "foundation/workbook/xlsxcellref.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "foundation/windows/reportworkbook.h"
 
 #include "foundation/sqlbind.h"
-#include "foundation/xlsxcellref.h"
-#include "foundation/xlsxpackage.h"
-#include "foundation/xlsxsheet.h"
+#include "foundation/workbook/xlsxcellref.h"
+#include "foundation/workbook/xlsxpackage.h"
+#include "foundation/workbook/xlsxsheet.h"
 #include "platform/core/error.h"
 
 #include <QIODevice>

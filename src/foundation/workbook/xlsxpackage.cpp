@@ -1,6 +1,6 @@
-#include "foundation/xlsxpackage.h"
+#include "foundation/workbook/xlsxpackage.h"
 
-#include "foundation/xlsxerror.h"
+#include "foundation/workbook/xlsxerror.h"
 #include "platform/os/clock.h"
 
 #include <QDateTime>

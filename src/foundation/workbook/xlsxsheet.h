@@ -5,7 +5,7 @@
 // written in the sheet's main namespace with their text inline (the
 // workbook's shared strings stay as they are).
 
-#include "foundation/xlsxxmlscan.h"
+#include "foundation/workbook/xlsxxmlscan.h"
 
 #include <QByteArray>
 #include <QString>

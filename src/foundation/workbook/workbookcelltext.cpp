@@ -1,7 +1,7 @@
-#include "foundation/workbookcelltext.h"
+#include "foundation/workbook/workbookcelltext.h"
 
 #include "foundation/textlog.h"
-#include "foundation/xlsxcellref.h"
+#include "foundation/workbook/xlsxcellref.h"
 
 #include <algorithm>
 

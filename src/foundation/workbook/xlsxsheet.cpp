@@ -1,10 +1,10 @@
-#include "foundation/xlsxsheet.h"
+#include "foundation/workbook/xlsxsheet.h"
 
-#include "foundation/workbookcelltext.h"
-#include "foundation/xlsxcellref.h"
-#include "foundation/xlsxerror.h"
-#include "foundation/xlsxnamespaces.h"
-#include "foundation/xlsxpackage.h"
+#include "foundation/workbook/workbookcelltext.h"
+#include "foundation/workbook/xlsxcellref.h"
+#include "foundation/workbook/xlsxerror.h"
+#include "foundation/workbook/xlsxnamespaces.h"
+#include "foundation/workbook/xlsxpackage.h"
 
 #include <QIODevice>
 

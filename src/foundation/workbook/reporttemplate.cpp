@@ -1,14 +1,14 @@
-#include "foundation/reporttemplate.h"
+#include "foundation/workbook/reporttemplate.h"
 
 #include "foundation/sqlbind.h"
-#include "foundation/xlsxcellref.h"
-#include "foundation/xlsxerror.h"
-#include "foundation/xlsxnamespaces.h"
-#include "foundation/xlsxpackage.h"
-#include "foundation/xlsxrelations.h"
-#include "foundation/xlsxsheet.h"
-#include "foundation/xlsxworkbookpart.h"
-#include "foundation/xlsxxmlscan.h"
+#include "foundation/workbook/xlsxcellref.h"
+#include "foundation/workbook/xlsxerror.h"
+#include "foundation/workbook/xlsxnamespaces.h"
+#include "foundation/workbook/xlsxpackage.h"
+#include "foundation/workbook/xlsxrelations.h"
+#include "foundation/workbook/xlsxsheet.h"
+#include "foundation/workbook/xlsxworkbookpart.h"
+#include "foundation/workbook/xlsxxmlscan.h"
 
 #include <QSaveFile>
 
