@@ -11,6 +11,7 @@
 #include "printbenchmain.h"
 #include "platform/printdoc/pdfbackend.h"
 #include "platform/printdoc/recording.h"
+#include "platform/spool/cupsspooler.h"
 #include "platform/spool/folderspooler.h"
 #include "render/ticketrenderer.h"
 
@@ -26,7 +27,10 @@ namespace {
 
 class TicketBench {
 public:
-    TicketBench() {
+    // The round prints on `printer` of `spooler`; by default on the folder
+    // printer K1.
+    explicit TicketBench(std::unique_ptr<spool::Spooler> spooler = nullptr, QString printer = QStringLiteral("K1"))
+        : printer_(std::move(printer)) {
         qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toLocal8Bit());
         gLogFile = dir_.filePath("kitchenprint.LOG");
         gErrFile = dir_.filePath("kitchenprint.ERR");
@@ -36,7 +40,7 @@ public:
         HideTimeMark = "N";
         makeDatabase();
         QDir().mkpath(dir_.filePath("printers/K1"));
-        spooler_ = std::make_unique<spool::FolderSpooler>(dir_.filePath("printers"));
+        spooler_ = spooler ? std::move(spooler) : std::make_unique<spool::FolderSpooler>(dir_.filePath("printers"));
         w_ = std::make_unique<render::TicketRenderer>(*spooler_, printdoc::PrinterProfiles(dir_.filePath("none.ini")));
     }
     ~TicketBench() {
@@ -44,9 +48,10 @@ public:
         gCN.reset();
     }
     render::TicketRenderer& renderer() { return *w_; }
+    spool::Spooler& spooler() { return *spooler_; }
     bool print() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "N", false); }
     // The ticket and one strip per item row: 21 documents.
-    bool printWithStrips() { return w_->PrintKPort("A01", "12:00:00", "K1", "K1", "Y", "Y", false); }
+    bool printWithStrips() { return w_->PrintKPort("A01", "12:00:00", "K1", printer_, "Y", "Y", false); }
     // Forgets the strip numbers, so every round prints first strips, not
     // supplements with their activity-log rows.
     void resetStripMarks() { requireCN().execute("UPDATE ORDERI SET KSMark = NULL"); }
@@ -73,8 +78,9 @@ private:
         }
     }
 
+    QString printer_;
     QTemporaryDir dir_;
-    std::unique_ptr<spool::FolderSpooler> spooler_;
+    std::unique_ptr<spool::Spooler> spooler_;
     std::unique_ptr<render::TicketRenderer> w_;
 };
 
@@ -115,6 +121,53 @@ void BM_TicketAndStripsToEscPos(benchmark::State& state) {
     runWithStrips(state, std::make_shared<printdoc::EscPosBackend>());
 }
 BENCHMARK(BM_TicketAndStripsToEscPos)->Unit(benchmark::kMillisecond);
+
+// A raw queue (no driver, output to /dev/null) on the print server libcups
+// finds, for the life of the object.
+class RawQueue {
+public:
+    RawQueue() : name_(QStringLiteral("kp_bench_%1").arg(QCoreApplication::applicationPid())) {
+        created_ = QProcess::execute(QStringLiteral("lpadmin"), {"-p", name_, "-E", "-v", "file:///dev/null"}) == 0;
+    }
+    ~RawQueue() {
+        if (created_) QProcess::execute(QStringLiteral("lpadmin"), {"-x", name_});
+    }
+    RawQueue(const RawQueue&) = delete;
+    RawQueue& operator=(const RawQueue&) = delete;
+    bool created() const { return created_; }
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+    bool created_ = false;
+};
+
+// The ticket and its 20 strips dispatched to a raw CUPS queue, as one scan of
+// the service does: the ESC/POS raster handed to the print server as 21 raw
+// jobs. Needs a print server: CUPS_SERVER of the test servers
+// (`source scripts/test-servers; start_test_servers`).
+void BM_TicketAndStripsToCupsRawQueue(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
+        state.SkipWithError("CUPS_SERVER is not set: start the test servers first");
+        return;
+    }
+    RawQueue queue;
+    if (!queue.created()) {
+        state.SkipWithError("lpadmin could not make a raw queue");
+        return;
+    }
+    TicketBench b(std::make_unique<spool::CupsSpooler>(), queue.name());
+    for (auto _ : state) {
+        {
+            const spool::ScanScope scan(b.spooler());
+            if (!b.printWithStrips()) state.SkipWithError("PrintKPort with strips failed");
+        }
+        state.PauseTiming();
+        b.resetStripMarks();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TicketAndStripsToCupsRawQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The ESC/POS ticket with its strips as raw jobs: the round read, a number
 // drawn, 21 jobs of text-mode bytes handed to the folder printer.

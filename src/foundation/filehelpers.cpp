@@ -9,8 +9,10 @@
 #include "platform/os/program.h"
 #include "platform/text/numbers.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace kp {
 
@@ -23,6 +25,13 @@ bool FileExists(const QString& path) {
     if (path.isEmpty()) return false;
     const QFileInfo info(os::mapWindowsPath(path));
     return info.exists() && !info.isDir();
+}
+
+bool isSameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 QString AddPathSep(const QString& path, const QString& psSep) {

@@ -13,6 +13,10 @@ namespace kp {
 bool DirExists(const QString& path);
 bool FileExists(const QString& path);
 
+// True when both paths name one existing file (the same device and inode),
+// however they are spelled.
+bool isSameFile(const QString& a, const QString& b);
+
 // The path with `psSep` appended when its last character differs from it.
 QString AddPathSep(const QString& path, const QString& psSep);
 

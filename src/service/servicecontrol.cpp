@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
+#include "platform/spool/processspooler.h"
 #include "platform/text/dates.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/indextab.h"
@@ -313,6 +314,8 @@ void ServiceControl::ScanKPortOrder() {
     const ui::InputBlock gridInput(*w_.fg1);  // the queue refuses clicks while the scan works it
     bool found = false;
     try {
+        // What the spooler learns of a queue serves the scan's every job.
+        const spool::ScanScope scan(spool::spooler());
         const DispatchSettings s{w_.settings.StandByMode, w_.settings.StandByPrinter};
         found = dispatcher().ScanKPortOrder(queue_, kitchenPortsOf(w_.fgKPort->grid()), s,
                                            [this] { return w_.busy.requestPending(); });

@@ -1,7 +1,7 @@
 // A cell's text as a workbook stores it, and cell references.
 
-#include "foundation/workbookcelltext.h"
-#include "foundation/xlsxcellref.h"
+#include "foundation/workbook/workbookcelltext.h"
+#include "foundation/workbook/xlsxcellref.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,11 @@ TEST(WorkbookCellText, EscapesWhatReadersWouldDecodeOrXmlCannotHold) {
         {QString(QChar(0)) + u'z', "_x0000_z"},
         {"_x0041_", "_x005F_x0041_"},
         {"__x00ab_x", "__x005F_x00ab_x"},
+        // The four digits followed by anything but "_" are escaped too: the
+        // next character's own escape would close the sequence.
+        {QStringLiteral("_x00AB\u0001"), "_x005F_x00AB_x0001_"},
+        {"a_x0041\r\nb", "a_x005F_x0041_x000D_\nb"},
+        {"_x00AB", "_x005F_x00AB"},
         {"_x004_ _X0041_ _x00G1_", "_x004_ _X0041_ _x00G1_"},
         {"中文 _", "中文 _"},
     };

@@ -5,10 +5,17 @@
 #include "xlsxkit.h"
 
 #include "platform/os/program.h"
+#include "platform/text/cp950.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/savefiledialog.h"
 
+#include <QCryptographicHash>
 #include <QXmlStreamReader>
+#include <cerrno>
+#include <functional>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace kp::test {
 namespace {
@@ -76,6 +83,34 @@ TemplateCase tableAndMergedCells() {
     return {"table and merged cells", parts, "xl/worksheets/sheet1.xml", "REPORT", 9, "A1:C10", {}, {}};
 }
 
+// An empty merged range below the last row: the rows go below it, not
+// under it where the merge hides them.
+TemplateCase mergedRangeBelowTheLastRow() {
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:B2"/><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>title</t></is></c></row><row r="2"><c r="A2"><v>2</v></c></row></sheetData><mergeCells count="2"><mergeCell ref="A1:B1"/><mergeCell ref="A5:C6"/></mergeCells></worksheet>)";
+    return {"merged range below the last row", workbookParts({{"REPORT", sheet}}), "xl/worksheets/sheet1.xml", "REPORT", 7, "A1:C8", {}, {}};
+}
+
+// A workbook without <calcPr> but with the children around where it goes.
+TemplateCase definedNamesAndExtensions() {
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData></worksheet>)";
+    const QByteArray workbook = kXmlHead + R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><bookViews><workbookView/></bookViews><sheets><sheet name="REPORT" sheetId="1" r:id="rId1"/></sheets><definedNames><definedName name="Rows">REPORT!$A:$A</definedName></definedNames><extLst><ext uri="{140A7094-0E35-4892-8432-C4D2E57EDEB5}"/></extLst></workbook>)";
+    return {"defined names and extensions, no calcPr", replaced(workbookParts({{"REPORT", sheet}}), "xl/workbook.xml", workbook),
+            "xl/worksheets/sheet1.xml", "REPORT", 2, {}, {}, {}};
+}
+
+// The names of the workbook part's children, in their order.
+QStringList workbookChildren(const QByteArray& xml) {
+    QStringList names;
+    QXmlStreamReader r(xml);
+    int depth = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && ++depth == 2) names << r.name().toString();
+        if (r.isEndElement()) --depth;
+    }
+    return names;
+}
+
 // Made by libxlsxwriter: a styled heading row, a column with a width and a
 // style, a second sheet with a formula over REPORT.
 TemplateCase madeByXlsxWriter(const QString& scratch) {
@@ -107,6 +142,29 @@ QString mainAttribute(const QByteArray& xml, QStringView name, QStringView attri
         if (r.readNext() == QXmlStreamReader::StartElement && r.namespaceUri() == kMain && r.name() == name) return r.attributes().value(attribute.toString()).toString();
     return {};
 }
+
+// Files of this process may not grow past `bytes` while it lives; a write
+// past it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*old_)(int) = nullptr;
+};
 
 class ReportTemplate : public ReportWorld {
 protected:
@@ -141,6 +199,7 @@ protected:
 
 TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothingElseChanges) {
     std::vector<TemplateCase> cases = {ignorablePrefixes(), emptySheetData(), rowsWithoutNumbers(), secondSheetAbsoluteTarget(), tableAndMergedCells(),
+                                       mergedRangeBelowTheLastRow(), definedNamesAndExtensions(),
                                        madeByXlsxWriter(env.path(QStringLiteral("scratch.xlsx")))};
     grid(kGrid, 3);
     for (const TemplateCase& c : cases) {
@@ -148,6 +207,7 @@ TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothin
         const QString file = out(QStringLiteral("t.xlsx"));
         zipParts(file, c.parts);
         const auto crcsBefore = entryCrcs(file);
+        const auto rawBefore = rawEntries(file);
         const QStringList namesBefore = entryNames(file);
 
         w().Save2SampleXLS(w().fgList(), file);
@@ -156,9 +216,11 @@ TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothin
 
         EXPECT_EQ(entryNames(file), namesBefore);
         auto crcsAfter = entryCrcs(file);
+        auto rawAfter = rawEntries(file);
         for (const auto& [name, crc] : crcsBefore) {
             if (name != c.sheetPart && name != u"xl/workbook.xml") {
                 EXPECT_EQ(crcsAfter[name], crc) << name.toStdString();
+                EXPECT_EQ(rawAfter[name], rawBefore.at(name)) << name.toStdString();
             }
         }
 
@@ -180,7 +242,16 @@ TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothin
                     style = r.attributes().value(QLatin1StringView("s")).toString();
             EXPECT_EQ(style, c.style);
         }
-        EXPECT_EQ(mainAttribute(readPart(file, QStringLiteral("xl/workbook.xml")), u"calcPr", u"fullCalcOnLoad"), QStringLiteral("1"));
+        const QByteArray workbook = readPart(file, QStringLiteral("xl/workbook.xml"));
+        EXPECT_EQ(mainAttribute(workbook, u"calcPr", u"fullCalcOnLoad"), QStringLiteral("1"));
+        // <calcPr> in its place among the workbook's children.
+        const QStringList children = workbookChildren(workbook);
+        const qsizetype calcPr = children.indexOf(QStringLiteral("calcPr"));
+        EXPECT_GT(calcPr, children.indexOf(QStringLiteral("sheets")));
+        EXPECT_GT(calcPr, children.indexOf(QStringLiteral("definedNames")));
+        if (children.contains(QStringLiteral("extLst"))) {
+            EXPECT_LT(calcPr, children.indexOf(QStringLiteral("extLst")));
+        }
 
         const auto readBack = readSheet(file, c.sheetName);
         ASSERT_GE(readBack.size(), 2U);
@@ -209,15 +280,31 @@ TEST_F(ReportTemplate, TheSaveButtonFillsACopyOfReportXlsxAndLeavesTheTemplateAs
     EXPECT_EQ(env.notifier.boxes.size(), 1U) << "only the replace question";
 }
 
-TEST_F(ReportTemplate, AnOldXlsTemplateAloneGivesANewWorkbookAndALogLine) {
-    writeBytes(env.path(QStringLiteral("exe/Report.xls")), "old template");
+// A template that is no .xlsx file (an old Report.xls alone, a folder named
+// Report.xlsx) is not used: a new workbook, and a log line naming it.
+TEST_F(ReportTemplate, ATemplateThatIsNoWorkbookFileGivesANewWorkbookAndALogLine) {
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        QByteArray logged;
+    } cases[] = {
+        {"an old Report.xls alone", [this] { writeBytes(env.path(QStringLiteral("exe/Report.xls")), "old template"); }, "報表範本 Report.xls 不使用"},
+        {"a folder named Report.xlsx", [this] { QDir().mkpath(env.path(QStringLiteral("exe/Report.xlsx"))); }, "報表範本 Report.xlsx 不使用"},
+    };
     grid(kGrid, 3);
-    saveButtonAnswers(out(QStringLiteral("r.xlsx")));
-    w().cmdSaveXLS_Click();
-    const auto rows = readSheet(out(QStringLiteral("r.xlsx")), QStringLiteral("REPORT"));
-    ASSERT_EQ(rows.size(), 3U);
-    EXPECT_EQ(rows[0], (QStringList{"F0", "F1", "F2"}));
-    EXPECT_TRUE(readBytes(gLogFile).contains("Report.xls"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        saveButtonAnswers(out(QStringLiteral("r.xlsx")));
+        w().cmdSaveXLS_Click();
+        const auto rows = readSheet(out(QStringLiteral("r.xlsx")), QStringLiteral("REPORT"));
+        ASSERT_EQ(rows.size(), 3U);
+        EXPECT_EQ(rows[0], (QStringList{"F0", "F1", "F2"}));
+        EXPECT_TRUE(text::fromAnsi(readBytes(gLogFile)).contains(QString::fromUtf8(c.logged))) << c.logged.toStdString();
+        QDir(env.path(QStringLiteral("exe"))).removeRecursively();
+        QDir().mkpath(env.path(QStringLiteral("exe")));
+        QFile::remove(gLogFile);
+    }
 }
 
 TEST_F(ReportTemplate, AnUnusableTemplateIsSaidInAMessageAndTheTargetStaysAsItWas) {
@@ -227,10 +314,16 @@ TEST_F(ReportTemplate, AnUnusableTemplateIsSaidInAMessageAndTheTargetStaysAsItWa
     chart[3].second.replace("relationships/worksheet\"", "relationships/chartsheet\"");
     Parts strict = good;
     strict[2].second.replace("http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://purl.oclc.org/ooxml/spreadsheetml/main");
+    // An entry that is copied as it is, not read for the report.
+    Parts styled = good;
+    styled.emplace_back(QStringLiteral("xl/styles.xml"), kXmlHead + R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="1"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs></styleSheet>)");
     const struct {
         const char* name;
         Parts parts;
+        void (*damage)(QByteArray& zip, const QString& entry) = nullptr;
     } cases[] = {
+        {"a byte of a copied entry's data flipped", styled, flipDataByte},
+        {"a copied entry's stored CRC wrong", styled, wrongCrc},
         {"no sheet REPORT", workbookParts({{"REPORTS", sheet}})},
         {"REPORT is a chart sheet", chart},
         {"strict namespaces", strict},
@@ -246,6 +339,11 @@ TEST_F(ReportTemplate, AnUnusableTemplateIsSaidInAMessageAndTheTargetStaysAsItWa
             writeBytes(file, "PK not really");
         else
             zipParts(file, c.parts);
+        if (c.damage) {
+            QByteArray zip = readBytes(file);
+            c.damage(zip, QStringLiteral("xl/styles.xml"));
+            writeBytes(file, zip);
+        }
         const QByteArray before = readBytes(file);
         env.notifier.boxes.clear();
         QFile::remove(gErrFile);
@@ -263,6 +361,60 @@ TEST_F(ReportTemplate, AnUnusableTemplateIsSaidInAMessageAndTheTargetStaysAsItWa
     w().cmdSaveXLS_Click();
     cannotOpen(out(QStringLiteral("r.xlsx")), 2);
     EXPECT_EQ(readBytes(out(QStringLiteral("r.xlsx"))), "old");
+}
+
+// The template chosen as the target, however it is spelled, is an
+// unusable template: appending to it would change every later export.
+TEST_F(ReportTemplate, TheTemplateItselfAsTheTargetIsRefusedAndStaysAsItWas) {
+    const QString templ = env.path(QStringLiteral("exe/Report.xlsx"));
+    zipParts(templ, emptySheetData().parts);
+    const QByteArray templateBytes = readBytes(templ);
+    ASSERT_TRUE(QFile::link(env.path(QStringLiteral("exe")), out(QStringLiteral("exe-link"))));
+    // Its own path, and through a link to its folder.
+    const QString spellings[] = {templ, out(QStringLiteral("exe-link/Report.xlsx"))};
+    grid(kGrid, 3);
+    for (const QString& target : spellings) {
+        SCOPED_TRACE(target.toStdString());
+        env.notifier.boxes.clear();
+        QFile::remove(gErrFile);
+        saveButtonAnswers(target);
+        w().cmdSaveXLS_Click();
+        cannotOpen(target, 2);
+        EXPECT_EQ(readBytes(templ), templateBytes);
+        EXPECT_EQ(QDir(env.path(QStringLiteral("exe"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Report.xlsx"}) << "no temporary file is left";
+    }
+}
+
+// A write that fails part-way (here a file size limit, as a full disk
+// would) names the system's reason: in the template export's error box,
+// and in the new workbook's error record beside its box.
+TEST_F(ReportTemplate, AFailedWriteNamesTheSystemsReason) {
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 4000; ++i) {
+        QStringList row;
+        for (int c = 0; c < 3; ++c) row << QString::fromLatin1(QCryptographicHash::hash(QByteArray::number(i * 3 + c), QCryptographicHash::Sha256).toHex());
+        rows.push_back(row);
+    }
+    grid(rows, 3);
+    zipParts(out(QStringLiteral("t.xlsx")), emptySheetData().parts);
+    const QByteArray before = readBytes(out(QStringLiteral("t.xlsx")));
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QString newRecord;
+    {
+        FileSizeLimit limit(256 * 1024);
+        w().Save2SampleXLS(w().fgList(), out(QStringLiteral("t.xlsx")));
+        QFile::remove(gErrFile);
+        w().Save2XLS(w().fgList(), out(QStringLiteral("new.xlsx")));
+        newRecord = QString::fromLocal8Bit(readBytes(gErrFile));
+    }
+    ASSERT_EQ(env.notifier.boxes.size(), 2U);
+    EXPECT_TRUE(env.notifier.boxes[0].prompt.contains(QStringLiteral("frmPrint_Save2SampleXLS")));
+    EXPECT_TRUE(env.notifier.boxes[0].prompt.contains(reason)) << env.notifier.boxes[0].prompt.toStdString();
+    EXPECT_EQ(env.notifier.boxes[1].prompt, QStringLiteral("無法開啟輸出檔:") + out(QStringLiteral("new.xlsx")));
+    EXPECT_TRUE(newRecord.contains(QStringLiteral("frmPrint_Save2XLS")));
+    EXPECT_TRUE(newRecord.contains(reason)) << newRecord.toStdString();
+    EXPECT_EQ(readBytes(out(QStringLiteral("t.xlsx"))), before);
+    EXPECT_EQ(outFiles(), QStringList{"t.xlsx"}) << "no temporary file is left";
 }
 
 TEST_F(ReportTemplate, RowsPastTheLastRowOfASheetFailTheExportWithAnErrorBox) {
@@ -285,8 +437,9 @@ TEST_F(ReportTemplate, RowsPastTheLastRowOfASheetFailTheExportWithAnErrorBox) {
 }
 
 TEST_F(ReportTemplate, BothWorkbookWritersReadBackWhatTheGridHolds) {
-    const QStringList special = {"a\tb", "c\r\nd", QStringLiteral("e\u000Bf"), "_x0041_ and _x004A_x", QStringLiteral("\tlead")};
-    grid({special}, 5);
+    const QStringList special = {"a\tb", "c\r\nd", QStringLiteral("e\u000Bf"), "_x0041_ and _x004A_x", QStringLiteral("\tlead"),
+                                 QStringLiteral("_x00AB\u0001"), "a_x0041\r\nb", "at the end _x00AB"};
+    grid({special}, 8);
     w().Save2XLS(w().fgList(), out(QStringLiteral("new.xlsx")));
     const auto fresh = readSheet(out(QStringLiteral("new.xlsx")), QStringLiteral("REPORT"));
     ASSERT_EQ(fresh.size(), 2U);

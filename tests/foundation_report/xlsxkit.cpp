@@ -49,7 +49,54 @@ std::vector<QStringList> parseCsv(const QString& csv) {
     return rows;
 }
 
+quint32 le32(const QByteArray& b, qsizetype at) {
+    return static_cast<quint32>(static_cast<uchar>(b[at]) | static_cast<uchar>(b[at + 1]) << 8 | static_cast<uchar>(b[at + 2]) << 16 |
+                                static_cast<quint32>(static_cast<uchar>(b[at + 3])) << 24);
+}
+
+quint16 le16(const QByteArray& b, qsizetype at) { return static_cast<quint16>(static_cast<uchar>(b[at]) | static_cast<uchar>(b[at + 1]) << 8); }
+
+struct EntryPlace {
+    qsizetype central = -1;  // its central directory header
+    qsizetype local = -1;    // its local header
+    qsizetype data = -1;     // its compressed data
+    qsizetype size = 0;      // compressed
+};
+
+EntryPlace placeOf(const QByteArray& zip, const QString& name) {
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06"));
+    EXPECT_GE(end, 0);
+    EntryPlace place;
+    if (end < 0) return place;
+    qsizetype at = le32(zip, end + 16);
+    for (int i = 0, count = le16(zip, end + 10); i < count; ++i) {
+        const int nameLength = le16(zip, at + 28);
+        if (zip.mid(at + 46, nameLength) == name.toUtf8()) {
+            place.central = at;
+            place.local = le32(zip, at + 42);
+            place.size = le32(zip, at + 20);
+            place.data = place.local + 30 + le16(zip, place.local + 26) + le16(zip, place.local + 28);
+            return place;
+        }
+        at += 46 + nameLength + le16(zip, at + 30) + le16(zip, at + 32);
+    }
+    ADD_FAILURE() << "no entry " << name.toStdString();
+    return place;
+}
+
 }  // namespace
+
+void flipDataByte(QByteArray& zip, const QString& name) {
+    const EntryPlace place = placeOf(zip, name);
+    if (place.data < 0) return;
+    zip[place.data + place.size / 2] = static_cast<char>(zip[place.data + place.size / 2] ^ 0x5A);
+}
+
+void wrongCrc(QByteArray& zip, const QString& name) {
+    const EntryPlace place = placeOf(zip, name);
+    if (place.data < 0) return;
+    for (const qsizetype crc : {place.local + 14, place.central + 16}) zip[crc] = static_cast<char>(zip[crc] ^ 0x01);
+}
 
 void zipParts(const QString& path, const Parts& parts) {
     QuaZip zip(path);
@@ -82,6 +129,21 @@ QByteArray readPart(const QString& path, const QString& part) {
     QuaZipFile f(path, part);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+std::map<QString, QByteArray> rawEntries(const QString& path) {
+    QuaZip zip(path);
+    std::map<QString, QByteArray> entries;
+    if (!zip.open(QuaZip::mdUnzip)) return entries;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile f(&zip);
+        int method = 0;
+        int level = 0;
+        if (!f.open(QIODevice::ReadOnly, &method, &level, true)) continue;
+        entries[zip.getCurrentFileName()] = f.readAll();
+        f.close();
+    }
+    return entries;
 }
 
 std::vector<QStringList> readSheet(const QString& path, const QString& sheet) {

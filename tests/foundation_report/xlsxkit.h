@@ -22,6 +22,14 @@ void zipParts(const QString& path, const Parts& parts);
 std::map<QString, quint32> entryCrcs(const QString& path);
 QStringList entryNames(const QString& path);
 QByteArray readPart(const QString& path, const QString& part);
+// Entry name → its compressed bytes as stored.
+std::map<QString, QByteArray> rawEntries(const QString& path);
+
+// Damages the entry `name` of the zip bytes in place: one byte in the
+// middle of its compressed data flipped, or its stored CRC (in the local
+// and the central header alike) made wrong.
+void flipDataByte(QByteArray& zip, const QString& name);
+void wrongCrc(QByteArray& zip, const QString& name);
 
 // The cells of the sheet's rows as xlsx2csv reads them, escapes decoded.
 std::vector<QStringList> readSheet(const QString& path, const QString& sheet);

@@ -285,6 +285,12 @@ TEST(EscTicket, StripItemLines) {
         {"a long return keeps its quantity", twentyChinese + twentyChinese, "", "", -12,
          lf(AlignLeftB("[退] " + twentyChinese.left(16), 40)) +
              lf(twentyChinese.mid(16) + twentyChinese.left(10) + " -12份!")},
+        // The size belongs to the tail: the bare name gives way, so two long
+        // names that differ only in their size print differently.
+        {"a long return keeps its size 大", twentyChinese + twentyChinese, "", "大", -3,
+         lf(AlignLeftB("[退] " + twentyChinese.left(16), 40)) + lf(twentyChinese.mid(16) + twentyChinese.left(9) + "-大 -3份!")},
+        {"a long return keeps its size 小", twentyChinese + twentyChinese, "", "小", -3,
+         lf(AlignLeftB("[退] " + twentyChinese.left(16), 40)) + lf(twentyChinese.mid(16) + twentyChinese.left(9) + "-小 -3份!")},
         {"never inside a surrogate pair", twenty + twenty.left(16) + "𠮷ZZ", "", "", 1,
          lf(AlignLeftB(twenty, 40)) + lf(twenty.left(16) + " x1")},
         // A character outside code page 950 prints as "??", one "?" for each

@@ -253,22 +253,25 @@ TEST(StripDriving, EveryAddOnOnOneStrip) {
         const char* name;
         QString a1ps, itemType, remark, longSize, custApp;
         double qty;
+        QString sortBy;  // "ITEM": the grouped pass, after a ticket
     };
     const std::vector<Case> cases = {
-        {"standard", "N", "IT", "", "N", "", 1},
-        {"standard units", "N", "PS", "", "N", "", 2},
-        {"listing", "Y", "IT", "", "N", "", 1},
-        {"listing units", "Y", "PS", "", "N", "", 2},
-        {"2018", "N", "IT", "", "N", "MELVO", 1},
-        {"2018 units", "N", "PS", "", "N", "MELVO", 2},
-        {"red", "N", "IT", "!", "N", "", 1},
-        {"red units", "Y", "PS", "!", "N", "", 2},
-        {"return", "Y", "IT", "", "N", "", -1},
-        {"rush", "Y", "IT", "", "N", "", 0},
-        {"listing with copy", "Y", "IT", "", "N", "ZR", 1},
-        {"standard with copy", "N", "IT", "", "N", "ZR", 1},
-        {"long, set head", "N", "S1", "", "Y", "", 1},
-        {"long, plain", "N", "IT", "", "Y", "", 1},
+        {"standard", "N", "IT", "", "N", "", 1, ""},
+        {"standard units", "N", "PS", "", "N", "", 2, ""},
+        {"listing", "Y", "IT", "", "N", "", 1, ""},
+        {"listing units", "Y", "PS", "", "N", "", 2, ""},
+        {"2018", "N", "IT", "", "N", "MELVO", 1, ""},
+        {"2018 units", "N", "PS", "", "N", "MELVO", 2, ""},
+        {"red", "N", "IT", "!", "N", "", 1, ""},
+        {"red units", "Y", "PS", "!", "N", "", 2, ""},
+        {"return", "Y", "IT", "", "N", "", -1, ""},
+        {"rush", "Y", "IT", "", "N", "", 0, ""},
+        {"listing with copy", "Y", "IT", "", "N", "ZR", 1, ""},
+        {"standard with copy", "N", "IT", "", "N", "ZR", 1, ""},
+        {"long, set head", "N", "S1", "", "Y", "", 1, ""},
+        {"long, plain", "N", "IT", "", "Y", "", 1, ""},
+        {"grouped", "N", "IT", "", "N", "", 1, "ITEM"},
+        {"grouped, listing", "Y", "IT", "", "N", "", 1, "ITEM"},
     };
     // The RNo of 牛肉麵, 加蛋, 去冰 and 紅茶 (ListNo order).
     const std::vector<std::vector<int>> rnoOrders = {{10, 11, 12, 13}, {50, 40, 60, 70}, {50, 60, 40, 30}};
@@ -279,27 +282,35 @@ TEST(StripDriving, EveryAddOnOnOneStrip) {
             CustApp = c.custApp;
             t.param("KP_A1PS", c.a1ps);
             t.param("KPLongSize", c.longSize);
+            t.param("KPSortByType", c.sortBy);
             t.item("牛肉麵", c.qty, 120 * c.qty,
                    {{"ItemType", c.itemType}, {"Remark", c.remark}, {"RefKPType", "KHOT"}, {"RNo", rno[0]}});
             t.item("加蛋", 1, 10, {{"ItemType", "A1"}, {"RNo", rno[1]}});
             t.item("去冰", 1, 0, {{"ItemType", "TN"}, {"RNo", rno[2]}});
             t.item("紅茶", 1, 30, {{"RNo", rno[3]}});
-            EXPECT_TRUE(t.strips());
-            const QStringList dumps = t.jobDumps();
+            EXPECT_TRUE(t.strips(c.sortBy.isEmpty() ? "N" : "Y"));
+            // The strips (a ticket carries no strip number).
+            QStringList dumps;
             QStringList titles;
-            for (const QString& d : dumps) titles << DriveWorld::numberOf(d);
-            for (const QString addOn : {"加蛋", "去冰"}) {
+            for (const QString& d : t.jobDumps()) {
+                if (DriveWorld::numberOf(d).isEmpty()) continue;
+                dumps << d;
+                titles << DriveWorld::numberOf(d);
+            }
+            for (const QString name : {"加蛋", "去冰", "紅茶"}) {
                 QSet<QString> numbers;
                 for (int i = 0; i < dumps.size(); ++i)
-                    if (dumps[i].contains(addOn)) numbers.insert(titles[i]);
-                EXPECT_EQ(numbers.size(), 1) << addOn.toStdString() << ": " << titles.join(" / ").toStdString();
+                    if (dumps[i].contains(name)) numbers.insert(titles[i]);
+                EXPECT_EQ(numbers.size(), 1) << name.toStdString() << ": " << titles.join(" / ").toStdString();
                 // Add-ons listed under a long strip's set head keep no mark.
-                if (c.itemType != "S1" && numbers.size() == 1) {
-                    EXPECT_EQ(t.mark(addOn), *numbers.begin()) << addOn.toStdString();
+                if ((name == u"紅茶" || c.itemType != "S1") && numbers.size() == 1) {
+                    EXPECT_EQ(t.mark(name), *numbers.begin()) << name.toStdString();
                 }
             }
-            EXPECT_TRUE(dumps.last().contains("紅茶"));
-            EXPECT_EQ(t.mark("紅茶"), titles.last());
+            // The grouped pass prints in menu order.
+            if (c.sortBy.isEmpty()) {
+                EXPECT_TRUE(dumps.last().contains("紅茶"));
+            }
             CustApp.clear();
         }
     }
@@ -600,6 +611,28 @@ TEST_P(GroupedMarks, EveryGroupItsOwnNumber) {
     EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark = ?", {egg}).toInt(), 2);
     for (const QString& h : t.heads()) EXPECT_TRUE(h.endsWith("A5-0031")) << h.toStdString();
     EXPECT_EQ(t.errorLog(), "");
+}
+
+// An item that takes an add-on prints alone, apart from the group of its
+// equals: its strip refused, its row keeps no number, though the group's
+// strip (printed before or after it, as the kind sorts NULL) is marked.
+TEST_P(GroupedMarks, ARefusedStripOfAnItemWithItsAddOnLeavesItsRowWithoutANumber) {
+    DriveWorld t(GetParam());
+    TitleRefusingSpooler refusing(*t.spooler, "never");
+    refusing.refuses = [](const QString& title, const QByteArray& document) {
+        return !DriveWorld::numberOf(title).isEmpty() && document.contains("加蛋");
+    };
+    t.printThrough(refusing);
+    t.param("KPSortByType", "ITEM");
+    t.item("牛肉麵", 1, 120);
+    t.item("牛肉麵", 1, 120);
+    t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
+    EXPECT_FALSE(t.strips("Y"));
+    EXPECT_EQ(t.stripLines().size(), 1u);
+    const QString group = t.value("SELECT KSMark FROM ORDERI WHERE ListNo = 1");
+    EXPECT_FALSE(group.isEmpty());
+    EXPECT_EQ(t.value("SELECT KSMark FROM ORDERI WHERE ListNo = 2"), "");
+    EXPECT_EQ(t.mark("加蛋"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GroupedMarks, ::testing::ValuesIn(kp::test::allDbKinds()), kp::test::dbKindName);

@@ -7,10 +7,10 @@
 #include "foundation/windows/questionbox.h"
 #include "foundation/globals.h"
 #include "foundation/replacefile.h"
-#include "foundation/reporttemplate.h"
+#include "foundation/workbook/reporttemplate.h"
 #include "foundation/windows/reportworkbook.h"
 #include "foundation/textlog.h"
-#include "foundation/xlsxerror.h"
+#include "foundation/workbook/xlsxerror.h"
 #include "platform/core/error.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
@@ -85,11 +85,16 @@ void ReportWindow::cmdSaveXLS_Click() {
         if (!path) return;
         const QString xlsxTemplate = os::joinPath(os::programFolder(), QStringLiteral("Report.xlsx"));
         if (FileExists(xlsxTemplate)) {
-            saveFromTemplate(*fgList_, xlsxTemplate, *path);
+            saveFromTemplate(*fgList_, xlsxTemplate, *path, true);
             return;
         }
-        if (FileExists(os::joinPath(os::programFolder(), QStringLiteral("Report.xls"))))
-            WriteLog(QStringLiteral("報表範本 Report.xls 不使用: 另存新的 .xlsx 活頁簿 ") + *path);
+        // A template that is no file is not used, and the log says so.
+        for (const QString& unused : {QStringLiteral("Report.xlsx"), QStringLiteral("Report.xls")}) {
+            if (QFileInfo::exists(os::joinPath(os::programFolder(), unused))) {
+                WriteLog(QStringLiteral("報表範本 %1 不使用: 另存新的 .xlsx 活頁簿 ").arg(unused) + *path);
+                break;
+            }
+        }
         Save2XLS(*fgList_, *path);
     } catch (...) {
         ShowErrMsg(QStringLiteral("frmPrint_cmdSaveXLS_Click"));
@@ -111,12 +116,16 @@ void ReportWindow::Save2XLS(const ui::FlexGrid& pFG, const QString& psFileName) 
     }
 }
 
-void ReportWindow::Save2SampleXLS(const ui::FlexGrid& pFG, const QString& psFileName) { saveFromTemplate(pFG, psFileName, psFileName); }
+void ReportWindow::Save2SampleXLS(const ui::FlexGrid& pFG, const QString& psFileName) { saveFromTemplate(pFG, psFileName, psFileName, false); }
 
-void ReportWindow::saveFromTemplate(const ui::FlexGrid& pFG, const QString& templatePath, const QString& target) {
+void ReportWindow::saveFromTemplate(const ui::FlexGrid& pFG, const QString& templatePath, const QString& target, bool keepTemplate) {
     try {
         os::clock().doEvents();
         try {
+            // However the target is spelled, writing it would change the
+            // template for every later export.
+            if (keepTemplate && isSameFile(templatePath, target))
+                throw xlsx::UnreadableWorkbook(QStringLiteral("The target %1 is the template %2 itself").arg(target, templatePath));
             appendReportToTemplate(templatePath, target, pFG.grid().allRows(), pFG.Cols());
         } catch (const xlsx::UnreadableWorkbook&) {
             WriteErrLog(QStringLiteral("frmPrint_Save2SampleXLS"));

@@ -98,9 +98,11 @@ private:
     void vsp_EndDoc();
     // Points the preview at the control's last document when it changed.
     void syncPreview();
-    // The template with the grid appended, written to `target` (which may
-    // be the template itself); reported as Save2SampleXLS.
-    void saveFromTemplate(const ui::FlexGrid& pFG, const QString& templatePath, const QString& target);
+    // The template with the grid appended, written to `target`; reported as
+    // Save2SampleXLS. With `keepTemplate` a target that is the template
+    // itself is refused as an unusable template; without it the template is
+    // the target.
+    void saveFromTemplate(const ui::FlexGrid& pFG, const QString& templatePath, const QString& target, bool keepTemplate);
 
     printdoc::PrintControl vsp_;
     printdoc::PreviewWidget* preview_ = nullptr;

@@ -1,9 +1,9 @@
 #include "foundation/windows/reportworkbook.h"
 
 #include "foundation/sqlbind.h"
-#include "foundation/xlsxcellref.h"
-#include "foundation/xlsxpackage.h"
-#include "foundation/xlsxsheet.h"
+#include "foundation/workbook/xlsxcellref.h"
+#include "foundation/workbook/xlsxpackage.h"
+#include "foundation/workbook/xlsxsheet.h"
 #include "platform/core/error.h"
 
 #include <QIODevice>
@@ -38,9 +38,7 @@ const QByteArray kEmptySheet = R"(<?xml version="1.0" encoding="UTF-8" standalon
 }
 
 xlsx::PartWriter bytesOf(const QByteArray& bytes) {
-    return [&bytes](QIODevice& entry) {
-        if (entry.write(bytes) != bytes.size()) throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook (%1)").arg(entry.errorString()));
-    };
+    return [&bytes](QIODevice& entry) { xlsx::writeToEntry(entry, bytes); };
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <QUrl>
+
 #include <cstring>
 
 namespace kp::spool::cups {
@@ -20,6 +22,9 @@ Request::Request(ipp_op_t operation) : ipp_(ippNewRequest(operation)) {
 
 Request& Request::uri(const char* attr, const QByteArray& value) {
     ippAddString(ipp_.get(), IPP_TAG_OPERATION, IPP_TAG_URI, attr, nullptr, value.constData());
+    // A printer's request goes to the printer's own resource, as libcups
+    // sends a destination's, so the server's log names the queue.
+    if (std::strcmp(attr, "printer-uri") == 0) resource_ = QUrl::fromEncoded(value).path(QUrl::FullyEncoded).toUtf8();
     return *this;
 }
 
@@ -36,7 +41,7 @@ Request& Request::keywords(const char* attr, std::initializer_list<const char*> 
 
 IppPtr Request::send() {
     // cupsDoRequest takes the request over, whatever the outcome.
-    IppPtr answer(cupsDoRequest(CUPS_HTTP_DEFAULT, ipp_.release(), "/"));
+    IppPtr answer(cupsDoRequest(CUPS_HTTP_DEFAULT, ipp_.release(), resource_.isEmpty() ? "/" : resource_.constData()));
     if (!answer || cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST) return nullptr;
     return answer;
 }

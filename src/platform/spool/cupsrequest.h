@@ -35,6 +35,7 @@ public:
 
 private:
     IppPtr ipp_;
+    QByteArray resource_ = "/";
 };
 
 // The IPP status and message of this thread's last request.

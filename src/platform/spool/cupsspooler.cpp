@@ -37,7 +37,91 @@ JobState jobStateOf(int ipp) {
     return ipp >= IPP_JSTATE_PENDING && ipp <= IPP_JSTATE_COMPLETED ? static_cast<JobState>(ipp) : JobState::Pending;
 }
 
+const std::initializer_list<const char*> kPrinterAttributes = {"printer-name", "printer-make-and-model", "device-uri", "printer-location",
+                                                               "printer-info", "printer-state", "printer-state-reasons", "printer-state-message"};
+
+PrinterInfo printerInfoOf(const cups::AttributeGroup& g) {
+    PrinterInfo info;
+    info.name = g.text("printer-name");
+    info.makeAndModel = g.text("printer-make-and-model");
+    info.deviceUri = CupsSpooler::maskedDeviceUri(g.text("device-uri"));
+    info.location = g.text("printer-location");
+    info.info = g.text("printer-info");
+    info.state = printerStateOf(g.integer("printer-state", IPP_PSTATE_IDLE));
+    info.stateReasons = g.texts("printer-state-reasons");
+    info.stateReasons.removeAll(QStringLiteral("none"));
+    info.stateMessage = g.text("printer-state-message");
+    info.rawQueue = CupsSpooler::isRawModel(info.makeAndModel);
+    return info;
+}
+
 }  // namespace
+
+// A queue's destination and its description, as cupsCreateDestJob needs
+// them.
+struct CupsSpooler::Destination {
+    cups_dest_t* dests = nullptr;
+    int count = 0;
+    cups_dinfo_t* info = nullptr;
+
+    Destination() = default;
+    ~Destination() {
+        if (info) cupsFreeDestInfo(info);
+        if (dests) cupsFreeDests(count, dests);
+    }
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+
+    // The queue's description from the server; nullptr when the server does
+    // not describe it (see cups::lastMessage()).
+    static std::unique_ptr<Destination> describe(const QString& printer) {
+        auto d = std::make_unique<Destination>();
+        const QByteArray name = printer.toUtf8();
+        d->count = cupsAddDest(name.constData(), nullptr, 0, &d->dests);
+        cups_dest_t* dest = cupsGetDest(name.constData(), nullptr, d->count, d->dests);
+        if (!dest) return nullptr;
+        // With the queue's URI given, libcups asks the server for the
+        // description alone, not for the destination first.
+        const QByteArray uri = cups::printerUri(printer);
+        dest->num_options = cupsAddOption("printer-uri-supported", uri.constData(), dest->num_options, &dest->options);
+        d->info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        if (!d->info) return nullptr;
+        return d;
+    }
+    cups_dest_t* dest() const { return dests; }
+};
+
+CupsSpooler::CupsSpooler() = default;
+CupsSpooler::~CupsSpooler() = default;
+
+void CupsSpooler::beginScan() {
+    if (scanDepth_++ == 0) scan_ = std::make_unique<Scan>();
+}
+
+void CupsSpooler::endScan() {
+    if (scanDepth_ > 0 && --scanDepth_ == 0) scan_.reset();
+}
+
+std::vector<PrinterInfo> CupsSpooler::listQueues() const {
+    auto answer = Request(IPP_OP_CUPS_GET_PRINTERS).keywords("requested-attributes", kPrinterAttributes).send();
+    lastError_ = cups::lastStatus();
+    std::vector<PrinterInfo> queues;
+    if (!answer) return queues;
+    for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER)) {
+        PrinterInfo info = printerInfoOf(group);
+        if (!info.name.isEmpty()) queues.push_back(std::move(info));
+    }
+    return queues;
+}
+
+const std::vector<PrinterInfo>& CupsSpooler::scannedQueues() const {
+    if (!scan_->listed) {
+        scan_->queues = listQueues();
+        scan_->status = lastError_;
+        scan_->listed = true;
+    }
+    return scan_->queues;
+}
 
 bool CupsSpooler::isRawModel(const QString& makeAndModel) {
     return makeAndModel.isEmpty() || makeAndModel == u"Local Raw Printer";
@@ -54,13 +138,15 @@ QString CupsSpooler::maskedDeviceUri(const QString& uri) {
 }
 
 QStringList CupsSpooler::printers() const {
-    auto answer = Request(IPP_OP_CUPS_GET_PRINTERS).keyword("requested-attributes", "printer-name").send();
-    lastError_ = cups::lastStatus();
     QStringList names;
-    if (!answer) return names;
-    for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER)) {
-        const QString name = group.text("printer-name");
-        if (!name.isEmpty()) names << name;
+    if (scan_) {
+        for (const PrinterInfo& q : scannedQueues()) names << q.name;
+    } else {
+        auto answer = Request(IPP_OP_CUPS_GET_PRINTERS).keyword("requested-attributes", "printer-name").send();
+        lastError_ = cups::lastStatus();
+        if (!answer) return names;
+        for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER))
+            if (const QString name = group.text("printer-name"); !name.isEmpty()) names << name;
     }
     // Plain code-unit order: stable on every machine, whatever the locale.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
@@ -81,11 +167,19 @@ std::optional<PrinterInfo> CupsSpooler::printerInfo(const QString& printer) cons
         lastError_ = kIppNotFound;
         return std::nullopt;
     }
+    if (scan_) {
+        const auto& queues = scannedQueues();
+        const auto it = std::find_if(queues.begin(), queues.end(), [&](const PrinterInfo& q) { return q.name == printer; });
+        if (it == queues.end()) {
+            lastError_ = scan_->status >= kIppFirstError ? scan_->status : kIppNotFound;
+            return std::nullopt;
+        }
+        lastError_ = 0;
+        return *it;
+    }
     auto answer = Request(IPP_OP_GET_PRINTER_ATTRIBUTES)
                       .uri("printer-uri", cups::printerUri(printer))
-                      .keywords("requested-attributes",
-                                {"printer-name", "printer-make-and-model", "device-uri", "printer-location", "printer-info",
-                                 "printer-state", "printer-state-reasons", "printer-state-message"})
+                      .keywords("requested-attributes", kPrinterAttributes)
                       .send();
     lastError_ = cups::lastStatus();
     if (!answer) return std::nullopt;
@@ -98,18 +192,7 @@ std::optional<PrinterInfo> CupsSpooler::printerInfo(const QString& printer) cons
         lastError_ = kIppNotFound;
         return std::nullopt;
     }
-    PrinterInfo info;
-    info.name = printer;
-    info.makeAndModel = g.text("printer-make-and-model");
-    info.deviceUri = maskedDeviceUri(g.text("device-uri"));
-    info.location = g.text("printer-location");
-    info.info = g.text("printer-info");
-    info.state = printerStateOf(g.integer("printer-state", IPP_PSTATE_IDLE));
-    info.stateReasons = g.texts("printer-state-reasons");
-    info.stateReasons.removeAll(QStringLiteral("none"));
-    info.stateMessage = g.text("printer-state-message");
-    info.rawQueue = isRawModel(info.makeAndModel);
-    return info;
+    return printerInfoOf(g);
 }
 
 QList<JobInfo> CupsSpooler::jobs(const QString& printer, WhichJobs which) const {
@@ -153,15 +236,27 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
     if (!printerInfo(printer)) fail(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
     const QByteArray name = printer.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
-    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
+    // The destination kept for the scan, else one for this job alone.
+    std::unique_ptr<Destination> own;
+    Destination* d = nullptr;
+    if (scan_) {
+        auto& kept = scan_->destinations[printer];
+        if (!kept) kept = Destination::describe(printer);
+        d = kept.get();
+    } else {
+        own = Destination::describe(printer);
+        d = own.get();
+    }
+    int id = 0;
+    if (d) cupsCreateDestJob(CUPS_HTTP_DEFAULT, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
     lastError_ = cups::lastStatus();
     if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
 
-    bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), id, jobTitle.constData(), format, 1) == HTTP_STATUS_CONTINUE;
+    bool sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, d->dest(), d->info, id, jobTitle.constData(), format, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
     if (sent && !bytes.isEmpty())
         sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), static_cast<size_t>(bytes.size())) == HTTP_STATUS_CONTINUE;
     // Finishing also closes a document whose data could not be sent.
-    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+    const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, d->dest(), d->info);
     lastError_ = static_cast<int>(finished);
     if (!sent || finished >= IPP_STATUS_ERROR_BAD_REQUEST) {
         const QString why = cups::lastMessage();

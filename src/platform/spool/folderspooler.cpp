@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kp::spool {
 namespace {
@@ -89,6 +93,49 @@ int highestJobNumber(const QString& folder) {
     int last = 0;
     for (const QString& file : jobFiles(folder)) last = std::max(last, jobNamePattern().match(file).captured(1).toInt());
     return last;
+}
+
+// The lock of one printer folder: an flock on the kept file ".jobs.lock",
+// held while the object lives. It never depends on removing a file, so a
+// folder that turned read-only during a job cannot leave it behind, and the
+// kernel releases it with the descriptor, also when its holder dies.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder) {
+        const QByteArray path = QFile::encodeName(os::joinPath(folder, QStringLiteral(".jobs.lock")));
+        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // A lock file this user may not write still locks when read.
+        if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        int rc = 0;
+        while ((rc = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool locked() const { return fd_ >= 0; }
+    QString error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    QString error_;
+};
+
+std::function<void()>& beforeJobWrite() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 bool isNumber(const QString& s) {
@@ -172,8 +219,8 @@ int FolderSpooler::submit(const QString& printer, const QString& title, const QB
     if (folder.isEmpty()) fail(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
 
     // One lock per printer folder, so two writers never draw the same number.
-    QLockFile lock(os::joinPath(folder, QStringLiteral(".jobs.lock")));
-    if (!lock.lock()) fail(QStringLiteral("Cannot lock the folder of printer \"%1\"").arg(printer));
+    const FolderLock lock(folder);
+    if (!lock.locked()) fail(QStringLiteral("Cannot lock the folder of printer \"%1\": %2").arg(printer, lock.error()));
     int last = readLastNumber(folder);
     if (last < 0) last = highestJobNumber(folder);
     int number = last + 1;
@@ -188,11 +235,14 @@ int FolderSpooler::submit(const QString& printer, const QString& title, const QB
     if (!writeLastNumber(folder, number))
         fail(QStringLiteral("Cannot keep the job number of printer \"%1\"").arg(printer));
 
+    if (beforeJobWrite()) beforeJobWrite()();
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         fail(QStringLiteral("Cannot write job %1 to printer \"%2\": %3").arg(number).arg(printer, out.errorString()));
     return number;
 }
+
+void FolderSpooler::setBeforeJobWriteForTesting(std::function<void()> hook) { beforeJobWrite() = std::move(hook); }
 
 QString FolderSpooler::profileText(const QString& printer) const {
     const QString folder = folderOf(printer);

@@ -13,8 +13,12 @@
 // - Jobs named in an optional file "queue" (by number or file name, one per
 //   line) count as queued; every other job is complete at once.
 // - An optional file "profile" holds the printer's profile.
+// - Writers of one folder take turns through an flock on its kept file
+//   ".jobs.lock".
 
 #include "platform/spool/spooler.h"
+
+#include <functional>
 
 namespace kp::spool {
 
@@ -33,6 +37,9 @@ public:
 
     // The file name a job gets (exposed for the tests of the naming rule).
     static QString jobFileName(int number, const QString& title, const QString& extension);
+    // Called while a job holds its folder's lock, before the job is written
+    // (for the tests of a folder that changes under a job); empty for none.
+    static void setBeforeJobWriteForTesting(std::function<void()> hook);
 
 private:
     // The printer's folder; "" when `printer` is not one of the printers, so

@@ -40,10 +40,28 @@ public:
         return {};
     }
 
+    // A scan of the order rounds begins or ends (see ScanScope). While one
+    // is open a spooler may answer from what it learned of a printer earlier
+    // in the scan; the next scan asks again.
+    virtual void beginScan() {}
+    virtual void endScan() {}
+
     // The IPP status of the last query: 0 when it succeeded (or the spooler
     // keeps no status), an error status (kIppFirstError and up) when it failed
     // or the printer could not be found.
     virtual int lastErrorCode() const { return 0; }
+};
+
+// One scan of the order rounds on `spooler`, for the life of the object.
+class ScanScope {
+public:
+    explicit ScanScope(Spooler& spooler) : spooler_(spooler) { spooler_.beginScan(); }
+    ~ScanScope() { spooler_.endScan(); }
+    ScanScope(const ScanScope&) = delete;
+    ScanScope& operator=(const ScanScope&) = delete;
+
+private:
+    Spooler& spooler_;
 };
 
 }  // namespace kp::spool

@@ -47,12 +47,12 @@ QString escStripItemLine(const StripRow& row) {
     if (text::rawSafe(row.ItemName).endsWith(u')') && (caption == QStringLiteral("例") || caption == QStringLiteral("小")))
         caption.clear();
     QString name = escItemName(row.ItemName, row.ItemType);
-    if (!caption.isEmpty()) name += u'-' + caption;
     const QString head = row.Qty < 0 ? QStringLiteral("[退] ") : QString();
-    const QString tail =
+    const QString quantity =
         row.Qty < 0 ? u' ' + qtyText(row.Qty) + QStringLiteral("份!") : QStringLiteral(" x") + qtyText(row.Qty);
-    // Only two lines print: a long name gives way, so that the quantity (a
-    // return's "份!" with it) stays whole on the paper.
+    const QString tail = (caption.isEmpty() ? QString() : u'-' + caption) + quantity;
+    // Only two lines print: a long name gives way, so that the size caption
+    // and the quantity (a return's "份!" with it) stay whole on the paper.
     const qsizetype room = 2 * kStripLine - head.size() - tail.size();
     if (name.size() > room) name = leftWhole(name, room);
     return head + name + tail;

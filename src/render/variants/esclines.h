@@ -21,9 +21,9 @@ QString escRemarkLine(const ItemRow& row);
 
 // A strip's item line: the name with its caption (a caption "例" or "小" is
 // dropped after a name ending in ")"), then " x" + quantity, or for a return
-// "[退] " + name + " " + quantity + "份!". A name too long for the 40
-// characters the strip prints is shortened (never inside a surrogate pair)
-// so that the quantity prints whole.
+// "[退] " + name + caption + " " + quantity + "份!". A name too long for the
+// 40 characters the strip prints is shortened (never inside a surrogate
+// pair) so that the caption and the quantity print whole.
 QString escStripItemLine(const StripRow& row);
 
 // The item line as the strip prints it: the first 20 characters padded to 40

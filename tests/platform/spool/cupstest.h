@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -69,6 +71,26 @@ private:
     QString name_;
     bool created_ = false;
 };
+
+// The IPP operations the server logged for `queue`'s own resource
+// ("/printers/<queue>") from byte `from` of its access log on, in order;
+// `from` moves to the log's end.
+inline QStringList operationsOn(const QString& queue, qint64& from) {
+    QFile log(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/log/access_log"));
+    QStringList ops;
+    if (!log.open(QIODevice::ReadOnly)) return ops;
+    log.seek(from);
+    const QString resource = QStringLiteral(" /printers/") + queue + u' ';
+    for (const QByteArray& raw : log.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        // ... "POST /printers/q HTTP/1.1" 200 123 Create-Job successful-ok
+        if (!line.contains(resource)) continue;
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() >= 2) ops << words[words.size() - 2];
+    }
+    from = log.pos();
+    return ops;
+}
 
 // Waits until job `id` has finished; its final state, or nullopt on time-out.
 inline std::optional<spool::JobState> waitForJob(const spool::Spooler& sp, const QString& printer, int id, int timeoutMs = 30000) {

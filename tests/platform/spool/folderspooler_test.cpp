@@ -2,10 +2,14 @@
 #include "platform/spool/cupsspooler.h"
 #include "platform/spool/folderspooler.h"
 #include "platform/spool/processspooler.h"
+#include "support/otheruser.h"
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -112,6 +116,29 @@ TEST_F(FolderPrinters, TwoProcessesSubmittingAtOnceGetDistinctNumbers) {
     std::set<QByteArray> contents;
     for (const QString& file : jobs) contents.insert(kp::test::readBytes(folder("K1") + u'/' + file));
     EXPECT_EQ(contents.size(), size_t(1 + 2 * kJobs));
+}
+
+// A folder that turns read-only while a job is written fails that job; its
+// lock goes with it, so the next job, once the folder is writable again,
+// lands at once with the next number.
+TEST_F(FolderPrinters, AFolderThatTurnsReadOnlyDuringAJobLeavesNoLockBehind) {
+    const QByteArray k1 = QFile::encodeName(folder("K1"));
+    // As another user, whom the folder's mode binds (root's does not).
+    for (const QString& f : {env.dir(), env.path("printers")}) ::chmod(QFile::encodeName(f).constData(), 0755);
+    ASSERT_EQ(::chown(k1.constData(), 65534, 65534), 0);
+    {
+        kp::test::AsAnotherUser other;
+        EXPECT_EQ(spooler.submitRaw("K1", "one", "1"), 1);
+        FolderSpooler::setBeforeJobWriteForTesting([&] { ::chmod(k1.constData(), 0555); });
+        EXPECT_THROW(spooler.submitRaw("K1", "two", "2"), kp::Error);
+        FolderSpooler::setBeforeJobWriteForTesting({});
+        ::chmod(k1.constData(), 0755);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(spooler.submitRaw("K1", "three", "3"), 3);
+        EXPECT_LT(took.elapsed(), 5000) << "the next job waited for a lock";
+    }
+    EXPECT_EQ(files("K1"), QStringList({"000001_one.prn", "000003_three.prn"}));
 }
 
 TEST_F(FolderPrinters, LongTitlesAreCutTo200BytesOnACharacterBoundary) {

@@ -1,9 +1,11 @@
-#include "foundation/xlsxpackage.h"
+#include "foundation/workbook/xlsxpackage.h"
 
-#include "foundation/xlsxerror.h"
+#include "foundation/workbook/xlsxerror.h"
 #include "platform/os/clock.h"
 
 #include <QDateTime>
+#include <cerrno>
+#include <cstring>
 #include <QIODevice>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -12,8 +14,35 @@
 namespace kp::xlsx {
 namespace {
 
-[[noreturn]] void cannotWrite(const QString& what, int code) {
-    throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook: %1 (zip error %2)").arg(what).arg(code));
+// The zip's file as QuaZip writes it, keeping why its first failed write
+// failed, as the system said it ("No space left on device"): by the time the
+// zip reports its own error the file may have forgotten the reason.
+class ReasonKeepingDevice final : public QIODevice {
+public:
+    explicit ReasonKeepingDevice(QIODevice& target) : target_(target) { QIODevice::open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return target_.isSequential(); }
+    qint64 size() const override { return target_.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && target_.seek(pos); }
+    const QString& failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        errno = 0;
+        const qint64 n = target_.write(data, len);
+        // A buffered file does not always tell the reason; the system did.
+        if (n != len && failure_.isEmpty()) failure_ = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : target_.errorString();
+        return n;
+    }
+
+private:
+    QIODevice& target_;
+    QString failure_;
+};
+
+[[noreturn]] void cannotWrite(const ReasonKeepingDevice& device, const QString& what, int code) {
+    const QString& reason = device.failure();
+    throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook: %1 (%2)").arg(what, reason.isEmpty() ? QStringLiteral("zip error %1").arg(code) : reason));
 }
 
 // The extra field without its Zip64 record: the copy writes its own sizes.
@@ -31,36 +60,47 @@ QByteArray withoutZip64Record(const QByteArray& extra) {
 // The zip being written to a device the caller owns and keeps open.
 class ZipOut {
 public:
-    explicit ZipOut(QIODevice& out) : zip_(&out) {
+    explicit ZipOut(QIODevice& out) : out_(out), zip_(&out_) {
         zip_.setAutoClose(false);
         zip_.setDataDescriptorWritingEnabled(false);
-        if (!zip_.open(QuaZip::mdCreate)) cannotWrite(QStringLiteral("cannot start"), zip_.getZipError());
+        if (!zip_.open(QuaZip::mdCreate)) cannotWrite(out_, QStringLiteral("cannot start"), zip_.getZipError());
     }
 
     void add(const QString& name, const QDateTime& time, const PartWriter& write) {
         QuaZipNewInfo info(name);
         info.dateTime = time;
         QuaZipFile entry(&zip_);
-        if (!entry.open(QIODevice::WriteOnly, info)) cannotWrite(name, entry.getZipError());
+        if (!entry.open(QIODevice::WriteOnly, info)) cannotWrite(out_, name, entry.getZipError());
         write(entry);
         close(entry, name);
     }
 
-    // The entry's compressed bytes as they are.
+    // The entry's compressed bytes as they are, once they are known to
+    // unpack to data whose CRC matches the stored one: a raw copy checks
+    // nothing, and a damaged entry would make the copy unreadable.
     void addRaw(const QuaZipFileInfo64& info, QuaZipFile& from, const QString& source) {
+        const auto unreadable = [&] { return UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(info.name, source)); };
+        if (!from.open(QIODevice::ReadOnly)) throw unreadable();
+        while (true) {
+            const qint64 n = from.read(buffer_, sizeof buffer_);
+            if (n < 0) throw unreadable();
+            if (n == 0) break;
+        }
+        // Closing an entry read to its end compares the CRC.
+        from.close();
+        if (from.getZipError() != UNZ_OK) throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 is damaged").arg(info.name, source));
+
         int method = 0;
         int level = 0;
-        if (!from.open(QIODevice::ReadOnly, &method, &level, true))
-            throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(info.name, source));
+        if (!from.open(QIODevice::ReadOnly, &method, &level, true)) throw unreadable();
         QuaZipNewInfo same(info);
         same.extraLocal = same.extraGlobal = withoutZip64Record(info.extra);
         same.uncompressedSize = static_cast<ulong>(info.uncompressedSize);
         QuaZipFile entry(&zip_);
-        if (!entry.open(QIODevice::WriteOnly, same, nullptr, info.crc, method, level, true)) cannotWrite(info.name, entry.getZipError());
-        char buffer[1 << 16];
-        for (qint64 n; (n = from.read(buffer, sizeof buffer)) != 0;) {
-            if (n < 0) throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(info.name, source));
-            if (entry.write(buffer, n) != n) cannotWrite(info.name, entry.getZipError());
+        if (!entry.open(QIODevice::WriteOnly, same, nullptr, info.crc, method, level, true)) cannotWrite(out_, info.name, entry.getZipError());
+        for (qint64 n; (n = from.read(buffer_, sizeof buffer_)) != 0;) {
+            if (n < 0) throw unreadable();
+            if (entry.write(buffer_, n) != n) cannotWrite(out_, info.name, entry.getZipError());
         }
         from.close();
         close(entry, info.name);
@@ -68,16 +108,18 @@ public:
 
     void finish() {
         zip_.close();
-        if (zip_.getZipError() != ZIP_OK) cannotWrite(QStringLiteral("cannot finish"), zip_.getZipError());
+        if (zip_.getZipError() != ZIP_OK) cannotWrite(out_, QStringLiteral("cannot finish"), zip_.getZipError());
     }
 
 private:
-    static void close(QuaZipFile& entry, const QString& name) {
+    void close(QuaZipFile& entry, const QString& name) {
         entry.close();
-        if (entry.getZipError() != ZIP_OK) cannotWrite(name, entry.getZipError());
+        if (entry.getZipError() != ZIP_OK) cannotWrite(out_, name, entry.getZipError());
     }
 
+    ReasonKeepingDevice out_;
     QuaZip zip_;
+    char buffer_[1 << 16];
 };
 
 }  // namespace
@@ -123,6 +165,14 @@ void Package::copyTo(QIODevice& out, const std::map<QString, PartWriter>& replac
     }
     if (zip_->getZipError() != UNZ_OK) throw UnreadableWorkbook(QStringLiteral("%1 is damaged").arg(path_));
     target.finish();
+}
+
+void writeToEntry(QIODevice& entry, const QByteArray& bytes) {
+    if (entry.write(bytes) == bytes.size()) return;
+    const auto* file = qobject_cast<QuaZipFile*>(&entry);
+    const auto* device = file && file->getZip() ? dynamic_cast<const ReasonKeepingDevice*>(file->getZip()->getIoDevice()) : nullptr;
+    const QString reason = device ? device->failure() : QString();
+    throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook (%1)").arg(reason.isEmpty() ? entry.errorString() : reason));
 }
 
 void writePackage(QIODevice& out, const std::vector<std::pair<QString, PartWriter>>& parts) {

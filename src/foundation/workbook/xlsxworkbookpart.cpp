@@ -1,8 +1,8 @@
-#include "foundation/xlsxworkbookpart.h"
+#include "foundation/workbook/xlsxworkbookpart.h"
 
-#include "foundation/xlsxerror.h"
-#include "foundation/xlsxnamespaces.h"
-#include "foundation/xlsxxmlscan.h"
+#include "foundation/workbook/xlsxerror.h"
+#include "foundation/workbook/xlsxnamespaces.h"
+#include "foundation/workbook/xlsxxmlscan.h"
 
 #include <QStringList>
 

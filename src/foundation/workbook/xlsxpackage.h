@@ -47,6 +47,10 @@ private:
     std::map<QString, QString> entries_;
 };
 
+// Writes `bytes` to an entry a PartWriter was given. Raises kp::Error when
+// it fails, naming the system's reason where the zip's file gives one.
+void writeToEntry(QIODevice& entry, const QByteArray& bytes);
+
 // Writes a new package of the parts, in their order, to `out` (left open).
 // Raises kp::Error when writing fails.
 void writePackage(QIODevice& out, const std::vector<std::pair<QString, PartWriter>>& parts);

@@ -1,4 +1,4 @@
-#include "foundation/xlsxcellref.h"
+#include "foundation/workbook/xlsxcellref.h"
 
 #include <algorithm>
 

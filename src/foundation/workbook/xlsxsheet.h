@@ -5,7 +5,7 @@
 // written in the sheet's main namespace with their text inline (the
 // workbook's shared strings stay as they are).
 
-#include "foundation/xlsxxmlscan.h"
+#include "foundation/workbook/xlsxxmlscan.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +31,9 @@ struct SheetLayout {
     // The highest row number among the rows of <sheetData> (a row without
     // "r" is the previous one + 1); 0 for an empty sheet.
     int lastRow = 0;
+    // The last row of the sheet's merged ranges (0 without them): a merge
+    // may reach below the last row and would hide cells written under it.
+    int lastMergedRow = 0;
     std::vector<ColumnStyle> columnStyles;
     // The value of <dimension ref>, when the sheet has one.
     std::optional<ByteSpan> dimensionSpan;

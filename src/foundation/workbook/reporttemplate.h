@@ -1,7 +1,7 @@
 #pragma once
 // A report appended to the sheet REPORT of a workbook template (.xlsx): one
-// row per grid row, below the sheet's last used row and below any table on
-// it, every cell as text without its surrounding blanks. Everything else in
+// row per grid row, below the sheet's last used row and below any table or
+// merged range on it, every cell as text without its surrounding blanks. Everything else in
 // the workbook stays as it was, byte for byte, except that the workbook asks
 // for its formulas to be computed when it is opened (so formulas over the
 // report see the new rows). A table does not grow to hold the rows.

@@ -1,8 +1,8 @@
 #pragma once
 // A report cell's text as a workbook stores it, so that readers give back
 // what the grid holds. Readers decode "_xHHHH_" in a cell's text as the
-// character HHHH: a text that already holds such a sequence gets its
-// underscore written as "_x005F_". Control characters, which XML cannot
+// character HHHH: every "_x" followed by four hex digits in the text gets
+// its underscore written as "_x005F_", whatever follows the digits. Control characters, which XML cannot
 // hold, are written as "_x00HH_" (TAB and LF stay as they are). A cell
 // holds at most 32,767 characters: a longer text is cut there, never inside
 // a surrogate pair.

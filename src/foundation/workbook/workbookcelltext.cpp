@@ -1,7 +1,7 @@
-#include "foundation/workbookcelltext.h"
+#include "foundation/workbook/workbookcelltext.h"
 
 #include "foundation/textlog.h"
-#include "foundation/xlsxcellref.h"
+#include "foundation/workbook/xlsxcellref.h"
 
 #include <algorithm>
 
@@ -10,9 +10,11 @@ namespace {
 
 bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
 
-// "_xHHHH_" starting at `i`.
+// "_xHHHH" starting at `i`, whatever follows it: the character after the
+// four digits may itself be escaped ("_x0001_"), and its underscore would
+// then close the sequence for a reader.
 bool startsEscape(QStringView text, qsizetype i) {
-    if (i + 7 > text.size() || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
+    if (i + 6 > text.size() || text[i + 1] != u'x') return false;
     for (qsizetype k = i + 2; k < i + 6; ++k)
         if (!isHexDigit(text[k])) return false;
     return true;

@@ -1,8 +1,8 @@
-#include "foundation/xlsxrelations.h"
+#include "foundation/workbook/xlsxrelations.h"
 
-#include "foundation/xlsxerror.h"
-#include "foundation/xlsxnamespaces.h"
-#include "foundation/xlsxxmlscan.h"
+#include "foundation/workbook/xlsxerror.h"
+#include "foundation/workbook/xlsxnamespaces.h"
+#include "foundation/workbook/xlsxxmlscan.h"
 
 #include <QStringList>
 

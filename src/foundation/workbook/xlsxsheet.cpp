@@ -1,9 +1,10 @@
-#include "foundation/xlsxsheet.h"
+#include "foundation/workbook/xlsxsheet.h"
 
-#include "foundation/workbookcelltext.h"
-#include "foundation/xlsxcellref.h"
-#include "foundation/xlsxerror.h"
-#include "foundation/xlsxnamespaces.h"
+#include "foundation/workbook/workbookcelltext.h"
+#include "foundation/workbook/xlsxcellref.h"
+#include "foundation/workbook/xlsxerror.h"
+#include "foundation/workbook/xlsxnamespaces.h"
+#include "foundation/workbook/xlsxpackage.h"
 
 #include <QIODevice>
 
@@ -19,9 +20,7 @@ int positiveNumber(const QString& text, const QString& part) {
     return n;
 }
 
-void put(QIODevice& out, const QByteArray& bytes) {
-    if (out.write(bytes) != bytes.size()) throw Error(err::PathFileAccess, QStringLiteral("Cannot write the worksheet (%1)").arg(out.errorString()));
-}
+void put(QIODevice& out, const QByteArray& bytes) { writeToEntry(out, bytes); }
 
 void appendEscaped(QString& xml, const QString& text) {
     for (QChar c : text) {
@@ -138,6 +137,8 @@ SheetLayout readSheetLayout(const QByteArray& xml, const QString& part) {
             inSheetData = false;
             const qsizetype at = scan.tagBegin();
             layout.rowsGoHere = {at, at};
+        } else if (scan.depth() == 3 && scan.isStart(kMainNs, u"mergeCell")) {
+            if (const auto range = parseRange(scan.attribute(u"ref"))) layout.lastMergedRow = std::max(layout.lastMergedRow, range->lastRow);
         } else if (scan.depth() == 3 && scan.isStart(kMainNs, u"tablePart")) {
             layout.tablePartIds << r.attributes().value(kRelationshipsNs, QLatin1StringView("id")).toString();
         }

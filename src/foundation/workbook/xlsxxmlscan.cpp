@@ -1,6 +1,6 @@
-#include "foundation/xlsxxmlscan.h"
+#include "foundation/workbook/xlsxxmlscan.h"
 
-#include "foundation/xlsxerror.h"
+#include "foundation/workbook/xlsxerror.h"
 
 #include <QRegularExpression>
 

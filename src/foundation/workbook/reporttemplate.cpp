@@ -1,14 +1,14 @@
-#include "foundation/reporttemplate.h"
+#include "foundation/workbook/reporttemplate.h"
 
 #include "foundation/sqlbind.h"
-#include "foundation/xlsxcellref.h"
-#include "foundation/xlsxerror.h"
-#include "foundation/xlsxnamespaces.h"
-#include "foundation/xlsxpackage.h"
-#include "foundation/xlsxrelations.h"
-#include "foundation/xlsxsheet.h"
-#include "foundation/xlsxworkbookpart.h"
-#include "foundation/xlsxxmlscan.h"
+#include "foundation/workbook/xlsxcellref.h"
+#include "foundation/workbook/xlsxerror.h"
+#include "foundation/workbook/xlsxnamespaces.h"
+#include "foundation/workbook/xlsxpackage.h"
+#include "foundation/workbook/xlsxrelations.h"
+#include "foundation/workbook/xlsxsheet.h"
+#include "foundation/workbook/xlsxworkbookpart.h"
+#include "foundation/workbook/xlsxxmlscan.h"
 
 #include <QSaveFile>
 
@@ -70,7 +70,7 @@ void appendReportToTemplate(const QString& templatePath, const QString& target, 
     const QByteArray workbookXml = xlsx::withFullCalcOnLoad(package.read(report.workbookPart), report.workbookPart);
 
     xlsx::NewRows added;
-    added.firstRow = std::max(layout.lastRow, lastTableRow(package, report.sheetPart, layout.tablePartIds)) + 1;
+    added.firstRow = std::max({layout.lastRow, layout.lastMergedRow, lastTableRow(package, report.sheetPart, layout.tablePartIds)}) + 1;
     added.count = static_cast<int>(std::min<std::size_t>(rows.size(), xlsx::kMaxRows + 1));
     added.columns = columns;
     added.sheetName = kSheet;
@@ -83,9 +83,7 @@ void appendReportToTemplate(const QString& templatePath, const QString& target, 
     if (!out.open(QIODevice::WriteOnly)) throw Error(err::PathFileAccess, QStringLiteral("Cannot write %1 (%2)").arg(target, out.errorString()));
     std::map<QString, xlsx::PartWriter> replaced;
     replaced[report.sheetPart.toLower()] = [&](QIODevice& entry) { xlsx::writeSheetWithRows(entry, sheetXml, layout, added); };
-    replaced[report.workbookPart.toLower()] = [&](QIODevice& entry) {
-        if (entry.write(workbookXml) != workbookXml.size()) throw Error(err::PathFileAccess, QStringLiteral("Cannot write the workbook part"));
-    };
+    replaced[report.workbookPart.toLower()] = [&](QIODevice& entry) { xlsx::writeToEntry(entry, workbookXml); };
     package.copyTo(out, replaced);
     if (!out.commit()) throw Error(err::PathFileAccess, QStringLiteral("Cannot write %1 (%2)").arg(target, out.errorString()));
 }
