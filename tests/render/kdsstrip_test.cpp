@@ -7,6 +7,7 @@
 #include "foundation/dbconnect.h"
 #include "foundation/globals.h"
 #include "platform/core/error.h"
+#include "platform/db/support/outage.h"
 #include "platform/printdoc/recording.h"
 #include "render/variants/kdsvariants.h"
 
@@ -99,6 +100,26 @@ TEST_P(KdsOnEachKind, VariantsAndDeductions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KdsOnEachKind, ::testing::ValuesIn(allDbKinds()), dbKindName);
+
+// A KDS strip whose number draw loses the connection prints nothing and
+// marks nothing (never "0000"); once the connection is back it prints under
+// a real number.
+TEST(KdsStrip, ANumberDrawThatLosesTheConnectionPrintsNothing) {
+    KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
+    TicketWorld t(DbKind::PostgreSQL);
+    kdsItem(t, "牛肉麵", 1);
+    for (const QString& sql : connectionLostAtFirstDraw(QStringLiteral("K1"))) t.exec(sql);
+    QString mark = "before";
+    EXPECT_FALSE(kds(*t.w, mark));
+    ASSERT_TRUE(requireCN().lost());
+    EXPECT_EQ(mark, "before");
+    EXPECT_EQ(t.jobCount(), 0);
+    requireCN().reopen();
+    EXPECT_TRUE(kds(*t.w, mark));
+    EXPECT_EQ(mark, "0001");
+    EXPECT_EQ(marks(), "0001");
+    EXPECT_EQ(t.jobCount(), 1);
+}
 
 TEST(KdsStrip, Names) {
     struct Case {

@@ -306,15 +306,7 @@ TEST(Continuation, ANumberDrawThatLosesTheConnectionPrintsNothingUntilTheReconne
         const qint64 rice = t.world.item(kPid, kTime, port);
         t.world.item(kPid, kTime, port, QStringLiteral("湯"));
         // The series' first draw ends the service's own connection.
-        t.world.exec(QStringLiteral("ALTER FUNCTION getnonext(VARCHAR, VARCHAR) RENAME TO getnonext_kept"));
-        t.world.exec(QStringLiteral("CREATE SEQUENCE kp_lost_draw"));
-        t.world.exec(QStringLiteral(
-                         "CREATE FUNCTION getnonext(pnocode VARCHAR, pnoby VARCHAR) "
-                         "RETURNS TABLE (pnonext INTEGER, pnonextstr VARCHAR) LANGUAGE plpgsql AS $$ BEGIN "
-                         "IF pnocode = '%1' AND nextval('kp_lost_draw') = 1 THEN "
-                         "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
-                         "RETURN QUERY SELECT * FROM getnonext_kept(pnocode, pnoby); END $$")
-                         .arg(QLatin1String(c.series)));
+        for (const QString& sql : test::connectionLostAtFirstDraw(QString::fromUtf8(c.series))) t.world.exec(sql);
         t.open(true);
         t.start();
         ASSERT_TRUE(gCN->lost());

@@ -19,4 +19,17 @@ void DatabaseOutage::end() {
     admin_.execute(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS true").arg(database_));
 }
 
+QStringList connectionLostAtFirstDraw(const QString& noCode) {
+    QString code = noCode;
+    code.replace(u'\'', QStringLiteral("''"));
+    return {QStringLiteral("ALTER FUNCTION getnonext(VARCHAR, VARCHAR) RENAME TO getnonext_kept"),
+            QStringLiteral("CREATE SEQUENCE kp_lost_draw"),
+            QStringLiteral("CREATE FUNCTION getnonext(pnocode VARCHAR, pnoby VARCHAR) "
+                           "RETURNS TABLE (pnonext INTEGER, pnonextstr VARCHAR) LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF pnocode = '%1' AND nextval('kp_lost_draw') = 1 THEN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+                           "RETURN QUERY SELECT * FROM getnonext_kept(pnocode, pnoby); END $$")
+                .arg(code)};
+}
+
 }  // namespace kp::test

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kp::test {
 
@@ -21,5 +22,11 @@ private:
     QString database_;
     db::Connection admin_;
 };
+
+// The statements that make the first draw of the number series `noCode`
+// end the connection of the client that draws it (PostgreSQL): that draw
+// fails as in an outage, the server takes new connections and later draws
+// work. Run them on the test database.
+QStringList connectionLostAtFirstDraw(const QString& noCode);
 
 }  // namespace kp::test
