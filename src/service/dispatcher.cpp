@@ -202,8 +202,9 @@ void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p,
     const RoundPaper paper = takePaper(g);
     render::RoundResume resume = continuing();
     if (paper.ticketOnPaper) resume.ticketOnPaper = paper.ticketNo;
-    const bool ok =
-        printRound(g, resume, [&] { return call(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false); });
+    const bool ok = printRound(g, resume, [&] {
+        return call(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false);
+    });
     if (!ok && waitsAfter(g, paper)) return;
     QString mark = kFailedMark;
     render::RowsRead rows;  // a failed round is marked whole, for a reprint

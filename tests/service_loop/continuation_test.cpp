@@ -93,7 +93,7 @@ protected:
 
 // A stop that comes right after the round's first paper is accepted lets the
 // round finish: every copy, strip and label, and its mark; the program then
-// ends, and the next start prints nothing of it again.
+// ends once, and the next start prints nothing of it again.
 TEST_P(ContinuationTest, AStopAfterTheFirstPaperLetsTheRoundFinish) {
     const struct {
         const char* type;
@@ -116,7 +116,10 @@ TEST_P(ContinuationTest, AStopAfterTheFirstPaperLetsTheRoundFinish) {
         PrintingHook hook(*t.printers);
         hook.withRaw = true;
         hook.onlyWith = QStringLiteral("桌次_A1");  // the round's first paper
-        hook.whilePrinting = [] { std::raise(SIGTERM); };
+        hook.whilePrinting = [] {
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);  // a second signal changes nothing
+        };
         runUntilStopped(t);
         EXPECT_EQ(t.quits, std::vector<int>{0});
         EXPECT_NE(t.world.markOf(rice), QStringLiteral("<NULL>"));
