@@ -8,6 +8,7 @@
 #include "foundation/globals.h"
 #include "platform/db/connection.h"
 #include "platform/db/support/outage.h"
+#include "platform/core/notifier.h"
 #include "platform/os/stopsignals.h"
 #include "platform/ui/flexgrid.h"
 
@@ -134,6 +135,41 @@ TEST_P(ContinuationTest, AStopAfterTheFirstPaperLetsTheRoundFinish) {
         EXPECT_EQ(reprintRecords(t), QStringLiteral("0"));
         EXPECT_EQ(t.world.textLog().count(QStringLiteral("中斷未印完的送廚單")), 0);
     }
+}
+
+// A stop that comes while the operator's exit question is open and a tick
+// prints a round: the round finishes and is marked, no other round starts,
+// and the program ends once, without waiting for the answer.
+TEST(Continuation, AStopWhileTheExitQuestionIsOpenLetsTheRoundFinish) {
+    LoopWindow t;
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.header(kPid);
+    t.world.header(QStringLiteral("A2"));
+    MainWindow& w = t.open(true);
+    w.settings.KPCycleTime = 1;
+    os::onStopSignal([&w] { w.endOnStopSignal(); });
+    t.start();
+    const qint64 rice = t.world.item(kPid, kTime, QStringLiteral("K1"));
+    const qint64 soup = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("湯"));
+    const qint64 later = t.world.item(QStringLiteral("A2"), kTime, QStringLiteral("K1"));
+    PrintingHook hook(*t.printers);
+    hook.onlyWith = QStringLiteral("桌次_A1");
+    hook.whilePrinting = [] { std::raise(SIGTERM); };
+    t.world.env.notifier.answers = {mb::No};
+    t.world.env.notifier.whileOpen = [&](const RecordingNotifier::Box&) {
+        t.runTicks(2);
+        t.processQtEvents();
+    };
+    w.cmdExit_Click();
+    t.processQtEvents();
+    os::onStopSignal({});
+
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    EXPECT_EQ(jobsOn(t, QStringLiteral("K1"), QStringLiteral("*菜條號*")).size(), 2);
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(soup), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.markOf(later), QStringLiteral("<NULL>"));
 }
 
 // A stop that outlasts the grace time while a per-unit row prints: the row
