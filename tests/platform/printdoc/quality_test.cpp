@@ -104,6 +104,61 @@ TEST_F(Quality, ANumberInAParagraphStaysWholeToo) {
     }
 }
 
+// A device font has no smaller size: in a table narrowed from wider paper a
+// number wider than its cell prints condensed to the cell (the painter
+// stretches a device-font run to its width). Text wraps as before, and a
+// table that fits its paper keeps the printer's pitch.
+TEST_F(Quality, ADeviceFontNumberInANarrowedColumnIsCondensedToItsCell) {
+    QDir().mkpath(env.path("printers/N58"));
+    kp::test::writeBytes(env.path("printers/N58/profile"), "kind=receipt\nwidth=2721\ndots=384\n");
+    struct Case {
+        const char* printer;
+        QString quantity;
+        int width;  // of its run at the printer's pitch; 0: the cell's inside
+        int lines;
+    } cases[] = {
+        {"N58", "100", 0, 1},
+        {"N58", "2", 180, 1},
+        {"N58", "牛肉麵", 360, 3},
+        {"K1", "1234567", 7 * kDeviceCharTwips, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity.toStdString() + " on " + c.printer);
+        vsp.KillDoc();
+        start(QString::fromLatin1(c.printer));
+        useDeviceFont();
+        vsp.AddTableRows(QStringLiteral("<2150|^650|>850"), {}, {{QStringLiteral("紅茶"), c.quantity, QStringLiteral("8000")}});
+        const std::vector<TableCell> cells = all<TableCell>();
+        ASSERT_EQ(cells.size(), 3u);
+        ASSERT_EQ(static_cast<int>(cells[1].lines.size()), c.lines);
+        EXPECT_EQ(cells[1].lines[0].width, c.width ? c.width : cells[1].width - 2 * kCellPadding);
+        EXPECT_EQ(cells[1].lines[0].font.size, 10);
+        if (c.lines == 1 && c.printer == QLatin1String("N58")) {
+            EXPECT_GE(cells[1].lines[0].x, cells[1].x + kCellPadding);
+            EXPECT_LE(cells[1].lines[0].x + cells[1].lines[0].width, cells[2].x) << "apart from the amount";
+        }
+    }
+}
+
+// The face standing in for a device font is taller than its em; drawn, its
+// glyphs stay in the top em of their line as a drawn font's do, clear of a
+// rule at the foot of the line.
+TEST_F(Quality, DeviceFontGlyphsStayInTheirEm) {
+    for (const QString& font : {kFont8cpi, QStringLiteral("Arial")}) {
+        SCOPED_TRACE(font.toStdString());
+        Page page{4086, 600, 600, 0, {}};
+        page.elements.push_back(TextRun{0, 0, 2160, 288, QStringLiteral("出菜單12345"), FontFace{font, 12, false}, Ink::Black});
+        const DotPlane dots = rasterisePage(page, PrinterProfile{}).black;
+        int lowest = -1;
+        for (int y = 0; y < dots.height(); ++y)
+            for (int x = 0; x < dots.width(); ++x)
+                if (dots.dot(x, y)) lowest = y;
+        ASSERT_GT(lowest, 0);
+        // 12 points: an em of 240 twips, 34 dots at 203 dpi, and a dot over.
+        EXPECT_LE(lowest, 34) << "the glyphs reach dot row " << lowest;
+    }
+}
+
 // A red device-font title stepped back above the top, as the ticket draws it.
 void titleAt(PrintControl& vsp, int y) {
     vsp.setFontName(kFont8cpiRed);
