@@ -51,6 +51,7 @@ public:
     int documents() const { return *documents_; }
     // Holds for every checker made by around(), before or after.
     void allow(const AllowedOverlap& a) { *allowed_ << a; }
+    QList<AllowedOverlap> allowed() const { return *allowed_; }
     // A checker around another back end whose faults and allowances are
     // shared with these.
     std::shared_ptr<LayoutCheckingBackend> around(std::shared_ptr<const printdoc::Backend> inner) const;
