@@ -10,6 +10,7 @@
 #include "platform/printdoc/pdfbackend.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,15 @@ TEST(PaperRound, EveryPrintoutFitsEitherPaper) {
             if (!keep.isEmpty()) t.useBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
             EXPECT_TRUE(p.print(t));
             EXPECT_GE(t.layout->documents(), 1);
+            // Amounts and counts stay whole, in both formats, signed or not.
+            static const QRegularExpression amount(QStringLiteral("^\\s*[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*元?\\s*$"));
+            for (const printdoc::Page& page : t.w->vsp().document()->pages)
+                for (const printdoc::Element& e : page.elements) {
+                    const auto* cell = std::get_if<printdoc::TableCell>(&e);
+                    if (cell && amount.match(cell->text).hasMatch()) {
+                        EXPECT_EQ(cell->lines.size(), 1u) << "\"" << cell->text.toStdString() << "\" whole on one line";
+                    }
+                }
             CustApp.clear();
             if (keep.isEmpty()) continue;
             const QDir folder(t.env.path("printers/K1"));
