@@ -18,8 +18,8 @@ namespace {
 
 enum class D { WINP35, NSP, WINP25D };
 
-// WINP25D steps its note up 30 twips under the name line, as its layout
-// specifies: the note's top reaches 17 twips into the name's em.
+// WINP25D steps its note up 30 twips under the name line by design:
+// the note's top reaches 17 twips into the name's em.
 void allowNoteUnderName(kp::test::LabelWorld& t) {
     t.layout->allow({QStringLiteral("牛肉麵"), QStringLiteral("外帶")});
     t.layout->allow({QStringLiteral("牛肉麵"), QStringLiteral("加辣")});

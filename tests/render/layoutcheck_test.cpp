@@ -60,7 +60,7 @@ TEST(LayoutCheck, ReportsWhatPrintsOverTextAndLetsADotPass) {
         {"text a dot past the edge", {line(kWidth - 993, 100, QStringLiteral("8000"))}, ""},
         // The device font's colour switch prints a line of blanks over the
         // text it turns red: nothing of it reaches the paper.
-        {"a specified primer overlap",
+        {"the colour primer over a line",
          {name, TextRun{100, 100, 1800, 240, QStringLiteral("          "), printdoc::FontFace{printdoc::kFont8cpiRed, 8, false}, printdoc::Ink::Red}},
          ""},
     };
