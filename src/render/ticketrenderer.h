@@ -146,6 +146,7 @@ private:
     // with the check's boxes) and returns, and the check goes on.
     void Check_Head(DeferredBoxes& boxes);
     void Check_Tail(DeferredBoxes& boxes, int bottomY);
+    int checkHeadRight(int x, const QString& s);
     CheckHeadContext checkHead_;
 
 public:

@@ -18,6 +18,13 @@ namespace {
 
 enum class D { WINP35, NSP, WINP25D };
 
+// WINP25D steps its note up 30 twips under the name line by design:
+// the note's top reaches 17 twips into the name's em.
+void allowNoteUnderName(kp::test::LabelWorld& t) {
+    t.layout->allow({QStringLiteral("牛肉麵"), QStringLiteral("外帶")});
+    t.layout->allow({QStringLiteral("牛肉麵"), QStringLiteral("加辣")});
+}
+
 struct Args {
     QVariant count = 1;
     QString name = QStringLiteral("牛肉麵");
@@ -118,6 +125,7 @@ TEST(CompactDesigns, DrawEveryCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LabelWorld t;
+        if (c.design == W25) allowNoteUnderName(t);
         CustApp = c.custApp;
         ProdAPP = c.prodApp;
         DateSep = c.dateSep;

@@ -34,7 +34,7 @@ LabelWorld::LabelWorld(DbKind kind) {
 
 LabelWorld::~LabelWorld() {
     QStringList problems = layout->problems();
-    if (w->vsp().IsDocOpen()) problems << layoutProblems(*w->vsp().document());
+    if (w->vsp().IsDocOpen()) problems << layoutProblems(*w->vsp().document(), layout->allowed());
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     w.reset();
     gCN.reset();

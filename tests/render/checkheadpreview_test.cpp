@@ -9,6 +9,7 @@
 #include "foundation/globals.h"
 #include "platform/core/error.h"
 #include "platform/os/clock.h"
+#include "platform/printdoc/measurer.h"
 #include "platform/printdoc/previewwidget.h"
 #include "platform/printdoc/recording.h"
 #include "platform/settings/registry.h"
@@ -70,9 +71,56 @@ TEST(CheckHead, PlacesItsLinesFromTheTopOfTheCheck) {
     EXPECT_EQ(t.textAt("頁次:1")->y(), 1200);
     EXPECT_TRUE(t.dump().contains(QRegularExpression("table 0,1500 \"<2200\\|\\^600\\|>900 \"")));
     EXPECT_TRUE(t.dump().contains(QRegularExpression("line 0,\\d+ 3800,\\d+")));
+    EXPECT_TRUE(t.dump().contains(QRegularExpression("text 100,500 .* \"時間:\"\\n(?:.*\\n){2}line 0,713 3800,713\\n")))
+        << t.dump().toStdString();
     const QStringList styled = kp::test::styledLines(t.dump());
     EXPECT_EQ(styled.first(), "black 細明體 14 好吃餐廳");
     EXPECT_EQ(t.w->settings().TMXLT, 200) << "the window's offset stays as loaded";
+}
+
+// A shop name that wraps moves the head's lines down by its extra lines; a
+// text at X 2500 that does not fit before the right edge goes to a line of
+// its own at X 100 directly below, and the lines after it move down too.
+TEST(CheckHead, AWrappedNameOrATextOnItsOwnLineMovesTheLinesBelow) {
+    const QString company = QStringLiteral("好吃餐飲股份有限公司台北市信義區松仁路第一分公司");
+    const QRegularExpression ruleAt(QStringLiteral("^line 0,(\\d+) \\d+,\\d+$"), QRegularExpression::MultilineOption);
+    printdoc::TextMeasurer measure;
+    const int line10 = measure.lineHeight({QStringLiteral("細明體"), 10, false});
+    const int line11 = measure.lineHeight({QStringLiteral("細明體"), 11, false});
+    struct Case {
+        const char* what;
+        QByteArray profile;
+        QString name;
+        int nameLines;
+        bool ownLines;  // "收款:" and "頁次:" on lines of their own
+    } cases[] = {
+        {"80 mm, a name of 24", "", company, 2, false},
+        {"58 mm, a name of one line", "kind=receipt\ndots=384\n", QStringLiteral("好吃餐廳"), 1, true},
+        {"58 mm, a name of 24", "kind=receipt\ndots=384\n", company, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckWorld t;
+        if (!c.profile.isEmpty()) test::writeBytes(t.env.path("printers/K1/profile"), c.profile);
+        CustName = c.name;
+        t.bill();
+        t.row("牛肉麵", 1, 120);
+        ASSERT_TRUE(t.check());
+        QList<int> nameTops;
+        for (const QString& l : t.dump().split(u'\n'))
+            if (l.startsWith("text ") && l.contains("\"細明體\" 14 ")) nameTops << l.section(u' ', 1, 1).section(u',', 1).toInt();
+        ASSERT_EQ(nameTops.size(), c.nameLines) << t.dump().toStdString();
+        const int y = 500 + nameTops.last() - nameTops.first();
+        const int own = c.ownLines ? line10 : 0;
+        EXPECT_EQ(t.textAt("時間:"), QPoint(100, y));
+        EXPECT_EQ(t.textAt("收款:U01"), c.ownLines ? QPoint(100, y + line10) : QPoint(2500, y));
+        EXPECT_EQ(ruleAt.match(t.dump()).captured(1).toInt(), y + line10 + own) << "the rule under the time line";
+        EXPECT_EQ(t.textAt("帳單號:"), QPoint(100, y + 400 + own));
+        EXPECT_EQ(t.textAt("包廂:"), QPoint(100, y + 700 + own));
+        EXPECT_EQ(t.textAt("頁次:1"), c.ownLines ? QPoint(100, y + 700 + own + line11) : QPoint(2500, y + 700));
+        const int table = y + 1000 + own + (c.ownLines ? line11 : 0);
+        EXPECT_TRUE(t.dump().contains(QStringLiteral("table 0,%1 ").arg(table))) << t.dump().toStdString();
+    }
 }
 
 TEST(CheckHead, FieldsOfBilledAndUnbilledChecks) {

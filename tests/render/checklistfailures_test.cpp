@@ -26,7 +26,7 @@ namespace {
 
 void useRefusingPrinters(TicketWorld& t, TitleRefusingSpooler& refusing) {
     t.w = std::make_unique<render::TicketRenderer>(refusing, printdoc::PrinterProfiles(t.env.path("profiles.ini")));
-    const auto recording = std::make_shared<printdoc::RecordingBackend>();
+    const auto recording = t.layout->around(std::make_shared<printdoc::RecordingBackend>());
     t.w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);
     t.w->vsp().setBackend(printdoc::OutputKind::EscPos, recording);
 }

@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
+#include <ostream>
+
+// Readable positions in failure messages.
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << '(' << p.x() << ',' << p.y() << ')'; }
 
 namespace kp::test {
 

@@ -202,7 +202,7 @@ TEST(KdsStrip, MarksExactlyTheRowsItReadAndNothingAfterAFailure) {
         kdsItem(t, "牛肉麵", 1);
         HookedSpooler hooked(*t.spooler);
         render::TicketRenderer w(hooked, printdoc::PrinterProfiles(t.env.path("none.ini")));
-        w.vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::RecordingBackend>());
+        w.vsp().setBackend(printdoc::OutputKind::Pdf, t.layout->around(std::make_shared<printdoc::RecordingBackend>()));
         hooked.refuse = c.refuse;
         hooked.onSubmit = [&] {
             kdsItem(t, "牛肉麵", 1);

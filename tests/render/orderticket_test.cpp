@@ -475,8 +475,7 @@ TEST(OrderTicket, APrinterThatCannotBeSelectedGetsNoTicketOnThePreviousPrinter) 
         // when K1 is selected (the installed check before it saw K1).
         GlitchingSpooler glitch(*t.spooler, 5);
         render::TicketRenderer w(glitch, printdoc::PrinterProfiles(t.env.path("none.ini")));
-        const auto recording = std::make_shared<printdoc::RecordingBackend>();
-        w.vsp().setBackend(printdoc::OutputKind::Pdf, recording);
+        w.vsp().setBackend(printdoc::OutputKind::Pdf, t.layout->around(std::make_shared<printdoc::RecordingBackend>()));
         ASSERT_TRUE(w.PrintKPort(t.orderPID, t.orderTime, t.kPort, "K2", "Y", "N", false));
         ASSERT_EQ(glitch.calls_, 3);
         const QString item = QString::fromLatin1(list) == "Y" ? "N" : "Y";

@@ -39,6 +39,14 @@ std::optional<int> topOf(const TicketWorld& t, const QString& needle) {
     return std::nullopt;
 }
 
+// The bottom of the first table row of the last document holding `needle`.
+std::optional<int> bottomOf(const TicketWorld& t, const QString& needle) {
+    static const QRegularExpression cell(QStringLiteral("^cell \\S+ -?\\d+,(-?\\d+) \\d+x(\\d+) "));
+    for (const QString& l : t.dump().split(u'\n'))
+        if (const auto m = cell.match(l); m.hasMatch() && l.contains(needle)) return m.captured(1).toInt() + m.captured(2).toInt();
+    return std::nullopt;
+}
+
 }  // namespace
 
 TEST(PaperFit, CheckListsKeepAReturnAndARushCallApart) {
@@ -88,17 +96,72 @@ TEST(PaperFit, An80mmTicketOnA58mmPrinterKeepsItsQuantities) {
     EXPECT_TRUE(logged[0].contains(QStringLiteral("列印內容寬於紙張")) && logged[0].contains(QStringLiteral("K1")));
 }
 
-// Totals that wrap, three deductions in a two-decimal format and amounts
-// from a million: the tail starts below the last total.
+// The take-out list prints its rows in the device font, which has no smaller
+// size. On 58 mm its quantity column, narrowed in its share, holds "100"
+// condensed: apart from the amount, and in line with the other rows.
+TEST(PaperFit, ATakeOutListOn58mmKeepsItsQuantitiesInTheirColumn) {
+    test::CheckListGlobals globals;
+    TicketWorld t;
+    test::writeBytes(t.env.path("printers/K1/profile"), k58mm);
+    t.orderPID = QStringLiteral("外帶-01");
+    t.header();
+    checkItem(t, "牛肉麵", 2, 240);
+    checkItem(t, "紅茶", 100, 8000);
+    ASSERT_TRUE(test::printLayout(t, 'K', t.orderTime));
+    const printdoc::Page& page = t.w->vsp().document()->pages.at(0);
+    std::vector<const printdoc::TableCell*> cells;
+    for (const printdoc::Element& e : page.elements)
+        if (const auto* c = std::get_if<printdoc::TableCell>(&e)) cells.push_back(c);
+    const auto cellOf = [&](const QString& text) -> const printdoc::TableCell* {
+        for (const auto* c : cells)
+            if (c->text.trimmed() == text) return c;
+        return nullptr;
+    };
+    const auto cellAfter = [&](const printdoc::TableCell* q) -> const printdoc::TableCell* {
+        for (const auto* c : cells)
+            if (c->y == q->y && c->column == q->column + 1) return c;
+        return nullptr;
+    };
+    for (const QString& quantity : {QStringLiteral("2"), QStringLiteral("100")}) {
+        SCOPED_TRACE(quantity.toStdString());
+        const printdoc::TableCell* q = cellOf(quantity);
+        ASSERT_TRUE(q) << t.dump().toStdString();
+        ASSERT_EQ(q->lines.size(), 1u);
+        const printdoc::TextRun& run = q->lines[0];
+        EXPECT_EQ(run.font.name, printdoc::kFont8cpi);
+        EXPECT_GE(run.x, q->x) << "inside its cell";
+        EXPECT_LE(run.x + run.width, q->x + q->width) << "inside its cell";
+        const printdoc::TableCell* amount = cellAfter(q);
+        ASSERT_TRUE(amount && !amount->lines.empty());
+        EXPECT_LT(run.x + run.width, amount->lines[0].x) << "\"" << quantity.toStdString() << "\" and \""
+                                                           << amount->text.toStdString() << "\" read as two words";
+        EXPECT_LE(amount->lines[0].x + amount->lines[0].width, page.width);
+    }
+    const printdoc::TableCell* heading = cellOf(QStringLiteral("數量"));
+    ASSERT_TRUE(heading && cellOf("2") && cellOf("100")) << t.dump().toStdString();
+    // The rows' format starts the column 70 twips right of the heading's on
+    // 80 mm too ("<2050|^650|>880" over "2120|^580|>880"); both end at one
+    // edge, and narrowed they keep that.
+    EXPECT_EQ(cellOf("100")->x, cellOf("2")->x) << "the quantity column's left edge";
+    EXPECT_EQ(cellOf("2")->x + cellOf("2")->width, heading->x + heading->width) << "the quantity column's right edge";
+    EXPECT_EQ(cellOf("100")->x + cellOf("100")->width, heading->x + heading->width) << "the quantity column's right edge";
+    EXPECT_EQ(heading->x, 2050 * page.width / 3580);
+    EXPECT_EQ(cellOf("2")->x, 2120 * page.width / 3580);
+}
+
+// Three deductions and amounts from a million in three formats: the totals
+// reach the tail's fixed place (Y 8000 on receipt paper), each amount whole
+// on one line, and the tail starts below the last total.
 TEST(PaperFit, TheCustomerChecksTailStaysBelowItsTotals) {
     struct Case {
         const char* what;
         QString format;
         double amount;
+        QString due;  // the amount due as printed, whole
     } cases[] = {
-        {"two decimals", "#,##0.00", 12345.67},
-        {"a million", "#,##0", 1234567},
-        {"totals that wrap", "NT$ #,##0.00", 1234567},
+        {"two decimals", "#,##0.00", 1234567.89, "2,469,135.78元"},
+        {"a million", "#,##0", 1234567, "2,469,134元"},
+        {"a currency sign and a blank", "NT$ #,##0.00", 1234567, "NT$ 2,469,134.00元"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,10 +173,19 @@ TEST(PaperFit, TheCustomerChecksTailStaysBelowItsTotals) {
                 {"CheckAmt", c.amount * 2}});
         t.row("牛肉麵", 1, c.amount);
         ASSERT_TRUE(t.check());
-        const auto due = topOf(t, QStringLiteral("應收金額"));
+        const auto due = bottomOf(t, QStringLiteral("應收金額"));
         const auto tail = topOf(t, QStringLiteral("謝謝光臨"));
         ASSERT_TRUE(due && tail);
-        EXPECT_GT(*tail, *due);
+        EXPECT_GT(*due + 240, 8000) << "the totals reach the tail's fixed place";
+        EXPECT_EQ(*tail, *due + 240) << "the tail one line below the last total";
+        EXPECT_TRUE(t.dump().contains(QStringLiteral(" \"%1\"\n").arg(c.due))) << t.dump().toStdString();
+        for (const printdoc::Page& page : t.w->vsp().document()->pages)
+            for (const printdoc::Element& e : page.elements) {
+                const auto* cell = std::get_if<printdoc::TableCell>(&e);
+                if (cell && cell->text.endsWith(u'元')) {
+                    EXPECT_EQ(cell->lines.size(), 1u) << "\"" << cell->text.toStdString() << "\" whole on one line";
+                }
+            }
     }
 }
 

@@ -62,8 +62,7 @@ public:
     // The renderer on `spooler` (a hook around the folder printers).
     void printThrough(spool::Spooler& spooler) {
         w = std::make_unique<render::TicketRenderer>(spooler, printdoc::PrinterProfiles(env.path("profiles.ini")));
-        const auto recording = std::make_shared<printdoc::RecordingBackend>();
-        w->vsp().setBackend(printdoc::OutputKind::Pdf, recording);
+        w->vsp().setBackend(printdoc::OutputKind::Pdf, layout->around(std::make_shared<printdoc::RecordingBackend>()));
     }
     // The strip number in a job title ("菜條號: 0012"), "" for another job.
     static QString numberOf(const QString& title) {

@@ -30,9 +30,15 @@ Box boxOf(const printdoc::TextRun& r) {
     return {r.x, r.y, r.x + r.width, r.y + std::min(r.height, em), r.text};
 }
 
+struct CellLine {
+    Box line;
+    Box cell;
+};
+
 struct PageInk {
     std::vector<Box> texts;
     std::vector<Box> others;  // rules and pictures
+    std::vector<CellLine> cellLines;
 };
 
 PageInk inkOf(const Page& page) {
@@ -43,7 +49,11 @@ PageInk inkOf(const Page& page) {
     for (const printdoc::Element& e : page.elements) {
         if (const auto* t = std::get_if<printdoc::TextRun>(&e)) text(*t);
         else if (const auto* c = std::get_if<printdoc::TableCell>(&e))
-            for (const printdoc::TextRun& line : c->lines) text(line);
+            for (const printdoc::TextRun& line : c->lines) {
+                text(line);
+                if (inks(line))
+                    ink.cellLines.push_back({boxOf(line), {c->x, c->y, c->x + c->width, c->y + c->height, QStringLiteral("cell")}});
+            }
         else if (const auto* r = std::get_if<printdoc::Rule>(&e))
             ink.others.push_back({std::min(r->x1, r->x2), std::min(r->y1, r->y2), std::max(r->x1, r->x2),
                                   std::max(r->y1, r->y2), QStringLiteral("rule")});
@@ -81,6 +91,25 @@ bool allowedPair(const Box& a, const Box& b, const QList<AllowedOverlap>& allowe
     return false;
 }
 
+// Two texts over each other by more than the tolerance both ways.
+bool textsOverlap(const Box& a, const Box& b) {
+    return overlap(a.left, a.right, b.left, b.right) > kTolerance && overlap(a.top, a.bottom, b.top, b.bottom) > kTolerance;
+}
+
+// A rule or picture that reaches more than the tolerance into a text's box,
+// across and down (a rule has no height of its own).
+bool crosses(const Box& thing, const Box& text) {
+    return overlap(thing.left, thing.right, text.left, text.right) > kTolerance && thing.top < text.bottom - kTolerance &&
+           thing.bottom > text.top + kTolerance;
+}
+
+QString cellEdgesPassed(const CellLine& c) {
+    QStringList edges;
+    if (c.line.left < c.cell.left - kTolerance) edges << QStringLiteral("left");
+    if (c.line.right > c.cell.right + kTolerance) edges << QStringLiteral("right");
+    return edges.join(QStringLiteral(", "));
+}
+
 void checkPage(const Page& page, int number, const QList<AllowedOverlap>& allowed, QStringList& out) {
     const PageInk ink = inkOf(page);
     const QString where = QStringLiteral("page %1 (%2x%3): ").arg(number).arg(page.width).arg(page.height);
@@ -89,17 +118,22 @@ void checkPage(const Page& page, int number, const QList<AllowedOverlap>& allowe
         else if (const QString e = edgesPassed(b, page, tolerance); !e.isEmpty())
             out << where + describe(b) + QStringLiteral(" passes the ") + e + QStringLiteral(" edge");
     };
-    for (const Box& b : ink.texts) edges(b, kEdgeTolerance);
+    for (const Box& b : ink.texts) edges(b, kTolerance);
     for (const Box& b : ink.others) edges(b, 0);
     for (std::size_t i = 0; i < ink.texts.size(); ++i)
         for (std::size_t j = i + 1; j < ink.texts.size(); ++j) {
             const Box& a = ink.texts[i];
             const Box& b = ink.texts[j];
-            const int across = overlap(a.left, a.right, b.left, b.right);
-            const int down = overlap(a.top, a.bottom, b.top, b.bottom);
-            if (across > kOverlapTolerance && down > kOverlapTolerance && !allowedPair(a, b, allowed))
+            if (textsOverlap(a, b) && !allowedPair(a, b, allowed))
                 out << where + describe(a) + QStringLiteral(" overlaps ") + describe(b);
         }
+    for (const Box& thing : ink.others)
+        for (const Box& text : ink.texts)
+            if (crosses(thing, text)) out << where + describe(thing) + QStringLiteral(" crosses ") + describe(text);
+    for (const CellLine& c : ink.cellLines)
+        if (const QString e = cellEdgesPassed(c); !e.isEmpty())
+            out << where + describe(c.line) + QStringLiteral(" passes the ") + e + QStringLiteral(" edge of its cell ") +
+                       describe(c.cell);
 }
 
 }  // namespace
@@ -112,10 +146,11 @@ QStringList layoutProblems(const printdoc::Document& doc, const QList<AllowedOve
 
 LayoutCheckingBackend::LayoutCheckingBackend(std::shared_ptr<const printdoc::Backend> inner,
                                              QList<AllowedOverlap> allowed)
-    : inner_(std::move(inner)), allowed_(std::move(allowed)) {}
+    : inner_(std::move(inner)), allowed_(std::make_shared<QList<AllowedOverlap>>(std::move(allowed))) {}
 
 std::shared_ptr<LayoutCheckingBackend> LayoutCheckingBackend::around(std::shared_ptr<const printdoc::Backend> inner) const {
-    auto out = std::make_shared<LayoutCheckingBackend>(std::move(inner), allowed_);
+    auto out = std::make_shared<LayoutCheckingBackend>(std::move(inner));
+    out->allowed_ = allowed_;
     out->problems_ = problems_;
     out->documents_ = documents_;
     return out;
@@ -123,7 +158,7 @@ std::shared_ptr<LayoutCheckingBackend> LayoutCheckingBackend::around(std::shared
 
 QByteArray LayoutCheckingBackend::render(const printdoc::Document& doc) const {
     ++*documents_;
-    for (const QString& p : layoutProblems(doc, allowed_)) *problems_ << doc.title + QStringLiteral(": ") + p;
+    for (const QString& p : layoutProblems(doc, *allowed_)) *problems_ << doc.title + QStringLiteral(": ") + p;
     return inner_->render(doc);
 }
 

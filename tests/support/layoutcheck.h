@@ -24,18 +24,21 @@ struct AllowedOverlap {
 };
 
 // What is wrong with the layout of `doc`, one line per fault naming the
-// page and the text; empty when everything fits.
+// page, the texts and their boxes; empty when everything fits. A text's box
+// runs from its x to x + width and from its top down one em (where the
+// glyphs stand).
 // - A run of text, a rule or a picture that passes an edge of its page (a
-//   text's box is the top em of its line, where the glyphs stand, and may
-//   pass by kEdgeTolerance).
+//   rule or picture by any amount).
 // - A run that lies wholly outside its page: drawn, but missing from the paper.
-// - Two runs of text whose boxes overlap by more than kOverlapTolerance both
-//   ways, unless `allowed` names them.
-// Blank runs, the buzzer's "control" text and runs without ink are left out.
+// - Two runs of text whose boxes overlap both ways, unless `allowed` names
+//   them.
+// - A rule or a picture that crosses a run's box.
+// - A line of a table cell that passes an edge of its cell.
+// Each by more than kTolerance, one printer dot at 203 dpi. Blank runs, the
+// buzzer's "control" text and runs without ink are left out.
 QStringList layoutProblems(const printdoc::Document& doc, const QList<AllowedOverlap>& allowed = {});
 
-inline constexpr int kEdgeTolerance = 20;
-inline constexpr int kOverlapTolerance = 30;
+inline constexpr int kTolerance = 7;
 
 // Hands every document on to `inner` after checking its layout; the faults
 // of all documents gather in problems(), each line starting with the title.
@@ -46,13 +49,16 @@ public:
 
     QStringList problems() const { return *problems_; }
     int documents() const { return *documents_; }
-    void allow(const AllowedOverlap& a) { allowed_ << a; }
-    // A checker around another back end whose faults gather with these.
+    // Holds for every checker made by around(), before or after.
+    void allow(const AllowedOverlap& a) { *allowed_ << a; }
+    QList<AllowedOverlap> allowed() const { return *allowed_; }
+    // A checker around another back end whose faults and allowances are
+    // shared with these.
     std::shared_ptr<LayoutCheckingBackend> around(std::shared_ptr<const printdoc::Backend> inner) const;
 
 private:
     std::shared_ptr<const printdoc::Backend> inner_;
-    QList<AllowedOverlap> allowed_;
+    std::shared_ptr<QList<AllowedOverlap>> allowed_;
     std::shared_ptr<QStringList> problems_ = std::make_shared<QStringList>();
     std::shared_ptr<int> documents_ = std::make_shared<int>(0);
 };

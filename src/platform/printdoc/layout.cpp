@@ -167,6 +167,10 @@ std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Al
         for (const QString& line : wrapText(hardLine, inner, inner, measure)) {
             if (!line.isEmpty()) {
                 TextRun r = fittedRun(x + kCellPadding, y, line, inner, height);
+                // A device font has no smaller size: in a column narrowed from
+                // wider paper its number prints condensed to the cell (the
+                // painter stretches a device-font run to its width).
+                if (narrowed_ && r.width > inner && isDeviceFont(r.font.name) && isNumber(line)) r.width = std::max(inner, 0);
                 if (align == Align::Center) r.x = x + std::max(kCellPadding, (width - r.width) / 2);
                 if (align == Align::Right) r.x = std::max(x + kCellPadding, x + width - kCellPadding - r.width);
                 out.push_back(std::move(r));
@@ -205,6 +209,7 @@ TableInput Layout::fitted(const TableInput& t) {
     // every column keeps its share, so no column falls off the edge. The
     // edges are rounded from the running sum, so the widths add up exactly.
     page_->designWidth = std::max(page_->designWidth, static_cast<int>(std::min<long long>(attr_.marginLeft + total, kTableReach)));
+    narrowed_ = true;
     TableInput out = t;
     long long before = 0;
     for (Column& c : out.columns) {

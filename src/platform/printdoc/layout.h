@@ -83,7 +83,7 @@ private:
     void drawBorders(const TableInput& t, const std::vector<int>& rowEdges, bool withHeader);
 
     // `t` with its columns narrowed to the room between the margins; the page
-    // notes how wide it was.
+    // notes how wide it was, and so does narrowed_.
     TableInput fitted(const TableInput& t);
 
     const Attributes& attr_;
@@ -93,6 +93,7 @@ private:
     NextPage nextPage_;
     FontFace font_;
     bool wrapsText_;
+    bool narrowed_ = false;  // the table being laid out was made for wider paper
 };
 
 }  // namespace kp::printdoc

@@ -6,6 +6,8 @@
 namespace kp::printdoc {
 namespace {
 
+constexpr qreal kDeviceBaseline = 0.88;  // of the em, below the top of the line
+
 // Text of blanks leaves no ink, but drawing it would still make a PDF embed
 // its face (the device font's primer line of a colour switch is such text).
 bool blank(const QString& text) {
@@ -26,10 +28,18 @@ public:
         p_.translate(t.x, t.y);
         // Device fonts print at the printer's fixed pitch, whatever the face.
         qreal stretch = 1;
-        if (isDeviceFont(t.font.name))
+        qreal baseline = fm.ascent();
+        if (isDeviceFont(t.font.name)) {
             if (const qreal natural = fm.horizontalAdvance(t.text) * f.scale; natural > 0) stretch = t.width / natural;
+            // The face standing in for the printer's font keeps room above
+            // its glyphs (its ascent is more than an em), which would set
+            // them down onto the line below. Its ideographs fill the em from
+            // 0.88 above the baseline to 0.12 below: on that baseline they
+            // stand in the run's em, as a drawn font's do.
+            baseline = std::min(baseline, kDeviceBaseline * f.font.pixelSize());
+        }
         p_.scale(f.scale * stretch, f.scale);
-        p_.drawText(QPointF(0, fm.ascent()), t.text);
+        p_.drawText(QPointF(0, baseline), t.text);
         p_.restore();
     }
     void operator()(const Rule& r) {

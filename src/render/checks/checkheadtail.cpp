@@ -16,15 +16,37 @@ constexpr int kCheckLeft = 0;
 
 }  // namespace
 
+// Draws `s` at `x` on the current line when it fits before the paper's right
+// edge; otherwise on a line of its own at the check's left, directly below.
+// Returns how far that moved the lines after it down.
+int TicketRenderer::checkHeadRight(int x, const QString& s) {
+    const int y = vsp_.CurrentY();
+    const printdoc::PrintControl::DrawMark mark = vsp_.Mark();
+    vsp_.setCurrentX(x);
+    vsp_.Text(s);
+    // Receipt paper wraps a text at its edge: a text that moved the current
+    // line did not fit.
+    if (vsp_.CurrentY() == y) return 0;
+    vsp_.UndoTo(mark);
+    vsp_.Text(QStringLiteral("\r\n"));
+    const int below = vsp_.CurrentY() - y;
+    vsp_.setCurrentX(kCheckLeft + 100);
+    vsp_.Text(s);
+    return below;
+}
+
 void TicketRenderer::Check_Head(DeferredBoxes& boxes) {
     try {
         const CheckHeadContext& h = checkHead_;
-        const int top = settings_.KPortTopY;
         vsp_.setLineSpacing(100);
         setIntegerSetting(vsp_, 0);
         vsp_.setTextAlign(1);
         vsp_.setFontSize(14);
+        // The head's lines stand at fixed places below the top; a shop name
+        // that wraps, and a text that needs a line of its own, move them down.
+        const int nameTop = vsp_.CurrentY();
         vsp_.Text(CustName);
+        int top = settings_.KPortTopY + (vsp_.CurrentY() - nameTop);
         vsp_.setTextAlign(6);
 
         vsp_.setFontSize(10);
@@ -35,11 +57,10 @@ void TicketRenderer::Check_Head(DeferredBoxes& boxes) {
         vsp_.setCurrentX(kCheckLeft + 600);
         vsp_.Text(os::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         vsp_.setCurrentY(top + 400);
-        vsp_.setCurrentX(kCheckLeft + 2500);
         if (h.CheckHeadBillTime.isEmpty())
-            vsp_.Text(QStringLiteral("人員:") + h.CheckHeadServID.left(5));
+            top += checkHeadRight(kCheckLeft + 2500, QStringLiteral("人員:") + h.CheckHeadServID.left(5));
         else
-            vsp_.Text(QStringLiteral("收款:") + h.CheckHeadUserID.left(5));
+            top += checkHeadRight(kCheckLeft + 2500, QStringLiteral("收款:") + h.CheckHeadUserID.left(5));
         vsp_.Text(QStringLiteral("\r\n"));
         vsp_.DrawLine(kCheckLeft, vsp_.CurrentY(), kCheckLeft + 3800, vsp_.CurrentY());
 
@@ -58,8 +79,7 @@ void TicketRenderer::Check_Head(DeferredBoxes& boxes) {
         QString guests = QStringLiteral(" 客數:");
         if (h.CheckHeadCustTotal != 0) guests += text::shortestDecimal(h.CheckHeadCustTotal);
         vsp_.Text(guests);
-        vsp_.setCurrentX(kCheckLeft + 2500);
-        vsp_.Text(QStringLiteral("頁次:") + QString::number(vsp_.PageCount()));
+        top += checkHeadRight(kCheckLeft + 2500, QStringLiteral("頁次:") + QString::number(vsp_.PageCount()));
 
         vsp_.setTableBorder(6);
         vsp_.setCurrentY(top + 1400);

@@ -51,7 +51,7 @@ TEST_F(Quality, NumbersAreNeverBrokenAndShrinkOnlyAsFarAsTheirCellNeeds) {
         {"$1,280", 500, 14, true, 1},
         {"NT$1,280", 600, 14, true, 1},
         {"1,280元", 500, 14, true, 1},
-        {"合計 $1,280", 1100, 14, false, 2},
+        {"合計 1,280", 1100, 14, false, 2},
         {"牛肉麵牛肉麵牛肉麵", 1000, 14, false, 2},
         {"abcdefghijklmnop", 900, 14, false, 2},
     };
@@ -88,6 +88,58 @@ TEST_F(Quality, NumbersAreNeverBrokenAndShrinkOnlyAsFarAsTheirCellNeeds) {
     }
 }
 
+TEST_F(Quality, ACountOrAnAmountStaysWithWhatItBelongsTo) {
+    // Each text in a cell just wide enough for `fits`, so that a break
+    // allowed anywhere would fall inside or in front of the number.
+    struct Case {
+        const char* text;
+        const char* fits;
+        std::vector<const char*> lines;
+    } cases[] = {
+        // A count stays with its add-on, the closing amount with its item.
+        {"/加奶蓋-海鹽口味*4", "/加奶蓋-海鹽口味*", {"/加奶蓋-海鹽口", "味*4"}},
+        {"/加布丁/加奶蓋-海鹽口味*4] $103", "/加布丁/加奶蓋-海鹽口味*4] $1", {"/加布丁/加奶蓋-海鹽口", "味*4] $103"}},
+        // Wider than the line: broken in its text, never in a number.
+        {"加奶蓋-海鹽口味*1000000000] $10000000030", "口味*1000000000] $",
+         {"加奶蓋-海鹽口", "味*1000000000", "] $10000000030"}},
+        // An amount in any format is one number: a sign before the currency
+        // sign, a blank inside the format's prefix or suffix.
+        {"NT$ 1,347,024.00元", "NT$ 1,347", {"NT$ 1,347,024.00元"}},
+        {"-$12,800元", "-$12,8", {"-$12,800元"}},
+        {"+$5", "+$", {"+$5"}},
+        {"1,280 元", "1,280 ", {"1,280 元"}},
+        // A number and its unit.
+        {"炒飯退12份", "炒飯退1", {"炒飯", "退12份"}},
+        {"品項共113項", "品項共11", {"品項", "共113項"}},
+        // A number after a blank or a colon is a word of its own.
+        {"炒飯 100", "炒飯 10", {"炒飯", "100"}},
+        {"單號:0031", "單號:00", {"單號:", "0031"}},
+    };
+    const double size = 14;
+    TextMeasurer measure;
+    const FontFace face{QStringLiteral("Arial"), size, false};
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        vsp.KillDoc();
+        start();
+        vsp.setFontName("Arial");
+        vsp.setFontSize(size);
+        const int inner = measure.width(face, QString::fromUtf8(c.fits));
+        vsp.AddTableRows(QStringLiteral("<%1").arg(inner + 2 * kCellPadding), {}, {{text}});
+        QStringList printed;
+        for (const TextRun& r : lines()) {
+            printed << r.text;
+            EXPECT_LE(r.width, inner) << r.text.toStdString();
+            EXPECT_TRUE(r.font.size == size || isNumber(r.text)) << "only a number prints smaller: " << r.text.toStdString();
+            EXPECT_FALSE(r.text.startsWith(u'*') || r.text.startsWith(u'$')) << r.text.toStdString();
+        }
+        QStringList expected;
+        for (const char* line : c.lines) expected << QString::fromUtf8(line);
+        EXPECT_EQ(printed, expected);
+    }
+}
+
 TEST_F(Quality, ANumberInAParagraphStaysWholeToo) {
     start();
     vsp.setFontName("Arial");
@@ -101,6 +153,61 @@ TEST_F(Quality, ANumberInAParagraphStaysWholeToo) {
         EXPECT_EQ(runs.back().text, number);
         EXPECT_LT(runs.back().font.size, 20);
         EXPECT_LE(runs.back().width, 900);
+    }
+}
+
+// A device font has no smaller size: in a table narrowed from wider paper a
+// number wider than its cell prints condensed to the cell (the painter
+// stretches a device-font run to its width). Text wraps as before, and a
+// table that fits its paper keeps the printer's pitch.
+TEST_F(Quality, ADeviceFontNumberInANarrowedColumnIsCondensedToItsCell) {
+    QDir().mkpath(env.path("printers/N58"));
+    kp::test::writeBytes(env.path("printers/N58/profile"), "kind=receipt\nwidth=2721\ndots=384\n");
+    struct Case {
+        const char* printer;
+        QString quantity;
+        int width;  // of its run at the printer's pitch; 0: the cell's inside
+        int lines;
+    } cases[] = {
+        {"N58", "100", 0, 1},
+        {"N58", "2", 180, 1},
+        {"N58", "牛肉麵", 360, 3},
+        {"K1", "1234567", 7 * kDeviceCharTwips, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity.toStdString() + " on " + c.printer);
+        vsp.KillDoc();
+        start(QString::fromLatin1(c.printer));
+        useDeviceFont();
+        vsp.AddTableRows(QStringLiteral("<2150|^650|>850"), {}, {{QStringLiteral("紅茶"), c.quantity, QStringLiteral("8000")}});
+        const std::vector<TableCell> cells = all<TableCell>();
+        ASSERT_EQ(cells.size(), 3u);
+        ASSERT_EQ(static_cast<int>(cells[1].lines.size()), c.lines);
+        EXPECT_EQ(cells[1].lines[0].width, c.width ? c.width : cells[1].width - 2 * kCellPadding);
+        EXPECT_EQ(cells[1].lines[0].font.size, 10);
+        if (c.lines == 1 && c.printer == QLatin1String("N58")) {
+            EXPECT_GE(cells[1].lines[0].x, cells[1].x + kCellPadding);
+            EXPECT_LE(cells[1].lines[0].x + cells[1].lines[0].width, cells[2].x) << "apart from the amount";
+        }
+    }
+}
+
+// The face standing in for a device font is taller than its em; drawn, its
+// glyphs stay in the top em of their line as a drawn font's do, clear of a
+// rule at the foot of the line.
+TEST_F(Quality, DeviceFontGlyphsStayInTheirEm) {
+    for (const QString& font : {kFont8cpi, QStringLiteral("Arial")}) {
+        SCOPED_TRACE(font.toStdString());
+        Page page{4086, 600, 600, 0, {}};
+        page.elements.push_back(TextRun{0, 0, 2160, 288, QStringLiteral("出菜單12345"), FontFace{font, 12, false}, Ink::Black});
+        const DotPlane dots = rasterisePage(page, PrinterProfile{}).black;
+        int lowest = -1;
+        for (int y = 0; y < dots.height(); ++y)
+            for (int x = 0; x < dots.width(); ++x)
+                if (dots.dot(x, y)) lowest = y;
+        ASSERT_GT(lowest, 0);
+        // 12 points: an em of 240 twips, 34 dots at 203 dpi, and a dot over.
+        EXPECT_LE(lowest, 34) << "the glyphs reach dot row " << lowest;
     }
 }
 
