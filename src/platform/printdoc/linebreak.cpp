@@ -2,37 +2,39 @@
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <vector>
 
 namespace kp::printdoc {
 namespace {
 
-// The units an amount may carry after its digits.
-const QString kUnits = QStringLiteral("元圓円");
+// An amount: a sign before or after an optional currency sign ("$",
+// "NT$", "¥"; a blank may follow it, as in "NT$ 1,280"), digits with
+// separators and a point, and an optional unit or percent sign (a blank may
+// come before it, as in "1,280 元").
+const QString kAmount = QStringLiteral(R"([-+]?(?:(?:[A-Z]{0,3}\$|[¥￥€£]) ?[-+]?)?(?:\d[\d,]*(?:\.\d*)?|\.\d+)(?: ?[%元圓円])?)");
 
-bool isUnit(QChar c) { return kUnits.contains(c); }
-
-QStringList pieces(const QString& text, QTextBoundaryFinder::BoundaryType type) {
-    QStringList out;
-    QTextBoundaryFinder finder(type, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        if (end > start) out << text.mid(start, end - start);
-        start = end;
-    }
-    if (start < text.size()) out << text.mid(start);
-    return out;
+// A number inside running text: an amount, or a count written against its
+// word ("*4", "×2", "x2" but not the x of a word).
+const QRegularExpression& numberInText() {
+    static const QRegularExpression re(QStringLiteral(R"((?:[*×]|(?<![A-Za-z])[xX])?)") + kAmount);
+    return re;
 }
 
-// A cheap test before the pattern: `piece` may go on the number that `before`
-// ends with (a digit or a separator meets a digit or a separator, or a unit
-// follows a digit).
-bool continuesNumber(const QString& before, const QString& piece) {
-    auto numeric = [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; };
-    const QChar last = before.back();
-    if (last.isDigit() && isUnit(piece.front())) return true;
-    return numeric(piece.front()) && (numeric(last) || last == u'-' || last == u'+' || last == u'*' || last == u'x' ||
-                                      last == u'X' || last == u'×' || last == u'$');
+bool hasCurrencySign(QStringView number) {
+    for (QChar c : number) {
+        if (c.isDigit()) return false;
+        if (QStringView(u"$¥￥€£").contains(c)) return true;
+    }
+    return false;
+}
+
+std::vector<bool> boundaries(const QString& text, QTextBoundaryFinder::BoundaryType type) {
+    std::vector<bool> out(text.size() + 1, false);
+    QTextBoundaryFinder finder(type, text);
+    out[0] = true;
+    while (finder.toNextBoundary() != -1) out[finder.position()] = true;
+    out[text.size()] = true;
+    return out;
 }
 
 QString trimmedRight(const QString& s) {
@@ -41,33 +43,142 @@ QString trimmedRight(const QString& s) {
     return s.left(n);
 }
 
+// Where a text may break, and where it may still break when a piece of it is
+// wider than a whole line. A number is never broken, and it stays joined to
+// the character it is written against: a count to its word ("加奶蓋*4"), a
+// unit to its number ("退12份"), an amount with a currency sign to the
+// character before the blanks in front of it ("…] $103"), so no line starts
+// with a count or an amount that belongs to the line above.
+class Breaks {
+public:
+    explicit Breaks(const QString& text)
+        : text_(text),
+          graphemes_(boundaries(text, QTextBoundaryFinder::Grapheme)),
+          lineBreaks_(boundaries(text, QTextBoundaryFinder::Line)),
+          held_(text.size() + 1, false),
+          numberEdge_(text.size() + 1, false) {
+        auto it = numberInText().globalMatch(text);
+        while (it.hasNext()) hold(it.next());
+    }
+
+    // Where a line may end: the line breaker's opportunities that no number
+    // holds together.
+    bool lineBreak(qsizetype p) const { return lineBreaks_[p] && !held_[p]; }
+    // Inside a piece wider than a line: between characters, never inside or
+    // against a number, never before a blank.
+    bool forcedBreak(qsizetype p) const {
+        return graphemes_[p] && !held_[p] && (p == text_.size() || !text_.at(p).isSpace());
+    }
+    // The last resort, when a number with the character it is joined to is
+    // wider than a line: the number stands alone and prints smaller.
+    bool numberEdge(qsizetype p) const { return numberEdge_[p]; }
+
+private:
+    // A count joins whatever it is written against, a number the word it
+    // ends ("退12份"), an amount after blanks the text before them; a number
+    // after a colon or a dash is a value of its own.
+    void hold(const QRegularExpressionMatch& m) {
+        const qsizetype start = m.capturedStart();
+        const qsizetype end = m.capturedEnd();
+        const QStringView number = m.capturedView();
+        qsizetype from = start;
+        if (start > 0 && text_.at(start - 1).isSpace()) {
+            qsizetype before = start;
+            while (before > 0 && text_.at(before - 1).isSpace()) --before;
+            if (before > 0 && hasCurrencySign(number)) from = previousGrapheme(before);
+        } else if (start > 0) {
+            const bool count = QStringView(u"*×xX").contains(number.front());
+            if (count || QChar::isLetter(codePointBefore(start))) from = previousGrapheme(start);
+        }
+        qsizetype to = end;
+        if (end < text_.size() && QChar::isLetter(codePointAt(end))) to = nextGrapheme(end);
+        for (qsizetype p = from + 1; p < to; ++p) held_[p] = true;
+        numberEdge_[start] = numberEdge_[end] = true;
+    }
+    char32_t codePointAt(qsizetype p) const {
+        const QChar c = text_.at(p);
+        if (c.isHighSurrogate() && p + 1 < text_.size()) return QChar::surrogateToUcs4(c, text_.at(p + 1));
+        return c.unicode();
+    }
+    char32_t codePointBefore(qsizetype p) const {
+        const QChar c = text_.at(p - 1);
+        if (c.isLowSurrogate() && p >= 2) return QChar::surrogateToUcs4(text_.at(p - 2), c);
+        return c.unicode();
+    }
+    qsizetype previousGrapheme(qsizetype p) const {
+        do --p;
+        while (p > 0 && !graphemes_[p]);
+        return p;
+    }
+    qsizetype nextGrapheme(qsizetype p) const {
+        do ++p;
+        while (p < text_.size() && !graphemes_[p]);
+        return p;
+    }
+
+    const QString& text_;
+    std::vector<bool> graphemes_;
+    std::vector<bool> lineBreaks_;
+    std::vector<bool> held_;
+    std::vector<bool> numberEdge_;
+};
+
 // Greedy filling. Each piece is measured once and a line's width is the sum
 // of its pieces, so wrapping stays linear in the length of the text.
 class Wrapper {
 public:
-    Wrapper(int firstWidth, int width, const Measure& measure) : firstWidth_(firstWidth), width_(width), measure_(measure) {}
+    Wrapper(const QString& text, int firstWidth, int width, const Measure& measure)
+        : text_(text), breaks_(text), firstWidth_(firstWidth), width_(width), measure_(measure) {}
 
-    void add(const QString& segment) {
+    QStringList wrap() {
+        qsizetype from = 0;
+        for (qsizetype p = 1; p <= text_.size(); ++p) {
+            if (!breaks_.lineBreak(p)) continue;
+            add(from, p);
+            from = p;
+        }
+        lines_ << line_;
+        return lines_;
+    }
+
+private:
+    void add(qsizetype from, qsizetype to) {
+        const QString segment = text_.mid(from, to - from);
         const QString visible = trimmedRight(segment);
         const int full = measure_(segment);
         const int shown = visible.size() == segment.size() ? full : measure_(visible);
         if (lineWidth_ + shown <= available()) return append(segment, full);
         if (!line_.isEmpty() || (lines_.isEmpty() && firstWidth_ < width_ && shown <= width_)) endLine();
         if (shown <= available() || isNumber(visible)) return append(segment, full);
-        // A word wider than the whole line: break it between characters.
-        for (const QString& g : pieces(segment, QTextBoundaryFinder::Grapheme)) {
-            const int w = measure_(g);
-            if (!line_.isEmpty() && lineWidth_ + w > available()) endLine();
-            append(g, w);
+        // A piece wider than the whole line: break it between characters,
+        // where no number holds it together.
+        split(from, to, [this](qsizetype p) { return breaks_.forcedBreak(p); }, [this](qsizetype a, qsizetype b) {
+            const QString atom = text_.mid(a, b - a);
+            const int w = measure_(trimmedRight(atom));
+            if (w <= available() || isNumber(atom)) return place(atom);
+            split(a, b, [this](qsizetype p) { return breaks_.numberEdge(p); }, [this](qsizetype c, qsizetype d) {
+                place(text_.mid(c, d - c));
+            });
+        });
+    }
+
+    template <typename At, typename Each>
+    void split(qsizetype from, qsizetype to, At at, Each each) {
+        qsizetype start = from;
+        for (qsizetype p = from + 1; p <= to; ++p) {
+            if (p < to && !at(p)) continue;
+            each(start, p);
+            start = p;
         }
     }
 
-    QStringList finish() {
-        lines_ << line_;
-        return lines_;
+    // Onto the current line when it fits there, else onto the next.
+    void place(const QString& s) {
+        const int w = measure_(s);
+        if (!line_.isEmpty() && lineWidth_ + measure_(trimmedRight(s)) > available()) endLine();
+        append(s, w);
     }
 
-private:
     int available() const { return lines_.isEmpty() ? firstWidth_ : width_; }
     void append(const QString& s, int w) {
         line_ += s;
@@ -79,6 +190,8 @@ private:
         lineWidth_ = 0;
     }
 
+    const QString& text_;
+    Breaks breaks_;
     int firstWidth_;
     int width_;
     const Measure& measure_;
@@ -91,25 +204,13 @@ private:
 
 bool isNumber(QStringView text) {
     // A count ("*2", "x12"), or an amount with an optional currency sign
-    // before it ("$", "NT$", "¥") and an optional unit after it ("元").
-    static const QRegularExpression number(QStringLiteral(
-        R"(^\s*(?:[*xX×]\s*)?(?:[A-Z]{0,3}\$|[¥￥€£])?[-+]?(?:\d[\d,]*(?:\.\d*)?|\.\d+)(?:%|[元圓円])?\s*$)"));
+    // before it ("$", "NT$", "-$", "¥") and an optional unit after it ("元").
+    static const QRegularExpression number(QStringLiteral(R"(^\s*(?:[*xX×]\s*)?)") + kAmount + QStringLiteral(R"(\s*$)"));
     return number.match(text.toString()).hasMatch();
 }
 
 QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure) {
-    // The line breaker allows a break after a comma or a point between
-    // digits: a number is put together again before it is placed.
-    QStringList segments;
-    for (const QString& piece : pieces(text, QTextBoundaryFinder::Line)) {
-        if (!segments.isEmpty() && continuesNumber(segments.last(), piece) && isNumber(segments.last() + piece))
-            segments.last() += piece;
-        else
-            segments << piece;
-    }
-    Wrapper w(firstWidth, width, measure);
-    for (const QString& segment : segments) w.add(segment);
-    return w.finish();
+    return Wrapper(text, firstWidth, width, measure).wrap();
 }
 
 }  // namespace kp::printdoc

@@ -2,7 +2,10 @@
 // Line breaking of paragraphs and table cells: breaks where Unicode allows a
 // line break (between words, and between any two Chinese characters), and
 // inside a word only when the word alone is wider than the line. A number is
-// never broken: a cook would read "10" where "100" was ordered.
+// never broken: a cook would read "10" where "100" was ordered. Nor is it
+// parted from what it belongs to: a count from the word it is written
+// against ("加奶蓋*4"), a closing amount from the text before its blank
+// ("…] $103"), a number from the word it ends and its unit ("退12份").
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +27,8 @@ QStringList wrapText(const QString& text, int firstWidth, int width, const Measu
 // True for a number as the documents print one: digits with a sign, a
 // decimal point and thousands separators, or a count such as "*2" or "x12",
 // or an amount with a currency sign or unit around it ("$1,280",
-// "NT$1,280", "1,280元"); blanks around it do not count.
+// "NT$1,280", "NT$ 1,280.00", "-$12,800元", "1,280 元"); blanks around it
+// do not count.
 bool isNumber(QStringView text);
 
 }  // namespace kp::printdoc

@@ -51,7 +51,7 @@ TEST_F(Quality, NumbersAreNeverBrokenAndShrinkOnlyAsFarAsTheirCellNeeds) {
         {"$1,280", 500, 14, true, 1},
         {"NT$1,280", 600, 14, true, 1},
         {"1,280元", 500, 14, true, 1},
-        {"合計 $1,280", 1100, 14, false, 2},
+        {"合計 1,280", 1100, 14, false, 2},
         {"牛肉麵牛肉麵牛肉麵", 1000, 14, false, 2},
         {"abcdefghijklmnop", 900, 14, false, 2},
     };
@@ -85,6 +85,58 @@ TEST_F(Quality, NumbersAreNeverBrokenAndShrinkOnlyAsFarAsTheirCellNeeds) {
             EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const TextRun& r) { return r.text == number; }))
                 << number.toStdString() << " whole on one line";
         }
+    }
+}
+
+TEST_F(Quality, ACountOrAnAmountStaysWithWhatItBelongsTo) {
+    // Each text in a cell just wide enough for `fits`, so that a break
+    // allowed anywhere would fall inside or in front of the number.
+    struct Case {
+        const char* text;
+        const char* fits;
+        std::vector<const char*> lines;
+    } cases[] = {
+        // A count stays with its add-on, the closing amount with its item.
+        {"/加奶蓋-海鹽口味*4", "/加奶蓋-海鹽口味*", {"/加奶蓋-海鹽口", "味*4"}},
+        {"/加布丁/加奶蓋-海鹽口味*4] $103", "/加布丁/加奶蓋-海鹽口味*4] $1", {"/加布丁/加奶蓋-海鹽口", "味*4] $103"}},
+        // Wider than the line: broken in its text, never in a number.
+        {"加奶蓋-海鹽口味*1000000000] $10000000030", "口味*1000000000] $",
+         {"加奶蓋-海鹽口", "味*1000000000", "] $10000000030"}},
+        // An amount in any format is one number: a sign before the currency
+        // sign, a blank inside the format's prefix or suffix.
+        {"NT$ 1,347,024.00元", "NT$ 1,347", {"NT$ 1,347,024.00元"}},
+        {"-$12,800元", "-$12,8", {"-$12,800元"}},
+        {"+$5", "+$", {"+$5"}},
+        {"1,280 元", "1,280 ", {"1,280 元"}},
+        // A number and its unit.
+        {"炒飯退12份", "炒飯退1", {"炒飯", "退12份"}},
+        {"品項共113項", "品項共11", {"品項", "共113項"}},
+        // A number after a blank or a colon is a word of its own.
+        {"炒飯 100", "炒飯 10", {"炒飯", "100"}},
+        {"單號:0031", "單號:00", {"單號:", "0031"}},
+    };
+    const double size = 14;
+    TextMeasurer measure;
+    const FontFace face{QStringLiteral("Arial"), size, false};
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        vsp.KillDoc();
+        start();
+        vsp.setFontName("Arial");
+        vsp.setFontSize(size);
+        const int inner = measure.width(face, QString::fromUtf8(c.fits));
+        vsp.AddTableRows(QStringLiteral("<%1").arg(inner + 2 * kCellPadding), {}, {{text}});
+        QStringList printed;
+        for (const TextRun& r : lines()) {
+            printed << r.text;
+            EXPECT_LE(r.width, inner) << r.text.toStdString();
+            EXPECT_TRUE(r.font.size == size || isNumber(r.text)) << "only a number prints smaller: " << r.text.toStdString();
+            EXPECT_FALSE(r.text.startsWith(u'*') || r.text.startsWith(u'$')) << r.text.toStdString();
+        }
+        QStringList expected;
+        for (const char* line : c.lines) expected << QString::fromUtf8(line);
+        EXPECT_EQ(printed, expected);
     }
 }
 
