@@ -34,40 +34,47 @@ bool step(F&& f) {
     return render::printStep(kProc, std::forward<F>(f));
 }
 
+double inCents(double v) { return static_cast<double>(std::llround(v * 100)) / 100; }
+
 bool isSeparator(const QString& itemName) {
     return itemName == QStringLiteral("------") || itemName == QStringLiteral("---");
 }
 
 }  // namespace
 
-AddOns addOnsAfter(const db::Recordset& rows, std::optional<int> perUnitOf) {
+AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit) {
     AddOns a;
     db::Recordset cursor = rows;
     for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
         if (!render::isAddOnType(r.ItemType)) break;
-        QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
-        const double shown = render::shownAddOnQty(r.Qty, perUnitOf);
-        if (shown > 1) remark += u'*' + labelNumber(shown);
-        a.text += r.ItemName + remark + u' ';
-        if (r.Price != 0) a.amount += r.Qty * r.Price;
         ++a.count;
+        const double qty = render::unitAddOnQty(r, unit);
+        if (unit && qty == 0) continue;
+        QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
+        if (qty > 1) remark += u'*' + labelNumber(qty);
+        a.text += r.ItemName + remark + u' ';
+        if (r.Price == 0) continue;
+        if (!unit) a.amount += r.Qty * r.Price;
+        else if (r.ItemType.startsWith(u'T')) a.amount += inCents(r.Qty * r.Price / unit->units);
+        else a.amount += inCents(qty * r.Price);
     }
-    if (perUnitOf && *perUnitOf > 0) a.amount /= *perUnitOf;
     return a;
 }
 
 int labelTotal(const db::Recordset& rows) {
-    double total = 0;
+    int total = 0;
     db::Recordset cursor = rows;
     for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
         if (!(r.Qty > 0) || render::isAddOnType(r.ItemType)) continue;
-        const bool once = r.ItemType == QStringLiteral("PT") || !render::unitCount(r.Qty);
-        total += once ? 1 : r.Qty;
+        // The labels the row gets: its whole units when it is labelled unit
+        // by unit (2.5 cups get two), else one. Each row counts at most
+        // kMaxUnitsPerRow: the sum fits easily.
+        const std::optional<int> units = render::unitCount(r.Qty);
+        total += r.ItemType == QStringLiteral("PT") || !(r.Qty > 1) || !units ? 1 : *units;
     }
-    // Each row counts at most kMaxUnitsPerRow: the sum fits easily.
-    return static_cast<int>(std::lround(total));
+    return total;
 }
 
 LabelJob::LabelJob(LabelRenderer& renderer, LabelDrawer& drawer, LabelJobArgs args)
@@ -216,13 +223,13 @@ void LabelJob::walk() {
             if (!number) return;
             const QString& sno = *number;
             const std::optional<int> units = unitLabels(row);
-            AddOns addOns;
-            step([&] { addOns = addOnsAfter(items_, units); });
-            skip = addOns.count;
-            if (units) {
-                for (int unit = 1; unit <= *units && !abandoned_; ++unit) label(sno, unit, addOns);
-            } else {
-                label(sno, 0, addOns);
+            for (int unit = units ? 1 : 0; unit <= units.value_or(0) && !abandoned_; ++unit) {
+                AddOns addOns;
+                std::optional<render::UnitShare> share;
+                if (unit > 0) share = render::UnitShare{*units, unit};
+                step([&] { addOns = addOnsAfter(items_, share); });
+                skip = addOns.count;
+                label(sno, unit, addOns);
             }
             if (abandoned_) return;
         }

@@ -60,7 +60,7 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const LabelSettings& settings, co
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         const ItemTexts texts = itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y"));
         AddOnListing listing;
-        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnits(kind, row.Qty));
+        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnit(kind, row.Qty, call.pvSplitCount));
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             drawItem(vsp, texts, kind);

@@ -44,7 +44,7 @@ bool drawLabelP40(printdoc::PrintControl& vsp, const LabelSettings& settings, co
         // This label always shows its prices.
         const QString item = itemLine(itemTexts(row, true), kind);
         AddOnListing listing;
-        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnits(kind, row.Qty));
+        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnit(kind, row.Qty, call.pvSplitCount));
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             vsp.Paragraph(item);
