@@ -13,9 +13,15 @@
 namespace kp::labels {
 
 struct AddOnListing {
-    QString text;               // "/加蛋*2/去冰-少冰"; "" when nothing is listed
-    std::vector<qint64> rnos;   // the listed rows
+    QString text;                 // "/加蛋*2/去冰-少冰"; "" when nothing is listed
+    std::vector<qint64> rnos;     // the listed rows
+    std::vector<qsizetype> ends;  // for each row: where its text ends
 };
+
+// The listed rows whose text is wholly on the label when the listing ends
+// the label's text and `lost` characters of that end (blanks not counted)
+// did not print.
+std::vector<qint64> rowsOnPaper(const AddOnListing& listing, int lost);
 
 // The listing for the item row `rows` stands on, read forward from the item
 // up to the first row that is no add-on or the last row, through a cursor

@@ -54,6 +54,7 @@ AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> u
         QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
         if (qty > 1) remark += u'*' + labelNumber(qty);
         a.text += r.ItemName + remark + u' ';
+        if (r.RNo) a.rnos.push_back(*r.RNo);
         if (r.Price == 0) continue;
         if (!unit) a.amount += r.Qty * r.Price;
         else if (r.ItemType.startsWith(u'T')) a.amount += inCents(r.Qty * r.Price / unit->units);
@@ -266,12 +267,17 @@ void LabelJob::label(const QString& printSNo, int splitCount, const AddOns& addO
     const LabelCall call{printSNo, splitCount, custTotal_, a_.pvKPort, totalQty_, printed_, a_.pvKPortType};
     std::vector<qint64> listed;
     step([&] { listed = drawer_.draw({items_, call, addOns.text, addOns.amount}); });
-    // The listed add-on rows carry the item's new number; a reprint keeps
-    // their marks. Unit labels list the same rows again.
+    // The add-on rows wholly on the paper carry the item's new number; a
+    // reprint keeps their marks. A row is marked only when it is on every
+    // label that lists it: one cut short on any of them stays unmarked.
     if (printSNo.startsWith(u'補') || marks_.empty() || marks_.back().number != printSNo) return;
-    std::vector<qint64>& rnos = marks_.back().rnos;
+    Mark& m = marks_.back();
+    const auto has = [](const std::vector<qint64>& v, qint64 rno) { return std::find(v.begin(), v.end(), rno) != v.end(); };
+    for (const qint64 rno : addOns.rnos)
+        if (!has(listed, rno) && !has(m.cut, rno)) m.cut.push_back(rno);
     for (const qint64 rno : listed)
-        if (std::find(rnos.begin(), rnos.end(), rno) == rnos.end()) rnos.push_back(rno);
+        if (!has(m.rnos, rno)) m.rnos.push_back(rno);
+    std::erase_if(m.rnos, [&](qint64 rno) { return has(m.cut, rno); });
 }
 
 // A new number from the port's label series, stored in the item's KSMark
@@ -305,7 +311,7 @@ std::optional<QString> LabelJob::itemNumber() {
         no = 0;
     }
     const QString mark = QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
-    Mark m{mark, {}};
+    Mark m{mark, {}, {}};
     if (rno) m.rnos.push_back(*rno);
     else WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
                                        QStringLiteral("Item row with RNo \"%1\" labelled without a mark").arg(rnoText)});

@@ -56,6 +56,7 @@ struct AddOns {
     QString text;
     double amount = 0;
     int count = 0;
+    std::vector<qint64> rnos;  // the rows listed
 };
 // Reads forward from the row `rows` stands on, through a cursor of its own.
 // On the label of one unit the text and amount are that unit's share (see
@@ -114,6 +115,7 @@ private:
     struct Mark {
         QString number;
         std::vector<qint64> rnos;
+        std::vector<qint64> cut;  // add-on rows a label did not print whole
     };
     std::vector<Mark> marks_;
 };

@@ -66,8 +66,10 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const LabelSettings& settings, co
             drawItem(vsp, texts, kind);
             if (!listing.text.isEmpty()) vsp.Paragraph(listing.text);
         };
-        drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
-        if (listed) *listed = std::move(listing.rnos);
+        // The listing ends the label: what did not print is its end.
+        const Fitted fitted =
+            drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
+        if (listed) *listed = rowsOnPaper(listing, fitted.lost);
     });
 }
 

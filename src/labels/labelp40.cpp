@@ -50,8 +50,10 @@ bool drawLabelP40(printdoc::PrintControl& vsp, const LabelSettings& settings, co
             vsp.Paragraph(item);
             if (!listing.text.isEmpty()) vsp.Paragraph(listing.text);
         };
-        drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
-        if (listed) *listed = std::move(listing.rnos);
+        // The listing ends the label: what did not print is its end.
+        const Fitted fitted =
+            drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
+        if (listed) *listed = rowsOnPaper(listing, fitted.lost);
     });
 }
 

@@ -80,7 +80,10 @@ FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking
             const QString part = addOnText(a, qty, form, remark);
             if (form.oneLineEach && !out.text.isEmpty()) out.text += QStringLiteral("\r\n");
             out.text += part;
-            if (a.RNo) out.rnos.push_back(*a.RNo);
+            if (a.RNo) {
+                out.rnos.push_back(*a.RNo);
+                out.ends.push_back(out.text.size());
+            }
             markAddOn(a, marking, procName);
         }
     } catch (...) {

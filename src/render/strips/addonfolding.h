@@ -55,6 +55,7 @@ struct FoldResult {
     int folded = 0;
     std::optional<qint64> lastRNo;  // of the last row walked
     std::vector<qint64> rnos;       // of the listed rows that have one
+    std::vector<qsizetype> ends;    // for each of `rnos`: where its text ends
 };
 
 // From the current (item) row, walks the add-on rows after it, at most the
