@@ -413,10 +413,11 @@ QString pageText(const printdoc::Page& page) {
     return out.remove(u' ');
 }
 
-// Prints the round on "L1" in the port type's design, 50 x 35 mm stock.
-const printdoc::Document* printOnStock(test::LabelWorld& w, const char* type) {
+// Prints the round on "L1" in the port type's design, 50 x 35 mm stock
+// unless told.
+const printdoc::Document* printOnStock(test::LabelWorld& w, const char* type, int width = 2835, int height = 1984) {
     w.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
-    w.useStock(2835, 1984);
+    w.useStock(width, height);
     QString mark;
     if (!w.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
                          QStringLiteral("L1"), mark, QString::fromLatin1(type)))
@@ -494,6 +495,30 @@ TEST(LabelJob, AUnitAmountRoundsItsDecimalHalfAndAFractionalQuantityCountsItsLab
     EXPECT_TRUE(pageText(doc->pages[0]).contains("紅茶[加椰果*2]$50")) << pageText(doc->pages[0]).toStdString();
     EXPECT_TRUE(pageText(doc->pages[1]).contains("數.2/2")) << pageText(doc->pages[1]).toStdString();
     EXPECT_TRUE(pageText(doc->pages[1]).contains("紅茶[加椰果]$40")) << pageText(doc->pages[1]).toStdString();
+}
+
+// A unit label cut short marks none of the rows it lost, even when the
+// other cups print them: the first cup of three, with the largest share, is
+// cut in its listing on 40 x 25 mm and loses "加奶蓋", which the other two
+// print whole: it stays unmarked; the rows whole on every cup that lists
+// them get the number.
+TEST(LabelJob, AnAddOnIsNumberedOnlyWhenEveryLabelListingItPrintedIt) {
+    test::LabelWorld w;
+    header(w);
+    w.item(QStringLiteral("紅茶"), 3, 87, {{"Price", 29}, {"Remark", QString(30, QChar(u'辣'))}});
+    w.item(QStringLiteral("去冰"), 3, 0, {{"ItemType", "T1"}, {"Price", 0}});
+    w.item(QStringLiteral("加布丁"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+    w.item(QStringLiteral("加椰果"), 6, 18, {{"ItemType", "A1"}, {"Price", 3}});
+    w.item(QStringLiteral("加奶蓋"), 4, 20, {{"ItemType", "AN"}, {"Price", 5}});
+    const printdoc::Document* doc = printOnStock(w, "L90P35", 2268, 1417);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->pages.size(), 3u);
+    EXPECT_TRUE(pageText(doc->pages[0]).endsWith("$29/去冰/加布丁/加椰果*2/加…")) << pageText(doc->pages[0]).toStdString();
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(pageText(doc->pages[i]).endsWith("$29/去冰/加椰果*2/加奶蓋")) << pageText(doc->pages[i]).toStdString();
+    QStringList marks;
+    for (const char* a : {"去冰", "加布丁", "加椰果", "加奶蓋"}) marks << w.mark(QString::fromUtf8(a));
+    EXPECT_EQ(marks.join(u' '), QStringLiteral("0001 0001 0001 "));
 }
 
 }  // namespace
