@@ -19,25 +19,26 @@ int blockBottom(const printdoc::PrintControl& vsp, const printdoc::PrintControl:
 
 }  // namespace
 
-double drawFitted(printdoc::PrintControl& vsp, double size, int limit, const std::function<void(double)>& draw,
+Fitted drawFitted(printdoc::PrintControl& vsp, double size, int limit, const std::function<void(double)>& draw,
                   const FitSubject& subject) {
     if (vsp.PageHeight() <= 0 || vsp.document()->profile.contentLength()) {
         draw(size);
-        return size;
+        return {size};
     }
     const printdoc::PrintControl::DrawMark mark = vsp.Mark();
     // Half-point steps from the set size; a set size below the floor is tried as set.
     for (double s = size; s >= kLabelFloorSize; s -= 0.5) {
         draw(s);
-        if (blockBottom(vsp, mark) <= limit) return s;
+        if (blockBottom(vsp, mark) <= limit) return {s};
         vsp.UndoTo(mark);
     }
     const double floor = std::min(size, kLabelFloorSize);
     draw(floor);
-    if (vsp.DropTextBelow(mark, limit) > 0)
+    const int lost = vsp.DropTextBelow(mark, limit, kLabelCutMark);
+    if (lost > 0)
         WriteLog(QStringLiteral("標籤內容超出標籤, 部分未印出: 印表機:%1 品項:%2 標籤:%3")
                      .arg(vsp.Device(), subject.item, subject.labelNo));
-    return floor;
+    return {floor, lost};
 }
 
 }  // namespace kp::labels

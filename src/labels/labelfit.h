@@ -19,15 +19,25 @@ struct FitSubject {
     QString labelNo;
 };
 
+// What a label may print after the last line that fits: it must never
+// look complete when it is not.
+inline const QString kLabelCutMark = QStringLiteral(" …");
+
+struct Fitted {
+    double size = 0;  // drawn at
+    int lost = 0;     // characters of the block's end not printed, blanks not counted
+};
+
 // Draws the item block with `draw(size)` from the current point, at `size`
 // or the largest size below it in half points, down to kLabelFloorSize, at
 // which it ends above `limit` (twips from the label's top). Each size is
 // first laid out as a trial and taken back when it does not fit. At the
-// floor the lines past `limit` are left out and the text log gets one line
-// naming the printer, the item and the label number. On pages as long as
-// their content (a receipt profile) there is no limit: drawn at `size`.
-// Returns the size drawn at.
-double drawFitted(printdoc::PrintControl& vsp, double size, int limit, const std::function<void(double)>& draw,
+// floor the lines past `limit` are left out, the last line that prints
+// ends with kLabelCutMark (its last characters giving way, never part of
+// a number) and the text log gets one line naming the printer, the item
+// and the label number. On pages as long as their content (a receipt
+// profile) there is no limit: drawn at `size`.
+Fitted drawFitted(printdoc::PrintControl& vsp, double size, int limit, const std::function<void(double)>& draw,
                   const FitSubject& subject);
 
 }  // namespace kp::labels

@@ -34,40 +34,48 @@ bool step(F&& f) {
     return render::printStep(kProc, std::forward<F>(f));
 }
 
+double inCents(double v) { return static_cast<double>(std::llround(v * 100)) / 100; }
+
 bool isSeparator(const QString& itemName) {
     return itemName == QStringLiteral("------") || itemName == QStringLiteral("---");
 }
 
 }  // namespace
 
-AddOns addOnsAfter(const db::Recordset& rows, std::optional<int> perUnitOf) {
+AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit) {
     AddOns a;
     db::Recordset cursor = rows;
     for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
         if (!render::isAddOnType(r.ItemType)) break;
-        QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
-        const double shown = render::shownAddOnQty(r.Qty, perUnitOf);
-        if (shown > 1) remark += u'*' + labelNumber(shown);
-        a.text += r.ItemName + remark + u' ';
-        if (r.Price != 0) a.amount += r.Qty * r.Price;
         ++a.count;
+        const double qty = render::unitAddOnQty(r, unit);
+        if (unit && qty == 0) continue;
+        QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
+        if (qty > 1) remark += u'*' + labelNumber(qty);
+        a.text += r.ItemName + remark + u' ';
+        if (r.RNo) a.rnos.push_back(*r.RNo);
+        if (r.Price == 0) continue;
+        if (!unit) a.amount += r.Qty * r.Price;
+        else if (r.ItemType.startsWith(u'T')) a.amount += inCents(r.Qty * r.Price / unit->units);
+        else a.amount += inCents(qty * r.Price);
     }
-    if (perUnitOf && *perUnitOf > 0) a.amount /= *perUnitOf;
     return a;
 }
 
 int labelTotal(const db::Recordset& rows) {
-    double total = 0;
+    int total = 0;
     db::Recordset cursor = rows;
     for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
         if (!(r.Qty > 0) || render::isAddOnType(r.ItemType)) continue;
-        const bool once = r.ItemType == QStringLiteral("PT") || !render::unitCount(r.Qty);
-        total += once ? 1 : r.Qty;
+        // The labels the row gets: its whole units when it is labelled unit
+        // by unit (2.5 cups get two), else one. Each row counts at most
+        // kMaxUnitsPerRow: the sum fits easily.
+        const std::optional<int> units = render::unitCount(r.Qty);
+        total += r.ItemType == QStringLiteral("PT") || !(r.Qty > 1) || !units ? 1 : *units;
     }
-    // Each row counts at most kMaxUnitsPerRow: the sum fits easily.
-    return static_cast<int>(std::lround(total));
+    return total;
 }
 
 LabelJob::LabelJob(LabelRenderer& renderer, LabelDrawer& drawer, LabelJobArgs args)
@@ -227,13 +235,13 @@ void LabelJob::walk() {
             if (!number) return;
             const QString& sno = *number;
             const std::optional<int> units = unitLabels(row);
-            AddOns addOns;
-            step([&] { addOns = addOnsAfter(items_, units); });
-            skip = addOns.count;
-            if (units) {
-                for (int unit = 1; unit <= *units && !abandoned_; ++unit) label(sno, unit, addOns);
-            } else {
-                label(sno, 0, addOns);
+            for (int unit = units ? 1 : 0; unit <= units.value_or(0) && !abandoned_; ++unit) {
+                AddOns addOns;
+                std::optional<render::UnitShare> share;
+                if (unit > 0) share = render::UnitShare{*units, unit};
+                step([&] { addOns = addOnsAfter(items_, share); });
+                skip = addOns.count;
+                label(sno, unit, addOns);
             }
             if (abandoned_) return;
         }
@@ -263,12 +271,17 @@ void LabelJob::label(const QString& printSNo, int splitCount, const AddOns& addO
     const LabelCall call{printSNo, splitCount, custTotal_, a_.pvKPort, totalQty_, printed_, a_.pvKPortType};
     std::vector<qint64> listed;
     step([&] { listed = drawer_.draw({items_, call, addOns.text, addOns.amount}); });
-    // The listed add-on rows carry the item's new number; a reprint keeps
-    // their marks. Unit labels list the same rows again.
+    // The add-on rows wholly on the paper carry the item's new number; a
+    // reprint keeps their marks. A row is marked only when it is on every
+    // label that lists it: one cut short on any of them stays unmarked.
     if (printSNo.startsWith(u'補') || marks_.empty() || marks_.back().number != printSNo) return;
-    std::vector<qint64>& rnos = marks_.back().rnos;
+    Mark& m = marks_.back();
+    const auto has = [](const std::vector<qint64>& v, qint64 rno) { return std::find(v.begin(), v.end(), rno) != v.end(); };
+    for (const qint64 rno : addOns.rnos)
+        if (!has(listed, rno) && !has(m.cut, rno)) m.cut.push_back(rno);
     for (const qint64 rno : listed)
-        if (std::find(rnos.begin(), rnos.end(), rno) == rnos.end()) rnos.push_back(rno);
+        if (!has(m.rnos, rno)) m.rnos.push_back(rno);
+    std::erase_if(m.rnos, [&](qint64 rno) { return has(m.cut, rno); });
 }
 
 // A new number from the port's label series, stored in the item's KSMark
@@ -299,7 +312,7 @@ std::optional<QString> LabelJob::itemNumber() {
         return std::nullopt;
     }
     const QString mark = render::paperMark(*no);
-    Mark m{mark, {}};
+    Mark m{mark, {}, {}};
     if (rno) m.rnos.push_back(*rno);
     else WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
                                        QStringLiteral("Item row with RNo \"%1\" labelled without a mark").arg(rnoText)});

@@ -9,6 +9,7 @@
 
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
+#include "render/strips/addonfolding.h"
 #include "render/strips/striprow.h"
 
 #include <QString>
@@ -55,18 +56,20 @@ struct AddOns {
     QString text;
     double amount = 0;
     int count = 0;
+    std::vector<qint64> rnos;  // the rows listed
 };
 // Reads forward from the row `rows` stands on, through a cursor of its own.
-// For the labels of an item ordered `perUnitOf` times the text and amount
-// are one unit's share: an add-on that divides evenly among the units shows
-// its quantity per unit, any other its whole quantity; the amount is
-// divided by the units.
-AddOns addOnsAfter(const db::Recordset& rows, std::optional<int> perUnitOf = std::nullopt);
+// On the label of one unit the text and amount are that unit's share (see
+// render::unitAddOnQty): an add-on the unit gets n of counts n times its
+// price, a taste or option its amount divided by the units, each rounded
+// to cents, so the item's labels add up to what was ordered. `count` is
+// every add-on row, listed or not.
+AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit = std::nullopt);
 
-// The round's label total: the quantities of the items with a positive
-// quantity, a "PT" item and a row beyond the most units a row prints
-// counting once whatever their quantity; add-on rows count nothing. Read
-// through a cursor of its own.
+// The round's label total: the labels its item rows get, a unit-labelled
+// row its whole units, any other row with a positive quantity (a "PT" item,
+// a row beyond the most units a row prints) one; rows with no positive
+// quantity and add-on rows count nothing. Read through a cursor of its own.
 int labelTotal(const db::Recordset& rows);
 
 class LabelJob {
@@ -116,6 +119,7 @@ private:
     struct Mark {
         QString number;
         std::vector<qint64> rnos;
+        std::vector<qint64> cut;  // add-on rows a label did not print whole
     };
     std::vector<Mark> marks_;
 };

@@ -60,14 +60,16 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const LabelSettings& settings, co
         const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         const ItemTexts texts = itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y"));
         AddOnListing listing;
-        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnits(kind, row.Qty));
+        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnit(kind, row.Qty, call.pvSplitCount));
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             drawItem(vsp, texts, kind);
             if (!listing.text.isEmpty()) vsp.Paragraph(listing.text);
         };
-        drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
-        if (listed) *listed = std::move(listing.rnos);
+        // The listing ends the label: what did not print is its end.
+        const Fitted fitted =
+            drawFitted(vsp, settings.KPLabelFontSize, vsp.PageHeight(), block, {row.ItemName, call.pvPrintSNo});
+        if (listed) *listed = rowsOnPaper(listing, fitted.lost);
     });
 }
 

@@ -14,7 +14,7 @@
 namespace kp::labels {
 
 // Records errors under "PrintItem_P40".
-// The add-on rows the label lists go to `listed` (when given).
+// The listed add-on rows wholly on the paper go to `listed` (when given).
 bool drawLabelP40(printdoc::PrintControl& vsp, const LabelSettings& settings, const db::Recordset& pRST,
                   const LabelCall& call, std::vector<qint64>* listed = nullptr);
 

@@ -37,9 +37,11 @@ ItemKind itemKind(double qty, int splitCount) {
 
 bool listsAddOns(ItemKind kind) { return kind != ItemKind::Rush; }
 
-std::optional<int> listingUnits(ItemKind kind, double itemQty) {
+std::optional<render::UnitShare> listingUnit(ItemKind kind, double itemQty, int splitCount) {
     if (kind != ItemKind::Unit) return std::nullopt;
-    return render::unitCount(itemQty);
+    const std::optional<int> units = render::unitCount(itemQty);
+    if (!units) return std::nullopt;
+    return render::UnitShare{*units, splitCount};
 }
 
 ItemTexts itemTexts(const render::StripRow& row, bool showPrices) {

@@ -3,6 +3,7 @@
 // from it.
 
 #include "platform/db/recordset.h"
+#include "render/strips/addonfolding.h"
 #include "render/strips/striprow.h"
 
 #include <QString>
@@ -36,9 +37,9 @@ double readTblSeq(const db::Recordset& rs);
 enum class ItemKind { Return, Rush, Unit, Single };
 ItemKind itemKind(double qty, int splitCount);
 bool listsAddOns(ItemKind kind);
-// The units an add-on listing shares out: those of the item on a unit
+// The unit an add-on listing lists the share of: the label's on a unit
 // label, none on any other.
-std::optional<int> listingUnits(ItemKind kind, double itemQty);
+std::optional<render::UnitShare> listingUnit(ItemKind kind, double itemQty, int splitCount);
 
 // The item texts of the "L90P35" and "WINP40" labels.
 struct ItemTexts {

@@ -41,12 +41,15 @@ void drawFoot(printdoc::PrintControl& vsp, const QString& slipRemark, const QStr
     vsp.Text(AlignLeftB(slipRemark, 20));
 }
 
-// " $" and the price with the add-ons'; a unit label's amount is rounded
-// half away from zero to whole currency units.
+// " $" and the price with the add-ons'. A unit label's amount is summed in
+// cents and rounded half away from zero to whole currency units: 13.50
+// prints 14 however the sum of its parts falls in binary.
 QString amountText(const render::StripRow& row, const LabelCall& call, double addOnAmount) {
     if (row.Qty <= 0) return {};
-    const double amount = row.Price + addOnAmount;
-    return QStringLiteral(" $") + labelNumber(call.pvSplitCount > 0 ? std::round(amount) : amount);
+    if (call.pvSplitCount == 0) return QStringLiteral(" $") + labelNumber(row.Price + addOnAmount);
+    const qint64 cents = std::llround(row.Price * 100) + std::llround(addOnAmount * 100);
+    const qint64 whole = (std::abs(cents) + 50) / 100;
+    return QStringLiteral(" $") + labelNumber(static_cast<double>(cents < 0 ? -whole : whole));
 }
 
 }  // namespace

@@ -190,3 +190,54 @@ TEST(LabelFit, EveryDesignFitsItsStock) {
             ASSERT_TRUE(c.draw(*t.w));
         }
 }
+
+// A label never looks complete when it is not. A drink with five add-ons,
+// the last "*4", and a remark, short or long, through the label job on
+// both stocks and every port type at the floor: an add-on's count is on
+// the line of its name, the price is on the paper or the block ends with
+// " …", a label without " …" shows every add-on with its count and the
+// price, and an add-on row not wholly on the paper gets no label number
+// (a "WINP35" label marks none).
+TEST(LabelFit, ALabelCutShortSaysSoAndNumbersOnlyTheRowsItPrints) {
+    const QStringList addOns = {"加珍珠", "加椰果", "加布丁", "加仙草凍", "加奶蓋-海鹽口味*4"};
+    const struct {
+        const char* type;
+        const char* price;
+        bool marksAddOns;
+    } types[] = {{"WINP35", "$125", false}, {"L90P35", "$65", true}, {"WINP40", "$65", true}};
+    const QString remarks[] = {QStringLiteral("少冰"), QString(46, QChar(u'辣'))};
+    for (const Stock& stock : kStocks)
+        for (const auto& type : types)
+            for (const QString& remark : remarks) {
+                SCOPED_TRACE(std::string(stock.name) + " " + type.type + " remark " + std::to_string(remark.size()));
+                LabelWorld t;
+                t.exec(QStringLiteral("INSERT INTO ORDERH (OrderPID, TblName, AreaNo, CustTotal, Remark) VALUES "
+                                      "('A5-0031', 'A12', 1, 4, '')"));
+                t.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
+                t.param("SlipRemark1", "謝謝光臨");
+                t.useStock(stock.width, stock.height);
+                t.item(kName, 1, 65, {{"Remark", remark}, {"Price", 65}});
+                for (const QString& a : addOns.first(4)) t.item(a, 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+                t.item(QStringLiteral("加奶蓋-海鹽口味"), 4, 20, {{"ItemType", "AN"}, {"Price", 5}});
+                QString mark;
+                ASSERT_TRUE(t.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                                            QStringLiteral("L1"), mark, QString::fromLatin1(type.type)));
+                const QStringList lines = t.lines();
+                const QString all = lines.join(u'|');
+                const bool cut = std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.endsWith(u" …"); });
+                // A name may wrap; its count stays on the line of its last character.
+                const QString flat = lines.join(QString()).remove(u' ');
+                EXPECT_TRUE(cut || flat.contains(QString::fromUtf8(type.price))) << all.toStdString();
+                for (const QString& line : lines) EXPECT_FALSE(line.startsWith(u'*')) << all.toStdString();
+                EXPECT_TRUE(!flat.contains(QStringLiteral("加奶蓋-海鹽口味")) || flat.contains(QStringLiteral("加奶蓋-海鹽口味*4")))
+                    << all.toStdString();
+                for (const QString& a : addOns) {
+                    const bool onPaper = flat.contains(a);
+                    EXPECT_TRUE(onPaper || cut) << a.toStdString() << ": " << all.toStdString();
+                    const QString name = a.section(u'*', 0, 0);
+                    EXPECT_EQ(t.mark(name), onPaper && type.marksAddOns ? QStringLiteral("0001") : QString())
+                        << a.toStdString() << ": " << all.toStdString();
+                }
+                keep(*t.w->vsp().document(), QStringLiteral("cut %1 %2 %3").arg(stock.name, type.type).arg(remark.size()));
+            }
+}

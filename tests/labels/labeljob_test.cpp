@@ -450,49 +450,120 @@ TEST_F(LabelJobTest, TheWindowDrawsEachLabelInThePortsDesign) {
     }
 }
 
-// Unit labels through the label renderer's designs: each shows one unit's share
-// of the add-ons (an add-on that divides evenly among the units per unit,
-// any other whole) and, on "WINP35", one unit's amount in whole currency
-// units; the listed add-on rows get the item's number on "L90P35" and
-// "WINP40" ports and keep theirs on "WINP35" ports.
-TEST_F(LabelJobTest, UnitLabelsShowOneUnitsShare) {
+// The texts of a label page run together, blanks left out.
+QString pageText(const printdoc::Page& page) {
+    QString out;
+    for (const printdoc::Element& e : page.elements)
+        if (const auto* t = std::get_if<printdoc::TextRun>(&e)) out += t->text;
+    return out.remove(u' ');
+}
+
+// Prints the round on "L1" in the port type's design, 50 x 35 mm stock
+// unless told.
+const printdoc::Document* printOnStock(test::LabelWorld& w, const char* type, int width = 2835, int height = 1984) {
+    w.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
+    w.useStock(width, height);
+    QString mark;
+    if (!w.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
+                         QStringLiteral("L1"), mark, QString::fromLatin1(type)))
+        return nullptr;
+    return w.w->vsp().document();
+}
+
+// Unit labels share each add-on among the cups: 1, 4 and 6 over three give
+// 1/0/0, 2/1/1 and 2/2/2; a taste goes on every cup, an add-on of a
+// quantity that is not whole with the first cup as ordered. On "WINP35"
+// each cup's amount counts what it gets, so the three add up to the order
+// (29 × 3 + 10 + 4 × 5 + 6 × 3 + 0.5 × 2 = 136). The listed rows get the
+// item's number on "L90P35" and "WINP40", none on "WINP35".
+TEST(LabelJob, UnitLabelsShareTheAddOnsAmongTheUnits) {
     const struct {
         const char* type;
-        QString itemLine;  // of each unit label
-        QString listing;   // "" when the label lists none apart
+        std::vector<QString> labels;  // how each cup's page ends, blanks left out
         QString addOnMarks;
     } cases[] = {
-        {"L90P35", "紅茶", "/加珍珠/加糖*3", "0001 0001"},
-        {"WINP40", "紅茶 $29", "/加珍珠/加糖*3", "0001 0001"},
-        // 29 + (2 × 10 + 3 × 1) / 2 = 40.5: half away from zero.
-        {"WINP35", "紅茶[加珍珠 加糖*3] $41", "", " "},
+        {"L90P35",
+         {"紅茶$29/加布丁/加奶蓋*2/加椰果*2/去冰/加糖", "紅茶$29/加奶蓋/加椰果*2/去冰", "紅茶$29/加奶蓋/加椰果*2/去冰"},
+         "0001 0001 0001 0001 0001"},
+        {"WINP40",
+         {"紅茶$29/加布丁/加奶蓋*2/加椰果*2/去冰/加糖", "紅茶$29/加奶蓋/加椰果*2/去冰", "紅茶$29/加奶蓋/加椰果*2/去冰"},
+         "0001 0001 0001 0001 0001"},
+        {"WINP35",
+         {"紅茶[加布丁加奶蓋*2加椰果*2去冰加糖]$56[A12-007]", "紅茶[加奶蓋加椰果*2去冰]$40[A12-007]",
+          "紅茶[加奶蓋加椰果*2去冰]$40[A12-007]"},
+         "    "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         test::LabelWorld w;
         header(w);
-        w.registry(QStringLiteral("KP"), QStringLiteral("chkNoBell"), QStringLiteral("Y"));
-        w.item(QStringLiteral("紅茶"), 2, 58, {{"Price", 29}});
-        w.item(QStringLiteral("加珍珠"), 2, 20, {{"ItemType", "A1"}, {"Price", 10}});
-        w.item(QStringLiteral("加糖"), 3, 3, {{"ItemType", "AN"}, {"Price", 1}});
-        QString mark;
-        ASSERT_TRUE(w.w->PrintKPort(QStringLiteral("A5-0031"), QStringLiteral("12:00:00"), QStringLiteral("L1"),
-                                    QStringLiteral("L1"), mark, QString::fromLatin1(c.type)));
-        const printdoc::Document* doc = w.w->vsp().document();
+        w.item(QStringLiteral("紅茶"), 3, 87, {{"Price", 29}});
+        w.item(QStringLiteral("加布丁"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+        w.item(QStringLiteral("加奶蓋"), 4, 20, {{"ItemType", "AN"}, {"Price", 5}});
+        w.item(QStringLiteral("加椰果"), 6, 18, {{"ItemType", "A1"}, {"Price", 3}});
+        w.item(QStringLiteral("去冰"), 1, 0, {{"ItemType", "T1"}, {"Price", 0}});
+        w.item(QStringLiteral("加糖"), 0.5, 1, {{"ItemType", "A1"}, {"Price", 2}});
+        const printdoc::Document* doc = printOnStock(w, c.type);
         ASSERT_NE(doc, nullptr);
-        ASSERT_EQ(doc->pages.size(), 2u);
-        for (const printdoc::Page& page : doc->pages) {
-            QStringList texts;
-            for (const printdoc::Element& e : page.elements)
-                if (const auto* t = std::get_if<printdoc::TextRun>(&e)) texts << t->text;
-            EXPECT_TRUE(texts.join(u'|').contains(c.itemLine)) << texts.join(u'|').toStdString();
-            if (!c.listing.isEmpty()) {
-                EXPECT_TRUE(texts.contains(c.listing)) << texts.join(u'|').toStdString();
-            }
-        }
+        ASSERT_EQ(doc->pages.size(), c.labels.size());
+        for (std::size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_TRUE(pageText(doc->pages[i]).endsWith(c.labels[i])) << pageText(doc->pages[i]).toStdString();
         EXPECT_EQ(w.mark(QStringLiteral("紅茶")), QStringLiteral("0001"));
-        EXPECT_EQ(w.mark(QStringLiteral("加珍珠")) + u' ' + w.mark(QStringLiteral("加糖")), c.addOnMarks);
+        QStringList marks;
+        for (const char* a : {"加布丁", "加奶蓋", "加椰果", "去冰", "加糖"}) marks << w.mark(QString::fromUtf8(a));
+        EXPECT_EQ(marks.join(u' '), c.addOnMarks);
     }
+}
+
+// A "WINP35" unit amount is summed in cents and rounded half away from
+// zero: 10.2 + 3 × 3.3 / 3 = 13.50 prints 14. A quantity of 2.5 gets two
+// labels that count "1/2" and "2/2", its add-ons shared over the two.
+TEST(LabelJob, AUnitAmountRoundsItsDecimalHalfAndAFractionalQuantityCountsItsLabels) {
+    {
+        test::LabelWorld w;
+        header(w);
+        w.item(QStringLiteral("紅茶"), 3, 30.6, {{"Price", 10.2}});
+        w.item(QStringLiteral("加奶蓋"), 3, 9.9, {{"ItemType", "A1"}, {"Price", 3.3}});
+        const printdoc::Document* doc = printOnStock(w, "WINP35");
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 3u);
+        for (const printdoc::Page& page : doc->pages) EXPECT_TRUE(pageText(page).contains("紅茶[加奶蓋]$14")) << pageText(page).toStdString();
+    }
+    test::LabelWorld w;
+    header(w);
+    w.item(QStringLiteral("紅茶"), 2.5, 75, {{"Price", 30}});
+    w.item(QStringLiteral("加椰果"), 3, 30, {{"ItemType", "A1"}, {"Price", 10}});
+    const printdoc::Document* doc = printOnStock(w, "WINP35");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->pages.size(), 2u);
+    EXPECT_TRUE(pageText(doc->pages[0]).contains("數.1/2")) << pageText(doc->pages[0]).toStdString();
+    EXPECT_TRUE(pageText(doc->pages[0]).contains("紅茶[加椰果*2]$50")) << pageText(doc->pages[0]).toStdString();
+    EXPECT_TRUE(pageText(doc->pages[1]).contains("數.2/2")) << pageText(doc->pages[1]).toStdString();
+    EXPECT_TRUE(pageText(doc->pages[1]).contains("紅茶[加椰果]$40")) << pageText(doc->pages[1]).toStdString();
+}
+
+// A unit label cut short marks none of the rows it lost, even when the
+// other cups print them: the first cup of three, with the largest share, is
+// cut in its listing on 40 x 25 mm and loses "加奶蓋", which the other two
+// print whole: it stays unmarked; the rows whole on every cup that lists
+// them get the number.
+TEST(LabelJob, AnAddOnIsNumberedOnlyWhenEveryLabelListingItPrintedIt) {
+    test::LabelWorld w;
+    header(w);
+    w.item(QStringLiteral("紅茶"), 3, 87, {{"Price", 29}, {"Remark", QString(30, QChar(u'辣'))}});
+    w.item(QStringLiteral("去冰"), 3, 0, {{"ItemType", "T1"}, {"Price", 0}});
+    w.item(QStringLiteral("加布丁"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+    w.item(QStringLiteral("加椰果"), 6, 18, {{"ItemType", "A1"}, {"Price", 3}});
+    w.item(QStringLiteral("加奶蓋"), 4, 20, {{"ItemType", "AN"}, {"Price", 5}});
+    const printdoc::Document* doc = printOnStock(w, "L90P35", 2268, 1417);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->pages.size(), 3u);
+    EXPECT_TRUE(pageText(doc->pages[0]).endsWith("$29/去冰/加布丁/加椰果*2/加…")) << pageText(doc->pages[0]).toStdString();
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(pageText(doc->pages[i]).endsWith("$29/去冰/加椰果*2/加奶蓋")) << pageText(doc->pages[i]).toStdString();
+    QStringList marks;
+    for (const char* a : {"去冰", "加布丁", "加椰果", "加奶蓋"}) marks << w.mark(QString::fromUtf8(a));
+    EXPECT_EQ(marks.join(u' '), QStringLiteral("0001 0001 0001 "));
 }
 
 }  // namespace

@@ -224,8 +224,9 @@ TEST(Strip2018, EqualQuantityAndUnitStrips) {
     const std::vector<Case> cases = {
         {"joined", "N", 0, "牛肉麵|2", "/加蛋 /加麵*3"},
         {"one per line", "Y", 0, "牛肉麵|2", "加蛋*2 \\r\\n加麵*3 "},
-        {"unit 1", "N", 1, "牛肉麵|1", "/加蛋 /加麵*3"},
-        {"unit 2", "N", 2, "牛肉麵|1", "/加蛋 /加麵*3"},
+        // Each unit lists its share: 加麵 3 over 2 units is 2 and 1.
+        {"unit 1", "N", 1, "牛肉麵|1", "/加蛋/加麵*2"},
+        {"unit 2", "N", 2, "牛肉麵|1", "/加蛋/加麵"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

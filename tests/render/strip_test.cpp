@@ -384,8 +384,8 @@ protected:
 
 // The listing strip lists the add-ons (one with the item's own quantity
 // without it), tells the driving which rows it carries, and returns on the
-// item row: also from the end of the rows and on the first row. Every unit
-// compares with the whole Qty.
+// item row: also from the end of the rows and on the first row. A unit
+// strip lists its unit's share.
 TEST_P(ListingStrip, ListsAndReturnsOnTheItem) {
     struct Case {
         const char* name;
@@ -398,7 +398,7 @@ TEST_P(ListingStrip, ListsAndReturnsOnTheItem) {
     const std::vector<Case> cases = {
         {"joined, next item", "N", 0, true, "牛肉麵|2", "/加蛋 -分開/去冰*3"},
         {"joined, end of rows", "N", 0, false, "牛肉麵|2", "/加蛋 -分開/去冰*3"},
-        {"unit strip", "N", 2, true, "牛肉麵|1", "/加蛋 -分開/去冰*3"},
+        {"unit strip", "N", 2, true, "牛肉麵|1", "/加蛋-分開/去冰"},
         {"one per line", "Y", 0, true, "牛肉麵|2", "加蛋*2 -分開\\r\\n去冰*3 "},
     };
     for (const Case& c : cases) {
@@ -420,6 +420,36 @@ TEST_P(ListingStrip, ListsAndReturnsOnTheItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ListingStrip, ::testing::ValuesIn(kp::test::allDbKinds()), kp::test::dbKindName);
+
+// Per-unit strips share each add-on among the plates: 1, 4 and 6 over three
+// give 1/0/0, 2/1/1 and 2/2/2; a taste goes on every plate, an add-on of a
+// quantity that is not whole with the first plate as ordered. The first
+// strip carries every row to the driving, which steps over them all.
+TEST(UnitStrips, EachPlateListsItsShareOfTheAddOns) {
+    const char* expected[] = {
+        "/加滷蛋/加飯*2/加菜*2/不要辣/加湯",
+        "/加飯/加菜*2/不要辣",
+        "/加飯/加菜*2/不要辣",
+    };
+    for (int unit = 1; unit <= 3; ++unit) {
+        SCOPED_TRACE(unit);
+        StripWorld t;
+        t.item("排骨飯", 3, 300);
+        t.item("加滷蛋", 1, 10, {{"ItemType", "A1"}});
+        t.item("加飯", 4, 40, {{"ItemType", "AN"}});
+        t.item("加菜", 6, 60, {{"ItemType", "A1"}});
+        t.item("不要辣", 1, 0, {{"ItemType", "T1"}});
+        t.item("加湯", 0.5, 5, {{"ItemType", "A1"}});
+        t.item("紅茶", 1, 30);
+        ASSERT_TRUE(t.strip(0, "0012", unit));
+        EXPECT_EQ(t.cells().value(0), "排骨飯|1");
+        EXPECT_EQ(addOnCell(t), QString::fromUtf8(expected[unit - 1]));
+        EXPECT_EQ(t.w->job().foldedRows, 5);
+        if (unit == 1) {
+            EXPECT_EQ(t.folded(), "5 加滷蛋 加飯 加菜 不要辣 加湯");
+        }
+    }
+}
 
 // Add-ons with lower RNo than their item: the move back stops at the first
 // row whose RNo is not above the item's, here where the folding stopped.

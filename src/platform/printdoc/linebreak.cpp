@@ -69,6 +69,9 @@ public:
     bool forcedBreak(qsizetype p) const {
         return graphemes_[p] && !held_[p] && (p == text_.size() || !text_.at(p).isSpace());
     }
+    // Where a text may be cut short: between characters, never inside or
+    // against a number.
+    bool cut(qsizetype p) const { return graphemes_[p] && !held_[p]; }
     // The last resort, when a number with the character it is joined to is
     // wider than a line: the number stands alone and prints smaller.
     bool numberEdge(qsizetype p) const { return numberEdge_[p]; }
@@ -211,6 +214,19 @@ bool isNumber(QStringView text) {
 
 QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure) {
     return Wrapper(text, firstWidth, width, measure).wrap();
+}
+
+QString endedWith(const QString& text, const QString& mark, int width, const Measure& measure, qsizetype* kept) {
+    const Breaks breaks(text);
+    qsizetype end = text.size();
+    QString out = trimmedRight(text) + mark;
+    while (end > 0 && measure(out) > width) {
+        do --end;
+        while (end > 0 && !breaks.cut(end));
+        out = trimmedRight(text.left(end)) + mark;
+    }
+    if (kept) *kept = end;
+    return out;
 }
 
 }  // namespace kp::printdoc

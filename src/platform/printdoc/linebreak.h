@@ -24,6 +24,13 @@ using Measure = std::function<int(QStringView)>;
 // prints it smaller).
 QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure);
 
+// `text` ending in `mark` within `width`: when the two do not fit, the
+// text's last characters give way, a number (a count, an amount) only whole
+// and with the character it is joined to. `kept` gets how many characters
+// of `text` are left.
+QString endedWith(const QString& text, const QString& mark, int width, const Measure& measure,
+                  qsizetype* kept = nullptr);
+
 // True for a number as the documents print one: digits with a sign, a
 // decimal point and thousands separators, or a count such as "*2" or "x12",
 // or an amount with a currency sign or unit around it ("$1,280",

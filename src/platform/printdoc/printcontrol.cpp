@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/textlogsink.h"
+#include "platform/printdoc/linebreak.h"
 #include "platform/printdoc/pageextent.h"
 #include "platform/spool/processspooler.h"
 #include "platform/text/rawsafe.h"
@@ -253,7 +254,7 @@ void PrintControl::UndoTo(const DrawMark& m) {
     cursor_ = m.cursor;
 }
 
-int PrintControl::DropTextBelow(const DrawMark& m, int bottom) {
+int PrintControl::DropTextBelow(const DrawMark& m, int bottom, const QString& endMark) {
     Document& doc = requireOpen("DropTextBelow");
     if (m.pages == 0 || m.pages > doc.pages.size()) invalidCall(QStringLiteral("DropTextBelow: the mark is not of this document"));
     Page& p = doc.pages[m.pages - 1];
@@ -262,10 +263,27 @@ int PrintControl::DropTextBelow(const DrawMark& m, int bottom) {
         const auto* t = std::get_if<TextRun>(&e);
         return t && t->y + t->height > bottom;
     };
-    const auto kept = std::remove_if(from, p.elements.end(), passes);
-    const int dropped = static_cast<int>(p.elements.end() - kept);
-    p.elements.erase(kept, p.elements.end());
-    return dropped;
+    const auto nonBlank = [](QStringView s) {
+        return static_cast<int>(std::count_if(s.begin(), s.end(), [](QChar c) { return !c.isSpace(); }));
+    };
+    int lost = 0;
+    for (auto it = from; it != p.elements.end(); ++it)
+        if (passes(*it)) lost += nonBlank(std::get<TextRun>(*it).text);
+    p.elements.erase(std::remove_if(from, p.elements.end(), passes), p.elements.end());
+    if (lost == 0 || endMark.isEmpty()) return lost;
+    const std::size_t first = std::min(m.elements, p.elements.size());
+    for (std::size_t i = p.elements.size(); i > first; --i) {
+        auto* last = std::get_if<TextRun>(&p.elements[i - 1]);
+        if (!last) continue;
+        const Measure measure = [&](QStringView t) { return measurer_.width(last->font, t); };
+        qsizetype kept = 0;
+        const QString ended = endedWith(last->text, endMark, p.width - attr_.marginRight - last->x, measure, &kept);
+        lost += nonBlank(QStringView(last->text).sliced(kept));
+        last->text = ended;
+        last->width = measure(ended);
+        break;
+    }
+    return lost;
 }
 
 // --- End of document

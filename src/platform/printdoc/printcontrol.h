@@ -167,8 +167,11 @@ public:
     // Takes back everything drawn since `m`, the current point included.
     void UndoTo(const DrawMark& m);
     // Takes back the lines of text drawn since `m`, on the mark's page, whose
-    // box passes `bottom`; returns how many there were.
-    int DropTextBelow(const DrawMark& m, int bottom);
+    // box passes `bottom`. When any were, the last line kept ends with
+    // `endMark` (when given), its last characters giving way so it stays
+    // inside the right margin (never part of a number). Returns how many
+    // characters, blanks not counted, are not printed: 0 when all fitted.
+    int DropTextBelow(const DrawMark& m, int bottom, const QString& endMark = {});
 
     // --- End of document
     // Raised by EndDoc after the last page has ended and before the document

@@ -14,12 +14,11 @@ namespace {
 
 QString num(double v) { return text::shortestDecimal(v); }
 
-QString addOnText(const StripRow& a, const FoldForm& form, const QString& remark) {
-    const double qty = shownAddOnQty(a.Qty, form.perUnitOf);
+QString addOnText(const StripRow& a, double qty, const FoldForm& form, const QString& remark) {
     const bool marked = form.absQty ? std::abs(qty) > 1 : qty > 1;
     const QString qtyMark = marked ? u'*' + num(qty) : QString();
     if (form.oneLineEach) return (form.dashEachLine ? QStringLiteral("-") : QString()) + a.ItemName + qtyMark + u' ' + remark;
-    if (a.Qty > 1 && form.itemQty && a.Qty == *form.itemQty) return u'/' + a.ItemName + u' ' + remark;
+    if (!form.unit && a.Qty > 1 && form.itemQty && a.Qty == *form.itemQty) return u'/' + a.ItemName + u' ' + remark;
     return u'/' + a.ItemName + qtyMark + remark;
 }
 
@@ -54,9 +53,16 @@ bool nextAddOn(db::Recordset& rs) {
 
 }  // namespace
 
-double shownAddOnQty(double qty, std::optional<int> perUnitOf) {
-    if (!perUnitOf || *perUnitOf < 1 || std::fmod(qty, *perUnitOf) != 0) return qty;
-    return qty / *perUnitOf;
+double unitAddOnQty(const StripRow& a, std::optional<UnitShare> unit) {
+    if (!unit || unit->units < 1) return a.Qty;
+    const double q = a.Qty;
+    const int u = unit->units;
+    if (a.ItemType == QStringLiteral("T1") || a.ItemType == QStringLiteral("TN"))
+        return std::fmod(q, u) == 0 ? q / u : q;
+    // Whole quantities only: beyond 2^53 a double holds no odd numbers.
+    if (!(q > 0) || q != std::floor(q) || q > 9e15) return unit->unit == 1 ? q : 0;
+    const auto whole = static_cast<qint64>(q);
+    return static_cast<double>(whole / u + (unit->unit <= whole % u ? 1 : 0));
 }
 
 FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking& marking, const QString& procName) {
@@ -65,14 +71,18 @@ FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking
         const int n = rs.recordCount();
         for (int i = 0; i < n && nextAddOn(rs); ++i) {
             const StripRow a = readStripRow(rs);
+            ++out.folded;
+            if (a.RNo) out.lastRNo = a.RNo;
+            const double qty = unitAddOnQty(a, form.unit);
+            // A unit that gets none of the add-on does not list it.
+            if (form.unit && qty == 0) continue;
             const QString remark = a.Remark.isEmpty() ? QString() : u'-' + a.Remark;
-            const QString part = addOnText(a, form, remark);
+            const QString part = addOnText(a, qty, form, remark);
             if (form.oneLineEach && !out.text.isEmpty()) out.text += QStringLiteral("\r\n");
             out.text += part;
-            ++out.folded;
             if (a.RNo) {
-                out.lastRNo = a.RNo;
                 out.rnos.push_back(*a.RNo);
+                out.ends.push_back(out.text.size());
             }
             markAddOn(a, marking, procName);
         }

@@ -12,6 +12,14 @@
 
 namespace kp::render {
 
+struct StripRow;
+
+// Unit `unit` (from 1) of the `units` labels or strips of one item.
+struct UnitShare {
+    int units = 1;
+    int unit = 1;
+};
+
 struct FoldForm {
     bool oneLineEach = false;  // KPSlipA1Line "Y"
     // The listing strip's rule: an add-on with the item's own quantity
@@ -22,14 +30,18 @@ struct FoldForm {
     bool absQty = false;
     // One per line, each line beginning with "-".
     bool dashEachLine = false;
-    // The labels of one unit of an item ordered this many times: an add-on
-    // whose quantity is a multiple of it shows its quantity per unit.
-    std::optional<int> perUnitOf{};
+    // The label or strip of one unit of an item printed unit by unit: it
+    // lists that unit's share of the add-ons.
+    std::optional<UnitShare> unit{};
 };
 
-// The quantity an add-on shows: per unit on a unit's label when it divides
-// evenly among the units, else as ordered.
-double shownAddOnQty(double qty, std::optional<int> perUnitOf);
+// What one unit of an item printed unit by unit gets of an add-on row:
+// an add-on ("A1", "AN") of a whole positive quantity q is shared out, each
+// of the u units getting q div u and the first q mod u one more; one of any
+// other quantity goes with the first unit as ordered. A taste or option
+// ("T1", "TN") goes with every unit, per unit when it divides evenly, else
+// as ordered. 0 when the unit gets none; without a share, as ordered.
+double unitAddOnQty(const StripRow& a, std::optional<UnitShare> unit);
 
 // Where folded rows are marked: `mark` into KSMark by RNo; no update when
 // `mark` is empty or there is no connection.
@@ -41,8 +53,9 @@ struct FoldMarking {
 struct FoldResult {
     QString text;  // "" when nothing was folded
     int folded = 0;
-    std::optional<qint64> lastRNo;  // of the last folded row
-    std::vector<qint64> rnos;       // of the folded rows that have one
+    std::optional<qint64> lastRNo;  // of the last row walked
+    std::vector<qint64> rnos;       // of the listed rows that have one
+    std::vector<qsizetype> ends;    // for each of `rnos`: where its text ends
 };
 
 // From the current (item) row, walks the add-on rows after it, at most the

@@ -10,6 +10,7 @@
 #include "render/printconventions.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/stripmenu.h"
+#include "render/unitcap.h"
 #include "render/ticket/orderround.h"
 
 namespace kp::render {
@@ -178,7 +179,10 @@ ItemText StripLayout::itemCell() const {
     return itemText(row_, itemName_, caption_, menuRemark_, {s_.KPPriceCapTail, KPPrintPrice});
 }
 
-FoldResult StripLayout::foldAddOns(db::Recordset& rs, const FoldForm& form) {
+FoldResult StripLayout::foldAddOns(db::Recordset& rs, FoldForm form) {
+    // A unit's strip lists that unit's share of the add-ons.
+    if (c_.pvSplitCount > 0)
+        if (const std::optional<int> units = unitCount(row_.Qty)) form.unit = UnitShare{*units, c_.pvSplitCount};
     FoldResult folded = render::foldAddOns(rs, form, {}, proc_);
     job_.foldedRows = folded.folded;
     job_.foldedRNos = folded.rnos;

@@ -73,7 +73,7 @@ protected:
     ItemText itemCell() const;
     // Folds the add-ons after the item and tells the driving which rows
     // the strip carries.
-    FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form);
+    FoldResult foldAddOns(db::Recordset& rs, FoldForm form);
     // "Arial" not bold, the minimum length and the footer line.
     void footer(StripDocument& doc);
     // The table name under the footer (KPAddTblName "Y").
