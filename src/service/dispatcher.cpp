@@ -256,7 +256,9 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         render::RoundResume resume = continuing();
         resume.bellDone = paper.bellDone;
         run->setKPortResume(resume);
-        return run->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, passed, p.KPortType);
+        const bool printed = run->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, passed, p.KPortType);
+        run->setKPortResume({});  // also when the job was refused: the reprint sets none
+        return printed;
     });
     if (run) marks_.keepNumbers(g, run->takeUnstoredNumbers());
     if (!ok && cn_->lost()) {
