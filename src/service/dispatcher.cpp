@@ -135,20 +135,43 @@ void Dispatcher::dispatch(int row) {
 }
 
 void Dispatcher::broadcast(int row, const QueueGroup& g) {
-    QString mark;
+    // A broadcast a lost database interrupted goes on after the reconnect
+    // with the printers it still owes a ticket, under its first ticket's
+    // mark; it stays pending until then.
+    RoundPaper paper = takePaper(g);
+    QString mark = paper.mark;
+    bool owed = false;
     const std::vector<KitchenPort> targets = *ports_;
     for (const KitchenPort& target : targets) {
-        if (!takesBroadcast(target)) continue;
+        if (!takesBroadcast(target) || paper.targetsDone.count(target.KPortName)) continue;
         resetTicketNumbers();
         const bool ok = guarded([&] {
             return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, target.KPortName, kY, QString(),
                                                  false);
         });
-        if (!ok || !mark.isEmpty()) continue;
+        if (!ok) {
+            owed = owed || cn_->lost();
+            continue;
+        }
+        paper.targetsDone.insert(target.KPortName);
+        if (!mark.isEmpty()) continue;
         // The first ticket's number is written at once, so the later targets
         // print under the same number.
         mark = formatMark(renderers_.tmSlip->KPortSlipNo());
         markGroup(row, g, mark, renderers_.tmSlip->KPortRNos());
+    }
+    if (owed) {
+        paper.mark = mark;
+        keepPaper(g, std::move(paper));
+        guarded([&] {
+            queue_->setResult(row, QString());
+            return true;
+        });
+    } else if (!paper.mark.isEmpty()) {
+        guarded([&] {
+            queue_->setResult(row, paper.mark);
+            return true;
+        });
     }
 }
 

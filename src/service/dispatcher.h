@@ -79,6 +79,8 @@ private:
         QString mark;
         render::RowsRead rows;
         bool bellDone = false;  // a label port's bell
+        // A broadcast: the printers whose ticket is out, under `mark`.
+        std::set<QString> targetsDone;
     };
 
     void dispatch(int row);

@@ -313,6 +313,32 @@ TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) 
     }
 }
 
+// A broadcast whose first printer's ticket is out when the database goes
+// away prints the other printers' tickets after the reconnect, under the
+// first one's number, and each printer gets one.
+TEST(Continuation, ABroadcastALostDatabaseCutPrintsTheTicketsItOwesAfterTheReconnect) {
+    KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
+    LoopWindow t(DbKind::PostgreSQL);
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
+    t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("EPSONTM"), QStringLiteral("K2"));
+    t.world.header(kPid);
+    const qint64 rice = t.world.item(kPid, kTime, QStringLiteral("XKA"));
+    PrintingHook hook(*t.printers);
+    test::DatabaseOutage outage(t.world.db->connString());
+    const qint64 service = t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    hook.onlyWith = QStringLiteral("出單機_K1");
+    hook.whilePrinting = [&] { outage.begin(service); };
+    t.open(true);
+    t.start();
+    ASSERT_TRUE(gCN->lost());
+    outage.end();
+    t.runTicks(8);
+    ASSERT_FALSE(gCN->lost());
+    EXPECT_EQ(jobsOn(t, QStringLiteral("K1")).size(), 1) << jobsOn(t, QStringLiteral("K1")).join(u' ').toStdString();
+    EXPECT_EQ(jobsOn(t, QStringLiteral("K2")).size(), 1) << jobsOn(t, QStringLiteral("K2")).join(u' ').toStdString();
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+}
+
 // Every number drawn for paper: when the connection goes away during the
 // draw, nothing is printed under "0000"; the round waits and, after the
 // reconnect, prints once with real numbers and is marked.
