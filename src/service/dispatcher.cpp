@@ -349,10 +349,6 @@ void Dispatcher::notePortOnce(const QString& kPort, const QString& why, const Qu
 bool Dispatcher::writeUnwrittenMarks() { return marks_.retry(kProc); }
 
 void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows) {
-    // A print that failed because the database went away, or that a stop
-    // request abandoned, is no printer fault: the group stays pending and
-    // prints once the connection is back, or at the next start.
-    if (mark == kFailedMark && waits()) return;
     guarded([&] {
         queue_->setResult(row, mark);
         return true;
@@ -362,8 +358,6 @@ void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, co
         log(QStringLiteral("UpdateKPMark"),
             QStringLiteral("更新KPMark失敗:") + g.KPort + g.OrderPID + QStringLiteral("-") + g.OrderTime);
 }
-
-bool Dispatcher::waits() const { return cn_->lost() || os::stopOverdue(); }
 
 bool Dispatcher::printRound(const QueueGroup& g, const render::RoundResume& resume,
                             const std::function<bool()>& call) {

@@ -94,9 +94,6 @@ private:
     void noteUnserved(int row, const KitchenPort& p);
     void notePortOnce(const QString& kPort, const QString& why, const QueueGroup& g);
     void markGroup(int row, const QueueGroup& g, const QString& mark, const render::RowsRead& rows);
-    // Unprinted rounds wait instead of being marked failed: the database is
-    // away, or a stop was asked for.
-    bool waits() const;
     void log(const QString& type, const QString& message);
     void resetTicketNumbers();
     // One call of the ticket renderer for the round, continued as `resume`

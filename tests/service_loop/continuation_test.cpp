@@ -87,6 +87,24 @@ void restart(LoopWindow& t) {
     t.runTicks(4);
 }
 
+// Starts the service (PostgreSQL) with its database going away right after
+// the paper whose title holds `after`, then ends the outage and lets the
+// service reconnect and print what waited.
+void printThroughAnOutage(LoopWindow& t, const QString& after) {
+    PrintingHook hook(*t.printers);
+    test::DatabaseOutage outage(t.world.db->connString());
+    const qint64 service = t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    hook.onlyWith = after;
+    hook.whilePrinting = [&] { outage.begin(service); };
+    t.open(true);
+    t.start();
+    const bool lost = gCN->lost();
+    outage.end();
+    ASSERT_TRUE(lost);
+    t.runTicks(8);
+    ASSERT_FALSE(gCN->lost());
+}
+
 class ContinuationTest : public ::testing::TestWithParam<DbKind> {
 protected:
     void SetUp() override { KP_REQUIRE_DB_KIND(GetParam()); }
@@ -275,17 +293,7 @@ TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) 
         std::vector<qint64> rows;
         for (const char* name : {"炒飯", "湯", "麵", "飯"}) rows.push_back(t.world.item(kPid, kTime, port, QString::fromUtf8(name)));
 
-        PrintingHook hook(*t.printers);
-        test::DatabaseOutage outage(t.world.db->connString());
-        const qint64 service = t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        hook.onlyWith = QString::fromUtf8(c.lostAfter);
-        hook.whilePrinting = [&] { outage.begin(service); };
-        t.open(true);
-        t.start();
-        ASSERT_TRUE(gCN->lost());
-        outage.end();
-        t.runTicks(8);
-        ASSERT_FALSE(gCN->lost());
+        ASSERT_NO_FATAL_FAILURE(printThroughAnOutage(t, QString::fromUtf8(c.lostAfter)));
 
         const QStringList jobs = jobsOn(t, ticketPrinter);
         EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), c.tickets) << jobs.join(u' ').toStdString();
@@ -323,17 +331,7 @@ TEST(Continuation, ABroadcastALostDatabaseCutPrintsTheTicketsItOwesAfterTheRecon
     t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("EPSONTM"), QStringLiteral("K2"));
     t.world.header(kPid);
     const qint64 rice = t.world.item(kPid, kTime, QStringLiteral("XKA"));
-    PrintingHook hook(*t.printers);
-    test::DatabaseOutage outage(t.world.db->connString());
-    const qint64 service = t.world.value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-    hook.onlyWith = QStringLiteral("出單機_K1");
-    hook.whilePrinting = [&] { outage.begin(service); };
-    t.open(true);
-    t.start();
-    ASSERT_TRUE(gCN->lost());
-    outage.end();
-    t.runTicks(8);
-    ASSERT_FALSE(gCN->lost());
+    ASSERT_NO_FATAL_FAILURE(printThroughAnOutage(t, QStringLiteral("出單機_K1")));
     EXPECT_EQ(jobsOn(t, QStringLiteral("K1")).size(), 1) << jobsOn(t, QStringLiteral("K1")).join(u' ').toStdString();
     EXPECT_EQ(jobsOn(t, QStringLiteral("K2")).size(), 1) << jobsOn(t, QStringLiteral("K2")).join(u' ').toStdString();
     EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
