@@ -46,6 +46,19 @@ public:
     virtual void beginScan() {}
     virtual void endScan() {}
 
+    // True while the print server does not answer: the last request to it
+    // got no answer at all (it is stopped or restarting; libcups reports
+    // IPP server-error-service-unavailable). That is an outage, not a missing
+    // printer: work waits for the server instead of failing. The next request
+    // the server answers clears it. Folder printers always answer.
+    virtual bool serverLost() const { return false; }
+    // libcups' message for the request that got no answer; "" while the
+    // server answers.
+    virtual QString serverLostMessage() const { return {}; }
+    // Asks the server once (outside any scan's memory); true when it
+    // answered, which also clears serverLost().
+    virtual bool serverAnswers() { return true; }
+
     // The IPP status of the last query: 0 when it succeeded (or the spooler
     // keeps no status), an error status (kIppFirstError and up) when it failed
     // or the printer could not be found.
