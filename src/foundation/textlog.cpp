@@ -71,7 +71,15 @@ QString errorMessage(const QString& procName, const ErrorValue& error) {
            kCrLf + kCrLf;
 }
 
+namespace {
+int quietLevel = 0;
+}  // namespace
+
+TextLogQuiet::TextLogQuiet() { ++quietLevel; }
+TextLogQuiet::~TextLogQuiet() { --quietLevel; }
+
 void WriteLog(const QString& psText, const std::optional<QString>& pvFile) {
+    if (quietLevel > 0 && !pvFile) return;
     const QString stamp = os::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     ErrorValue failure;
     if (!appendAnsi(pvFile.value_or(gLogFile), stamp + QStringLiteral(" => ") + text::maskPasswords(psText) + kCrLf,

@@ -13,6 +13,17 @@ namespace kp {
 // when absent), in code page 950. A failure is recorded under "WriteLog".
 void WriteLog(const QString& psText, const std::optional<QString>& pvFile = std::nullopt);
 
+// While one lives, lines meant for the text log itself (WriteLog without a
+// file) are dropped: work tried again at every scan that already told why
+// it fails would repeat the same lines for as long as it fails.
+class TextLogQuiet {
+public:
+    TextLogQuiet();
+    ~TextLogQuiet();
+    TextLogQuiet(const TextLogQuiet&) = delete;
+    TextLogQuiet& operator=(const TextLogQuiet&) = delete;
+};
+
 // Appends text + CR LF, no time stamp. A failure is recorded under "WriteTEXT".
 void WriteTEXT(const QString& psText, const QString& psFile);
 

@@ -345,10 +345,11 @@ bool LabelJob::endDocument() {
 // went away is kept for after the reconnect.
 void LabelJob::writeMarks() {
     for (const Mark& m : marks_) {
-        const std::optional<render::BoundQuery> q = render::ksMarkUpdate(m.number, m.rnos);
+        const render::UnstoredNumber n{m.number, m.rnos, {}};
+        const std::optional<render::BoundQuery> q = render::numberUpdate({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}, n);
         if (!q) continue;
         const bool stored = step([&] { requireCN().execute(q->sql, q->params); });
-        if (!stored && connectionLost()) w_.keepUnstored({m.number, *q});
+        if (!stored && connectionLost()) w_.keepUnstored(n);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "render/ticket/rowquery.h"
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
@@ -28,10 +29,21 @@ struct RoundResume {
 };
 
 // A strip or label number whose paper the spooler accepted but which the
-// database did not take (it went away): kept and stored once it is back.
+// database did not take (it went away): kept and stored once it is back,
+// also by the next start when the program ends first. It is kept as data,
+// never as statement text: the number goes into KSMark of the rows `rnos`;
+// for a grouped strip, of those among `rnos` whose grouping columns still
+// hold the values the group was read with (a null value: Is Null).
 struct UnstoredNumber {
+    struct Column {
+        QString name;
+        QVariant value;
+        bool operator==(const Column&) const = default;
+    };
     QString number;
-    BoundQuery update;
+    std::vector<qint64> rnos;
+    std::vector<Column> group;
+    bool operator==(const UnstoredNumber&) const = default;
 };
 
 }  // namespace kp::render

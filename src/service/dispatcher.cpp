@@ -5,10 +5,16 @@
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
 #include "platform/os/stopsignals.h"
+#include "foundation/sqlbind.h"
+#include "platform/spool/processspooler.h"
 #include "service/kpmark.h"
+#include "service/roundrecords.h"
 #include "service/variantcall.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <utility>
 
 namespace kp::service {
 namespace {
@@ -54,21 +60,59 @@ Dispatcher::~Dispatcher() {
     guarded([&] {
         QStringList unwritten;
         if (const QString numbers = marks_.unwrittenText(); !numbers.isEmpty()) unwritten << numbers;
-        // A round a lost database interrupted: its ticket prints again at
-        // the next start.
         for (const auto& [key, paper] : papers_)
-            if (paper.ticketOnPaper)
+            if (const QString mark = paper.markOnPaper(); !mark.isEmpty())
                 unwritten << paper.round.KPort + paper.round.OrderPID + u'-' + paper.round.OrderTime +
-                                 QStringLiteral(" 送廚單號:") + formatMark(paper.ticketNo);
+                                 QStringLiteral(" 送廚單號:") + mark;
         if (!unwritten.isEmpty())
             WriteLog(QStringLiteral("程式結束, 已印出但未寫入資料庫的編號:") + unwritten.join(QStringLiteral("; ")));
         return true;
     });
+    guarded([&] {
+        saveRecords();
+        return true;
+    });
+}
+
+void Dispatcher::setRecordFile(QString path, QString database) {
+    recordPath_ = std::move(path);
+    recordDatabase_ = std::move(database);
+}
+
+void Dispatcher::saveRecords() {
+    if (recordPath_.isEmpty()) return;
+    RoundRecords records{marks_.pendingMarks(), marks_.pendingNumbers(), {}};
+    for (const auto& [key, paper] : papers_) records.rounds.push_back(paper);
+    if (records.empty()) return;
+    saveRoundRecords(recordPath_, recordDatabase_, records);
+}
+
+void Dispatcher::restoreRecords() {
+    if (recordPath_.isEmpty() || !QFileInfo::exists(recordPath_)) return;
+    QString why;
+    std::optional<RoundRecords> records = loadRoundRecords(recordPath_, recordDatabase_, why);
+    if (!records) {
+        // Never used in part: its rounds print as they would without it.
+        const QString aside = setAsideRoundRecords(recordPath_, clock_->now());
+        WriteLog(QStringLiteral("上次結束時保存的送廚記錄無法使用, 已改名為:") +
+                 (aside.isEmpty() ? QStringLiteral("(無法改名)") : aside) + QStringLiteral(", 原因:") + why);
+        return;
+    }
+    marks_.restore(std::move(records->marks), std::move(records->numbers));
+    for (RoundPaper& paper : records->rounds) {
+        const QueueGroup round = paper.round;
+        keepPaper(round, std::move(paper));
+    }
+    // Everything is written or kept in memory now: a later stop saves what
+    // is still kept.
+    QFile::remove(recordPath_);
+    writeUnwrittenMarks();
 }
 
 bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort>& ports,
                                 const DispatchSettings& settings, const std::function<bool()>& stopBeforeNext) {
     if (!writeUnwrittenMarks()) return false;
+    if (!printServerAnswers()) return false;
     const int start = queue.firstPending();
     if (start < 1) return false;
     queue_ = &queue;
@@ -79,13 +123,14 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
     for (int row = start; row <= queue.lastRow(); ++row) {
         // A stop signal lets the round in flight finish, then no other round
         // starts.
-        if ((stopBeforeNext && stopBeforeNext()) || os::stopRequested() || marks_.pending() || cn_->lost()) break;
+        if ((stopBeforeNext && stopBeforeNext()) || os::stopRequested() || marks_.pending() || outage()) break;
         if (queue.result(row).isEmpty()) {
             try {
                 dispatch(row);
             } catch (...) {
                 WriteErrLog(kProc);
             }
+            notePrintServerLost();
         }
         clock_->doEvents();
     }
@@ -101,6 +146,11 @@ void Dispatcher::dispatch(int row) {
         queue_->setResult(row, kNoPortMark);
         return;
     }
+    if (const std::optional<QString> mark = markedByEarlierGroup(g)) {
+        queue_->setResult(row, *mark);
+        return;
+    }
+    if (cn_->lost()) return;
     if (isBroadcastPort(g.KPort)) {
         broadcast(row, g);
         return;
@@ -135,44 +185,46 @@ void Dispatcher::dispatch(int row) {
 }
 
 void Dispatcher::broadcast(int row, const QueueGroup& g) {
-    // A broadcast a lost database interrupted goes on after the reconnect
-    // with the printers it still owes a ticket, under its first ticket's
-    // mark; it stays pending until then.
+    // The later targets print under the first printed ticket's number, and
+    // the round is marked only once every target has been tried: a crash in
+    // between prints the broadcast again everywhere rather than leave a
+    // station without it. An outage keeps the targets done for after it.
+    const QString key = roundKey(g);
     RoundPaper paper = takePaper(g);
-    QString mark = paper.mark;
-    bool owed = false;
     const std::vector<KitchenPort> targets = *ports_;
     for (const KitchenPort& target : targets) {
         if (!takesBroadcast(target) || paper.targetsDone.count(target.KPortName)) continue;
-        resetTicketNumbers();
-        const bool ok = guarded([&] {
-            return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, target.KPortName, kY, QString(),
-                                                 false);
-        });
+        render::RoundResume resume;
+        resume.copyOf = paper.mark;
+        bool ok = false;
+        {
+            // A broadcast that keeps failing tells why once, not at every
+            // target and scan.
+            std::optional<TextLogQuiet> quiet;
+            if (quietBroadcasts_.count(key)) quiet.emplace();
+            ok = printRound(g, resume, [&] {
+                return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, target.KPortName, kY,
+                                                     QString(), false);
+            });
+        }
         if (!ok) {
-            owed = owed || cn_->lost();
+            if (outage()) {
+                keepPaper(g, std::move(paper));
+                return;
+            }
+            quietBroadcasts_.insert(key);
             continue;
         }
         paper.targetsDone.insert(target.KPortName);
-        if (!mark.isEmpty()) continue;
-        // The first ticket's number is written at once, so the later targets
-        // print under the same number.
-        mark = formatMark(renderers_.tmSlip->KPortSlipNo());
-        markGroup(row, g, mark, renderers_.tmSlip->KPortRNos());
+        if (paper.mark.isEmpty()) {
+            paper.mark = formatMark(renderers_.tmSlip->KPortSlipNo());
+            paper.rows = renderers_.tmSlip->KPortRNos();
+        }
     }
-    if (owed) {
-        paper.mark = mark;
-        keepPaper(g, std::move(paper));
-        guarded([&] {
-            queue_->setResult(row, QString());
-            return true;
-        });
-    } else if (!paper.mark.isEmpty()) {
-        guarded([&] {
-            queue_->setResult(row, paper.mark);
-            return true;
-        });
-    }
+    // No target printed: tried again at the next scan.
+    if (paper.mark.isEmpty()) return;
+    quietBroadcasts_.erase(key);
+    markGroup(row, g, paper.mark, paper.rows);
 }
 
 void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind) {
@@ -182,6 +234,12 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
     if (kind == PortKind::PList) noSort = kY;
 
     RoundPaper paper = takePaper(g);
+    // The backup printer could not be asked for: the round waits for the
+    // print server rather than go to the port's own printer.
+    if (spool::spooler().serverLost()) {
+        keepPaper(g, std::move(paper));
+        return;
+    }
     if (!paper.firstDone) {
         render::RoundResume resume = continuing();
         if (paper.ticketOnPaper) resume.ticketOnPaper = paper.ticketNo;
@@ -208,7 +266,7 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
             return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
                                                  QStringLiteral("N"), false);
         });
-        if (!ok && cn_->lost()) {
+        if (!ok && outage()) {
             keepPaper(g, paper);
             return;
         }
@@ -284,7 +342,7 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         return printed;
     });
     if (run) marks_.keepNumbers(g, run->takeUnstoredNumbers());
-    if (!ok && cn_->lost()) {
+    if (!ok && outage()) {
         // The ticket on paper and the bell wait with the labels.
         paper.ticketOnPaper = ticket.called && ticket.printed;
         paper.ticketNo = ticket.slipNo;
@@ -370,7 +428,7 @@ bool Dispatcher::printRound(const QueueGroup& g, const render::RoundResume& resu
 }
 
 bool Dispatcher::waitsAfter(const QueueGroup& g, RoundPaper paper) {
-    if (cn_->lost()) {
+    if (outage()) {
         if (!paper.ticketOnPaper && renderers_.tmSlip->KPortTicketOnPaper()) {
             paper.ticketOnPaper = true;
             paper.ticketNo = renderers_.tmSlip->KPortSlipNo();
@@ -381,7 +439,48 @@ bool Dispatcher::waitsAfter(const QueueGroup& g, RoundPaper paper) {
     return os::stopOverdue();
 }
 
-Dispatcher::RoundPaper Dispatcher::takePaper(const QueueGroup& g) {
+bool Dispatcher::outage() const { return cn_->lost() || spool::spooler().serverLost(); }
+
+bool Dispatcher::printServerAnswers() {
+    spool::Spooler& spooler = spool::spooler();
+    if (!printServerLostNoted_ && !spooler.serverLost()) return true;
+    if (!spooler.serverAnswers()) {
+        notePrintServerLost();
+        return false;
+    }
+    if (std::exchange(printServerLostNoted_, false)) WriteLog(QStringLiteral("列印伺服器連線恢復"));
+    return true;
+}
+
+void Dispatcher::notePrintServerLost() {
+    const spool::Spooler& spooler = spool::spooler();
+    if (printServerLostNoted_ || !spooler.serverLost()) return;
+    printServerLostNoted_ = true;
+    WriteLog(QStringLiteral("列印伺服器無法連線, 送廚單保留待印:") + spooler.serverLostMessage());
+}
+
+std::optional<QString> Dispatcher::markedByEarlierGroup(const QueueGroup& g) {
+    std::optional<QString> mark;
+    guarded([&] {
+        // The rows the round's ticket reads, in list order.
+        db::Recordset rs =
+            cn_->query(QStringLiteral("SELECT KPMark FROM ORDERI WHERE") + roundKeyTerms() +
+                           QStringLiteral("   AND Left(ItemName, 1) <> '^' ORDER BY ListNo"),
+                       {SQLParam(g.OrderPID), SQLParam(g.OrderTime), SQLParam(g.KPort)});
+        QString first;
+        for (int i = 0, n = rs.recordCount(); i < n; ++i) {
+            if (i > 0) rs.moveNext();
+            const QString m = rs.field(QStringLiteral("KPMark")).text().trimmed();
+            if (m.isEmpty()) return false;  // a row still unmarked: the group prints
+            if (first.isEmpty()) first = m;
+        }
+        if (!first.isEmpty()) mark = first;
+        return true;
+    });
+    return mark;
+}
+
+RoundPaper Dispatcher::takePaper(const QueueGroup& g) {
     const auto it = papers_.find(roundKey(g));
     if (it == papers_.end()) return {};
     RoundPaper paper = std::move(it->second);

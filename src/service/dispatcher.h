@@ -7,9 +7,11 @@
 #include "service/orderqueue.h"
 #include "service/orderround.h"
 #include "service/renderers.h"
+#include "service/roundpaper.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -37,8 +39,8 @@ public:
 
     Dispatcher(db::Connection& cn, Renderers renderers, InstalledCheck isInstalled, LogSink writeFGLog,
                os::Clock& clock);
-    // Numbers and marks on paper that never reached the database are named
-    // in the text log.
+    // Numbers, marks and tickets on paper that never reached the database
+    // are named in the text log and saved for the next start.
     ~Dispatcher();
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
@@ -59,31 +61,28 @@ public:
     // written again before the next group prints.
     MarkWriter& marks() { return marks_; }
 
+    // Where a stop saves the rounds on paper that are not in the database
+    // yet, and the database they belong to (its connection text, passwords
+    // masked). Without it nothing is saved.
+    void setRecordFile(QString path, QString database);
+    // Takes up what the last stop saved for this database, before the first
+    // poll: numbers and marks are written into the rows that still lack
+    // them, the rounds on paper continue when their turn comes, and what
+    // cannot be written yet waits as during an outage. A file that cannot be
+    // read or names another database is set aside, unused.
+    void restoreRecords();
+
 private:
     struct Route {
         QString printer;
         QString printList;
         QString printItem;
     };
-    // What a lost database interrupted of a round, kept while the program
-    // runs so that the round continues after the reconnect: its ticket on
-    // paper is not printed again, only what it still owes.
-    struct RoundPaper {
-        QueueGroup round;
-        bool ticketOnPaper = false;
-        qint64 ticketNo = 0;
-        render::RowsRead ticketRows;  // the rows a label port's ticket read
-        // A port with a second copy: the first one (with its strips) is done,
-        // with this mark and these rows; the second copy is owed.
-        bool firstDone = false;
-        QString mark;
-        render::RowsRead rows;
-        bool bellDone = false;  // a label port's bell
-        // A broadcast: the printers whose ticket is out, under `mark`.
-        std::set<QString> targetsDone;
-    };
 
     void dispatch(int row);
+    // An earlier group of the same round read and marked every row of it:
+    // its mark, for this group's queue row.
+    std::optional<QString> markedByEarlierGroup(const QueueGroup& g);
     void broadcast(int row, const QueueGroup& g);
     void ticketPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind);
     void variantPort(int row, const QueueGroup& g, const KitchenPort& p, PortKind kind);
@@ -104,6 +103,14 @@ private:
     // the ticket the call put on paper) for the reconnect; a round cut by a
     // late stop prints at the next start.
     bool waitsAfter(const QueueGroup& g, RoundPaper paper);
+    // The database is away or the print server does not answer: rounds
+    // wait instead of failing.
+    bool outage() const;
+    // A print server that stopped answering is told once, and once when it
+    // answers again; false while it still does not answer.
+    bool printServerAnswers();
+    void notePrintServerLost();
+    void saveRecords();
     RoundPaper takePaper(const QueueGroup& g);
     void keepPaper(const QueueGroup& g, RoundPaper paper);
 
@@ -123,8 +130,14 @@ private:
     // Ports missing from the port table, or of a type nothing prints, that
     // the text log has named in this run.
     std::set<QString> notedPorts_;
-    // Rounds a lost database interrupted, by their keys.
+    // Rounds an outage interrupted, by their keys.
     std::map<QString, RoundPaper> papers_;
+    // Broadcasts whose every target failed and whose failure the text log
+    // has told: tried again quietly until they print.
+    std::set<QString> quietBroadcasts_;
+    bool printServerLostNoted_ = false;
+    QString recordPath_;
+    QString recordDatabase_;
 };
 
 }  // namespace kp::service

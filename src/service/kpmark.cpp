@@ -3,6 +3,7 @@
 #include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
 #include "platform/db/connection.h"
+#include "render/ticket/stripqueries.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -22,8 +23,10 @@ QString placeholders(size_t n) {
 
 }  // namespace
 
-qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows) {
-    const QString base = QStringLiteral("UPDATE ORDERI SET KPMark = ? WHERE") + roundKeyTerms();
+qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows,
+                   bool onlyUnmarked) {
+    QString base = QStringLiteral("UPDATE ORDERI SET KPMark = ? WHERE") + roundKeyTerms();
+    if (onlyUnmarked) base += QStringLiteral(" AND (KPMark Is Null OR KPMark = '')");
     const QVariantList keys{SQLParam(mark), SQLParam(round.OrderPID), SQLParam(round.OrderTime),
                             SQLParam(round.KPort)};
     if (!rows.queried) return cn.execute(base, keys);
@@ -65,23 +68,37 @@ std::optional<qint64> MarkWriter::write(const QueueGroup& round, const QString& 
         return writeKPMark(cn_, round, mark, rows);
     } catch (...) {
         WriteErrLog(proc);
-        unwritten_.push_back({round, mark, rows});
+        unwritten_.push_back({round, mark, rows, false});
         return std::nullopt;
     }
 }
 
 void MarkWriter::keepNumbers(const QueueGroup& round, std::vector<render::UnstoredNumber> numbers) {
-    if (!numbers.empty()) numbers_.push_back({round, std::move(numbers)});
+    if (!numbers.empty()) numbers_.push_back({round, std::move(numbers), false});
+}
+
+void MarkWriter::restore(std::vector<PendingMark> marks, std::vector<PendingNumbers> numbers) {
+    for (PendingMark& m : marks) {
+        m.restored = true;
+        unwritten_.push_back(std::move(m));
+    }
+    for (PendingNumbers& n : numbers) {
+        n.restored = true;
+        if (!n.numbers.empty()) numbers_.push_back(std::move(n));
+    }
 }
 
 // The numbers go first: a round that prints again after the reconnect must
 // find its strips and labels stored.
 bool MarkWriter::retryNumbers(const QString& proc) {
     while (!numbers_.empty()) {
-        std::vector<render::UnstoredNumber>& numbers = numbers_.front().numbers;
+        PendingNumbers& round = numbers_.front();
+        const render::RoundKeys keys{round.round.OrderPID, round.round.OrderTime, round.round.KPort};
+        std::vector<render::UnstoredNumber>& numbers = round.numbers;
         while (!numbers.empty()) {
             try {
-                cn_.execute(numbers.front().update.sql, numbers.front().update.params);
+                if (const auto q = render::numberUpdate(keys, numbers.front(), round.restored))
+                    cn_.execute(q->sql, q->params);
             } catch (...) {
                 WriteErrLog(proc);
                 return false;
@@ -96,21 +113,21 @@ bool MarkWriter::retryNumbers(const QString& proc) {
 QString MarkWriter::unwrittenText() const {
     QStringList parts;
     const auto roundName = [](const QueueGroup& g) { return g.KPort + g.OrderPID + u'-' + g.OrderTime; };
-    for (const UnstoredNumbers& u : numbers_) {
+    for (const PendingNumbers& u : numbers_) {
         QStringList numbers;
         for (const render::UnstoredNumber& n : u.numbers) numbers << n.number;
         parts << roundName(u.round) + QStringLiteral(" 菜條/標籤號:") + numbers.join(u',');
     }
-    for (const Unwritten& u : unwritten_) parts << roundName(u.round) + QStringLiteral(" 送廚單號:") + u.mark;
+    for (const PendingMark& u : unwritten_) parts << roundName(u.round) + QStringLiteral(" 送廚單號:") + u.mark;
     return parts.join(QStringLiteral("; "));
 }
 
 bool MarkWriter::retry(const QString& proc) {
     if (!retryNumbers(proc)) return false;
     while (!unwritten_.empty()) {
-        const Unwritten& u = unwritten_.front();
+        const PendingMark& u = unwritten_.front();
         try {
-            writeKPMark(cn_, u.round, u.mark, u.rows);
+            writeKPMark(cn_, u.round, u.mark, u.rows, u.restored);
         } catch (...) {
             WriteErrLog(proc);
             return false;

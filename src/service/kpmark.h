@@ -24,7 +24,10 @@ namespace kp::service {
 // unmarked and is queued by a later poll. A print that never queried marks
 // the whole round. Returns the number of rows changed; throws on a database
 // error.
-qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows);
+// With `onlyUnmarked` (a mark written by the next start from what a stop
+// saved) only rows whose KPMark is still empty take it.
+qint64 writeKPMark(db::Connection& cn, const QueueGroup& round, const QString& mark, const render::RowsRead& rows,
+                   bool onlyUnmarked = false);
 
 // The marks of a label port's round, shared by the dispatcher and the
 // reprint. The ticket (when the port prints one) comes first:
@@ -51,6 +54,20 @@ QString labelGroupMark(const QString& passed, bool labelsPrinted, qint64 runNo);
 // did not take are kept the same way, and written before the marks.
 class MarkWriter {
 public:
+    // A round's mark not yet written.
+    struct PendingMark {
+        QueueGroup round;
+        QString mark;
+        render::RowsRead rows;
+        bool restored = false;  // saved by a stop: only still-empty rows take it
+    };
+    // A round's strip or label numbers on paper, not yet stored.
+    struct PendingNumbers {
+        QueueGroup round;
+        std::vector<render::UnstoredNumber> numbers;
+        bool restored = false;  // saved by a stop: only still-empty rows take them
+    };
+
     explicit MarkWriter(db::Connection& cn) : cn_(cn) {}
 
     // The rows changed; nullopt when the statement failed: the error is
@@ -67,20 +84,17 @@ public:
     // What is still unwritten, named for the text log; "" when nothing is.
     QString unwrittenText() const;
 
+    // What a stop saves, and what the next start hands back (written as
+    // `retry` writes, into still-empty rows only).
+    const std::vector<PendingMark>& pendingMarks() const { return unwritten_; }
+    const std::vector<PendingNumbers>& pendingNumbers() const { return numbers_; }
+    void restore(std::vector<PendingMark> marks, std::vector<PendingNumbers> numbers);
+
 private:
-    struct Unwritten {
-        QueueGroup round;
-        QString mark;
-        render::RowsRead rows;
-    };
-    struct UnstoredNumbers {
-        QueueGroup round;
-        std::vector<render::UnstoredNumber> numbers;
-    };
     bool retryNumbers(const QString& proc);
     db::Connection& cn_;
-    std::vector<UnstoredNumbers> numbers_;
-    std::vector<Unwritten> unwritten_;
+    std::vector<PendingNumbers> numbers_;
+    std::vector<PendingMark> unwritten_;
 };
 
 }  // namespace kp::service

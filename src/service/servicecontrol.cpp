@@ -18,6 +18,10 @@
 #include "service/mainwindow.h"
 #include "service/logrotation.h"
 #include "service/printerproblems.h"
+#include "service/roundrecords.h"
+#include "platform/text/mask.h"
+
+#include <QFileInfo>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -79,6 +83,7 @@ Dispatcher& ServiceControl::dispatcher() {
         dispatcher_ = std::make_unique<Dispatcher>(
             connection(), r, [this](const QString& printer) { return tmSlip().IsPrinterInstalled(printer); },
             [this](const QString& type, const QString& message) { w_.WriteFGLog(type, message); }, clk());
+        dispatcher_->setRecordFile(roundRecordsPath(os::programFolder()), databaseIdentity());
     }
     return *dispatcher_;
 }
@@ -93,7 +98,22 @@ void ServiceControl::resumeTicks() {
     if (running() && !w_.busy.held()) w_.Timer1->setEnabled(true);
 }
 
+// The database a saved round record belongs to: the settings' connection
+// text, its passwords masked.
+QString ServiceControl::databaseIdentity() {
+    return text::maskPasswords(gConnStr.isEmpty() ? connection().connectionString() : gConnStr);
+}
+
 void ServiceControl::firstPoll() {
+    // What the last stop kept of rounds on paper is written before the poll
+    // reads which rows are still unmarked.
+    if (QFileInfo::exists(roundRecordsPath(os::programFolder()))) {
+        try {
+            dispatcher().restoreRecords();
+        } catch (...) {
+            WriteErrLog(QStringLiteral("firstPoll"));
+        }
+    }
     w_.fg1->setRedraw(false);
     poll().AddFG1(queue_);
     w_.fg1->setRedraw(true);

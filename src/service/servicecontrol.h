@@ -76,6 +76,7 @@ private:
     db::Connection& connection();
     render::KPortRenderer& tmSlip();
     Dispatcher& dispatcher();
+    QString databaseIdentity();
     bool param(const QString& id, QString& value);
     bool databaseReachable(bool tryNow);
     bool startWork();

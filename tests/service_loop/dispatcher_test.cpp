@@ -317,10 +317,12 @@ TEST(Dispatcher, AStopLetsTheRoundFinishAndAnOverdueOneLeavesItForTheNextStart) 
 TEST(Dispatcher, NumbersStillUnwrittenHoldThePrintingAndAreNamedAtTheEnd) {
     DispatchFixture f;
     f.ports = {port("K1", "EPSONTM", "P1")};
-    f.group(QStringLiteral("K1"));
+    const qint64 rno = f.group(QStringLiteral("K1"));
+    // The database refuses this number.
+    f.world.exec(QStringLiteral("CREATE TRIGGER refuse_0042 BEFORE UPDATE OF KSMark ON ORDERI"
+                                " WHEN NEW.KSMark = '0042' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QueueGroup round{QStringLiteral("12:00:00"), QStringLiteral("A1"), QStringLiteral("K1"), QString()};
-    f.dispatcher().marks().keepNumbers(
-        round, {{QStringLiteral("0042"), {QStringLiteral("UPDATE NoSuchTable SET KSMark = ?"), {QStringLiteral("0042")}}}});
+    f.dispatcher().marks().keepNumbers(round, {{QStringLiteral("0042"), {rno}, {}}});
     f.scan();
     EXPECT_TRUE(f.tm.calls.empty());
     f.d.reset();

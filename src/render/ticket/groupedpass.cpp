@@ -77,11 +77,11 @@ void StripDriving::groupStrip(db::Recordset& groups, const GroupedPlan& plan) {
     if (!number) return;
     // The group as read, marked among its own rows once its strip is on
     // paper.
-    std::optional<BoundQuery> mark;
-    if (!number->mark.isEmpty()) mark = groupMarkUpdate(keys_, plan.grouped, groups, number->mark);
+    std::optional<UnstoredNumber> mark;
+    if (!number->mark.isEmpty()) mark = groupNumber(plan.grouped, groups, number->mark);
     // The group's row alone: no row after it in the query is folded in.
     db::Recordset row = groups.rowsFromCurrent(1);
-    if (strip(redStrip(r, job_.takeOut, true, ds_), row, number->printed, 0) && mark) storeNumber(number->mark, *mark);
+    if (strip(redStrip(r, job_.takeOut, true, ds_), row, number->printed, 0) && mark) storeNumber(*mark);
 }
 
 void StripDriving::aloneStrip(db::Recordset& list, const AloneRows& rows) {

@@ -117,9 +117,11 @@ bool StripDriving::cut() {
 
 bool StripDriving::onPaper(const DrivenRow& r) const { return continuing_ && !r.KSMark.isEmpty(); }
 
-void StripDriving::storeNumber(const QString& number, const BoundQuery& update) {
-    const bool stored = printStep(kProc, [&] { requireCN().execute(update.sql, update.params); });
-    if (!stored && connectionLost()) w_.keepUnstored({number, update});
+void StripDriving::storeNumber(const UnstoredNumber& n) {
+    const std::optional<BoundQuery> update = numberUpdate(keys_, n);
+    if (!update) return;
+    const bool stored = printStep(kProc, [&] { requireCN().execute(update->sql, update->params); });
+    if (!stored && connectionLost()) w_.keepUnstored(n);
 }
 
 bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int split) {
@@ -146,8 +148,7 @@ void StripDriving::markPrinted(const QString& mark, const QString& itemRNo, cons
         WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
                                       QStringLiteral("Item row with RNo \"%1\" printed without a mark").arg(itemRNo)});
     rnos.insert(rnos.end(), addOns.begin(), addOns.end());
-    const std::optional<BoundQuery> q = ksMarkUpdate(mark, rnos);
-    if (q) storeNumber(mark, *q);
+    storeNumber({mark, std::move(rnos), {}});
 }
 
 void StripDriving::moveTo(db::Recordset& rs, int at) {

@@ -10,6 +10,7 @@
 // printed.
 
 #include "platform/db/recordset.h"
+#include "render/roundresume.h"
 #include "render/ticket/groupedplan.h"
 #include "render/ticket/orderticket.h"
 #include "render/ticket/rowquery.h"
@@ -78,7 +79,7 @@ private:
     bool onPaper(const DrivenRow& r) const;
     // Stores a strip's number; one the database did not take because it went
     // away is kept for after the reconnect.
-    void storeNumber(const QString& number, const BoundQuery& update);
+    void storeNumber(const UnstoredNumber& n);
     // One strip; the job's folded rows are those of this strip afterwards.
     bool strip(bool red, db::Recordset& rs, const QString& sno, int split);
     Printed printedBy(bool accepted) const;

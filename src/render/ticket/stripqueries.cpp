@@ -3,6 +3,8 @@
 #include "foundation/sqlbind.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace kp::render {
 namespace {
@@ -72,28 +74,39 @@ BoundQuery listOrderQuery(const RoundKeys& keys, const RowsRead& rows) {
     return q;
 }
 
-BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& grouped, const db::Recordset& group,
-                           const QString& mark) {
-    BoundQuery q{QStringLiteral("UPDATE ORDERI SET KSMark = ?") + roundOf(QString()), {SQLParam(mark)}};
-    q.params << bound(keys);
+UnstoredNumber groupNumber(const RowsRead& grouped, const db::Recordset& group, const QString& mark) {
+    UnstoredNumber n{mark, grouped.rnos, {}};
     for (const char* column : kMarkColumns) {
         const db::Field f = group.field(QLatin1String(column));
-        // The column names are fixed; only the values are data.
-        if (f.isNull()) {
-            q.sql += QStringLiteral(" AND %1 Is Null").arg(QLatin1String(column));
-        } else {
-            q.sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
-            q.params << f.value();
-        }
+        n.group.push_back({QLatin1String(column), f.isNull() ? QVariant() : f.value()});
     }
-    restrictToRows(grouped, QString(), q.sql, q.params);
-    return q;
+    return n;
 }
 
-std::optional<BoundQuery> ksMarkUpdate(const QString& mark, const std::vector<qint64>& rnos) {
-    if (rnos.empty()) return std::nullopt;
-    BoundQuery q{QStringLiteral("UPDATE ORDERI SET KSMark = ? WHERE 1 = 1"), {SQLParam(mark)}};
-    restrictToRows(RowsRead::of(rnos), QString(), q.sql, q.params);
+std::optional<BoundQuery> numberUpdate(const RoundKeys& keys, const UnstoredNumber& n, bool onlyEmpty) {
+    if (n.group.empty() && n.rnos.empty()) return std::nullopt;
+    BoundQuery q{QStringLiteral("UPDATE ORDERI SET KSMark = ?"), {SQLParam(n.number)}};
+    if (n.group.empty() && !onlyEmpty) {
+        q.sql += QStringLiteral(" WHERE 1 = 1");
+    } else {
+        q.sql += roundOf(QString());
+        q.params << bound(keys);
+    }
+    for (const UnstoredNumber::Column& c : n.group) {
+        // Only the fixed grouping columns name a column: a name read back
+        // from elsewhere never reaches the statement.
+        const auto known = std::find_if(std::begin(kMarkColumns), std::end(kMarkColumns),
+                                        [&](const char* column) { return c.name == QLatin1String(column); });
+        if (known == std::end(kMarkColumns)) return std::nullopt;
+        if (c.value.isNull()) {
+            q.sql += QStringLiteral(" AND %1 Is Null").arg(QLatin1String(*known));
+        } else {
+            q.sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(*known));
+            q.params << c.value;
+        }
+    }
+    if (onlyEmpty) q.sql += QStringLiteral(" AND (KSMark Is Null OR KSMark = '')");
+    restrictToRows(RowsRead::of(n.rnos), QString(), q.sql, q.params);
     return q;
 }
 

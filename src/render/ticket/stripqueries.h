@@ -5,6 +5,7 @@
 // the rows the caller marks as printed.
 
 #include "platform/db/recordset.h"
+#include "render/roundresume.h"
 #include "render/rowsread.h"
 #include "render/ticket/rowquery.h"
 
@@ -24,14 +25,16 @@ BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& grouped, con
 // The round's rows in ListNo order, every column.
 BoundQuery listOrderQuery(const RoundKeys& keys, const RowsRead& rows);
 
-// Marks the rows of the group the grouped row `group` (of groupedStripQuery)
-// stands for with `mark`: every grouping column compared as the group gave
-// it, NULL matching NULL, among the rows `grouped` only.
-BoundQuery groupMarkUpdate(const RoundKeys& keys, const RowsRead& grouped, const db::Recordset& group,
-                           const QString& mark);
+// The number `mark` of the grouped row `group` (of groupedStripQuery), to be
+// stored among the rows `grouped` into every row of its group: every
+// grouping column compared as the group gave it, NULL matching NULL.
+UnstoredNumber groupNumber(const RowsRead& grouped, const db::Recordset& group, const QString& mark);
 
-// Stores `mark` in KSMark of the rows `rnos` (printed strips or labels and
-// the add-on rows they carry); nullopt when there are none.
-std::optional<BoundQuery> ksMarkUpdate(const QString& mark, const std::vector<qint64>& rnos);
+// Stores a strip or label number (printed strips or labels and the add-on
+// rows they carry, or a grouped strip's group) into KSMark; nullopt when it
+// names no row. With `onlyEmpty` (a number written again by the next start)
+// only rows still open in the round `keys`, whose KSMark is still empty,
+// take it.
+std::optional<BoundQuery> numberUpdate(const RoundKeys& keys, const UnstoredNumber& n, bool onlyEmpty = false);
 
 }  // namespace kp::render

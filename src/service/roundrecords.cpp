@@ -1,0 +1,264 @@
+#include "service/roundrecords.h"
+
+#include "platform/core/error.h"
+#include "platform/os/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace kp::service {
+namespace {
+
+constexpr int kVersion = 1;
+
+// Reading fails as a whole: a field that is missing or of another type
+// throws, and the file is not used in part.
+struct Malformed {
+    QString what;
+};
+
+QJsonObject object(const QJsonValue& v, const char* what) {
+    if (!v.isObject()) throw Malformed{QLatin1String(what)};
+    return v.toObject();
+}
+
+QJsonArray array(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isArray()) throw Malformed{QLatin1String(key)};
+    return v.toArray();
+}
+
+QString text(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isString()) throw Malformed{QLatin1String(key)};
+    return v.toString();
+}
+
+bool flag(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isBool()) throw Malformed{QLatin1String(key)};
+    return v.toBool();
+}
+
+// Whole numbers are written as text: a JSON number loses digits past 2^53.
+qint64 whole(const QJsonValue& v, const char* what) {
+    bool ok = false;
+    const qint64 n = v.isString() ? v.toString().toLongLong(&ok) : 0;
+    if (!ok) throw Malformed{QLatin1String(what)};
+    return n;
+}
+
+QJsonValue wholeText(qint64 n) { return QString::number(n); }
+
+QJsonObject roundOf(const QueueGroup& g) {
+    return {{QStringLiteral("OrderPID"), g.OrderPID},
+            {QStringLiteral("OrderTime"), g.OrderTime},
+            {QStringLiteral("KPort"), g.KPort}};
+}
+
+QueueGroup readRound(const QJsonObject& o) {
+    const QJsonObject r = object(o.value(QStringLiteral("round")), "round");
+    return {text(r, "OrderTime"), text(r, "OrderPID"), text(r, "KPort"), QString()};
+}
+
+QJsonArray wholes(const std::vector<qint64>& v) {
+    QJsonArray a;
+    for (const qint64 n : v) a.append(wholeText(n));
+    return a;
+}
+
+std::vector<qint64> readWholes(const QJsonArray& a, const char* what) {
+    std::vector<qint64> v;
+    for (const QJsonValue& n : a) v.push_back(whole(n, what));
+    return v;
+}
+
+QJsonObject rowsOf(const render::RowsRead& rows) {
+    return {{QStringLiteral("queried"), rows.queried}, {QStringLiteral("rnos"), wholes(rows.rnos)}};
+}
+
+render::RowsRead readRows(const QJsonValue& v, const char* what) {
+    const QJsonObject o = object(v, what);
+    render::RowsRead rows = render::RowsRead::of(readWholes(array(o, "rnos"), what));
+    rows.queried = flag(o, "queried");
+    return rows;
+}
+
+// A grouping column's value keeps its kind, so it compares in the database
+// as it was read.
+QJsonObject columnOf(const render::UnstoredNumber::Column& c) {
+    QJsonObject o{{QStringLiteral("name"), c.name}};
+    if (c.value.isNull()) {
+        o.insert(QStringLiteral("kind"), QStringLiteral("null"));
+        return o;
+    }
+    switch (c.value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        o.insert(QStringLiteral("kind"), QStringLiteral("integer"));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        o.insert(QStringLiteral("kind"), QStringLiteral("real"));
+        break;
+    default:
+        o.insert(QStringLiteral("kind"), QStringLiteral("text"));
+    }
+    o.insert(QStringLiteral("value"), c.value.toString());
+    return o;
+}
+
+render::UnstoredNumber::Column readColumn(const QJsonValue& v) {
+    const QJsonObject o = object(v, "group");
+    const QString kind = text(o, "kind");
+    render::UnstoredNumber::Column c{text(o, "name"), QVariant()};
+    if (kind == QStringLiteral("null")) return c;
+    const QString value = text(o, "value");
+    bool ok = true;
+    if (kind == QStringLiteral("integer")) c.value = value.toLongLong(&ok);
+    else if (kind == QStringLiteral("real")) c.value = value.toDouble(&ok);
+    else if (kind == QStringLiteral("text")) c.value = value;
+    else ok = false;
+    if (!ok) throw Malformed{QStringLiteral("group")};
+    return c;
+}
+
+QJsonObject numberOf(const render::UnstoredNumber& n) {
+    QJsonArray group;
+    for (const auto& c : n.group) group.append(columnOf(c));
+    return {{QStringLiteral("number"), n.number}, {QStringLiteral("rnos"), wholes(n.rnos)},
+            {QStringLiteral("group"), group}};
+}
+
+render::UnstoredNumber readNumber(const QJsonValue& v) {
+    const QJsonObject o = object(v, "numbers");
+    render::UnstoredNumber n{text(o, "number"), readWholes(array(o, "rnos"), "rnos"), {}};
+    for (const QJsonValue& c : array(o, "group")) n.group.push_back(readColumn(c));
+    return n;
+}
+
+QJsonObject paperOf(const RoundPaper& p) {
+    QJsonArray targets;
+    for (const QString& t : p.targetsDone) targets.append(t);
+    return {{QStringLiteral("round"), roundOf(p.round)},
+            {QStringLiteral("ticketOnPaper"), p.ticketOnPaper},
+            {QStringLiteral("ticketNo"), wholeText(p.ticketNo)},
+            {QStringLiteral("ticketRows"), rowsOf(p.ticketRows)},
+            {QStringLiteral("firstDone"), p.firstDone},
+            {QStringLiteral("mark"), p.mark},
+            {QStringLiteral("rows"), rowsOf(p.rows)},
+            {QStringLiteral("bellDone"), p.bellDone},
+            {QStringLiteral("targetsDone"), targets}};
+}
+
+RoundPaper readPaper(const QJsonValue& v) {
+    const QJsonObject o = object(v, "rounds");
+    RoundPaper p;
+    p.round = readRound(o);
+    p.ticketOnPaper = flag(o, "ticketOnPaper");
+    p.ticketNo = whole(o.value(QStringLiteral("ticketNo")), "ticketNo");
+    p.ticketRows = readRows(o.value(QStringLiteral("ticketRows")), "ticketRows");
+    p.firstDone = flag(o, "firstDone");
+    p.mark = text(o, "mark");
+    p.rows = readRows(o.value(QStringLiteral("rows")), "rows");
+    p.bellDone = flag(o, "bellDone");
+    for (const QJsonValue& t : array(o, "targetsDone")) {
+        if (!t.isString()) throw Malformed{QStringLiteral("targetsDone")};
+        p.targetsDone.insert(t.toString());
+    }
+    return p;
+}
+
+QByteArray encode(const QString& database, const RoundRecords& records) {
+    QJsonArray marks, numbers, rounds;
+    for (const auto& m : records.marks)
+        marks.append(QJsonObject{{QStringLiteral("round"), roundOf(m.round)},
+                                 {QStringLiteral("mark"), m.mark},
+                                 {QStringLiteral("rows"), rowsOf(m.rows)}});
+    for (const auto& n : records.numbers) {
+        QJsonArray list;
+        for (const auto& number : n.numbers) list.append(numberOf(number));
+        numbers.append(QJsonObject{{QStringLiteral("round"), roundOf(n.round)}, {QStringLiteral("numbers"), list}});
+    }
+    for (const RoundPaper& p : records.rounds) rounds.append(paperOf(p));
+    const QJsonObject root{{QStringLiteral("version"), kVersion},
+                           {QStringLiteral("database"), database},
+                           {QStringLiteral("marks"), marks},
+                           {QStringLiteral("numbers"), numbers},
+                           {QStringLiteral("rounds"), rounds}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+RoundRecords decode(const QJsonObject& root) {
+    RoundRecords records;
+    for (const QJsonValue& v : array(root, "marks")) {
+        const QJsonObject o = object(v, "marks");
+        records.marks.push_back({readRound(o), text(o, "mark"), readRows(o.value(QStringLiteral("rows")), "rows"), true});
+    }
+    for (const QJsonValue& v : array(root, "numbers")) {
+        const QJsonObject o = object(v, "numbers");
+        MarkWriter::PendingNumbers n{readRound(o), {}, true};
+        for (const QJsonValue& number : array(o, "numbers")) n.numbers.push_back(readNumber(number));
+        records.numbers.push_back(std::move(n));
+    }
+    for (const QJsonValue& v : array(root, "rounds")) records.rounds.push_back(readPaper(v));
+    return records;
+}
+
+}  // namespace
+
+QString roundRecordsPath(const QString& programFolder) {
+    return os::joinPath(os::joinPath(programFolder, QStringLiteral("LOG")), QStringLiteral("ONPAPER.json"));
+}
+
+void saveRoundRecords(const QString& path, const QString& database, const RoundRecords& records) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Written whole or not at all: a half-written file would be set aside
+    // and its rounds printed again.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encode(database, records)) < 0 || !file.commit())
+        throw Error(err::PathFileAccess, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+}
+
+std::optional<RoundRecords> loadRoundRecords(const QString& path, const QString& database, QString& why) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return std::nullopt;
+    }
+    QJsonParseError parse{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (!doc.isObject()) {
+        why = parse.error != QJsonParseError::NoError ? parse.errorString() : QStringLiteral("not an object");
+        return std::nullopt;
+    }
+    const QJsonObject root = doc.object();
+    if (root.value(QStringLiteral("version")).toInt() != kVersion) {
+        why = QStringLiteral("unknown version");
+        return std::nullopt;
+    }
+    if (root.value(QStringLiteral("database")).toString() != database) {
+        why = QStringLiteral("another database: ") + root.value(QStringLiteral("database")).toString();
+        return std::nullopt;
+    }
+    try {
+        return decode(root);
+    } catch (const Malformed& m) {
+        why = QStringLiteral("damaged field: ") + m.what;
+        return std::nullopt;
+    }
+}
+
+QString setAsideRoundRecords(const QString& path, const QDateTime& now) {
+    const QString aside = path + u'.' + now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bad");
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+}  // namespace kp::service
