@@ -232,6 +232,61 @@ TEST_P(ContinuationTest, ARoundCutByALateStopContinuesAtTheNextStart) {
     EXPECT_EQ(t.world.markOf(soup), QStringLiteral("0002"));
 }
 
+// A stop that comes during the first of two per-unit rows: its grace counts
+// from the first paper after the signal, not from the end of that row. Once
+// it is over, the row still prints all its units, and the round is cut
+// before the second row starts.
+TEST_P(ContinuationTest, TheStopGraceCountsFromTheFirstPaperAfterTheSignal) {
+    LoopWindow t(GetParam());
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.header(kPid);
+    const qint64 noodles = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("牛肉麵"));
+    const qint64 rice = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("燴飯"));
+    t.world.exec(QStringLiteral("UPDATE ORDERI SET ItemType = 'PS', Qty = 3 WHERE RNo IN (?, ?)"), {noodles, rice});
+    PrintingHook hook(*t.printers);
+    hook.onlyWith = QStringLiteral("菜條號");
+    // The signal comes while the first unit prints; the grace is over while
+    // the second one does.
+    hook.whilePrinting = [&] {
+        std::raise(SIGTERM);
+        hook.whilePrinting = [&t] { t.world.env.clock.setNow(t.world.env.clock.now().addMSecs(os::kStopGraceMs)); };
+    };
+    runUntilStopped(t);
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    const QStringList strips = jobsOn(t, QStringLiteral("K1"), QStringLiteral("*菜條號*"));
+    EXPECT_EQ(strips.size(), 3) << strips.join(u' ').toStdString();
+    EXPECT_EQ(column(t, "KSMark", noodles) + u'|' + column(t, "KSMark", rice), QStringLiteral("0001|"));
+    EXPECT_EQ(t.world.markOf(noodles), QStringLiteral("<NULL>"));
+    const QString log = t.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("程式結束逾時, 中斷未印完的送廚單, 下次啟動續印:")), 1) << qPrintable(log);
+}
+
+// The label printer's bell is paper of its own, outside the print control:
+// a stop that comes while a label port's ticket prints counts its grace from
+// the bell too, so labels still to start once it is over are cut.
+TEST_P(ContinuationTest, TheStopGraceCountsFromTheLabelPrintersBell) {
+    LoopWindow t(GetParam());
+    const RoundPort r = roundPort(t, "WINP35", "N");
+    const qint64 rice = t.world.item(kPid, kTime, r.port);
+    PrintingHook hook(*t.printers);
+    hook.withRaw = true;
+    hook.onlyWith = QStringLiteral("桌次_A1");  // the ticket
+    hook.whilePrinting = [&] {
+        std::raise(SIGTERM);
+        hook.onlyWith = QStringLiteral("BEEP");
+        hook.whilePrinting = [&t] { t.world.env.clock.setNow(t.world.env.clock.now().addMSecs(os::kStopGraceMs)); };
+    };
+    runUntilStopped(t);
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    EXPECT_EQ(jobsOn(t, r.ticketPrinter).size(), 1);
+    EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*BEEP*")).size(), 1);
+    EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 0);
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("<NULL>"));
+    const QString log = t.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("程式結束逾時, 中斷未印完的送廚單, 下次啟動續印:")), 1) << qPrintable(log);
+}
+
 // A round that a mark marks and that grows prints its earlier strips and
 // labels again as "補", each with its reprint record, and the new row new.
 TEST_P(ContinuationTest, AMarkedRoundThatGrowsReprintsItsEarlierStripsAndLabels) {
