@@ -10,7 +10,9 @@
 #include "platform/db/support/outage.h"
 #include "platform/core/notifier.h"
 #include "platform/os/stopsignals.h"
+#include "platform/printdoc/recording.h"
 #include "platform/ui/flexgrid.h"
+#include "render/ticketrenderer.h"
 
 #include <QDir>
 #include <csignal>
@@ -441,6 +443,70 @@ TEST(Continuation, ANumberDrawThatLosesTheConnectionPrintsNothingUntilTheReconne
             << mark.toStdString();
         EXPECT_NE(column(t, "KSMark", rice), QStringLiteral("0000"));
         EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("編號程序錯誤"))) << qPrintable(t.world.textLog());
+    }
+}
+
+// A read a ticket or its labels make before their paper, whose failure on a
+// live connection keeps a default: when it fails because the connection
+// went away, nothing is printed under that default; the round waits and,
+// after the reconnect, prints once with what the read gives. The round was
+// printed and got an add-on since, so no number is drawn after the read
+// that would stop the job anyway.
+TEST(Continuation, AReadBeforePaperThatLosesTheConnectionPrintsNothingUntilTheReconnect) {
+    KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
+    const char* const department = "upper(CodeType) = 'KPTYPE' AND Code = 'HOT'";
+    const struct {
+        const char* name;
+        const char* type;
+        const char* port;  // and its printer
+        const char* printList;
+        const char* printOrderAddNo;
+        const char* table;  // the read that loses the connection: its table
+        const char* row;    // and a row only it reaches
+        const char* paper;  // the pattern of the paper's job
+        const char* holds;  // in the job's name or content
+    } cases[] = {
+        {"ticket's department", "EPSONTM", "K1", "Y", "N", "xxCODE", department, "*部門_*", "部門_熱炒"},
+        {"ESC/POS ticket's department", "PRINTESC", "K1", "Y", "N", "xxCODE", department, "*部門_*", "部門_熱炒"},
+        {"labels' department", "WINP35", "L1", "N", "N", "xxCODE", department, "*標籤*", ".熱炒標籤"},
+        {"ticket's 加點 number", "EPSONTM", "K1", "Y", "Y", "ORDERI", "OrderTime = '11:00:00'", "*部門_*",
+         "加點: A1 +1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopWindow t(DbKind::PostgreSQL);
+        const QString port = QString::fromUtf8(c.port);
+        if (port == QStringLiteral("L1")) labelPrinter(t);
+        t.world.kitchenPort(port, QLatin1String(c.type), port, QLatin1String(c.printList), QStringLiteral("N"));
+        t.world.param(QStringLiteral("PrintOrderAddNo"), QLatin1String(c.printOrderAddNo));
+        t.world.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp) VALUES ('KPTYPE', 'HOT', '熱炒')"));
+        t.world.header(kPid);
+        t.world.item(kPid, QStringLiteral("11:00:00"), port, QStringLiteral("湯"), QStringLiteral("0007"));
+        MainWindow& w = t.open(true);
+        w.settings.KPCycleTime = 1;
+        w.ticketRenderer().vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::RecordingBackend>());
+        t.start();
+        // Once the service runs (its start reads the departments and the
+        // open rows), the round's add-on comes and the read is set to fail.
+        const qint64 rice = t.world.item(kPid, kTime, port, QStringLiteral("炒飯"), QStringLiteral("0001"));
+        t.world.exec(QStringLiteral("UPDATE ORDERI SET KSMark = '0001' WHERE RNo = ?"), {rice});
+        const qint64 egg = t.world.item(kPid, kTime, port, QStringLiteral("加蛋"));
+        t.world.exec(QStringLiteral("UPDATE ORDERI SET ItemType = 'A1' WHERE RNo = ?"), {egg});
+        for (const QString& sql : test::connectionLostAtFirstRead(QLatin1String(c.table), QString::fromUtf8(c.row)))
+            t.world.exec(sql);
+        t.runTicks(1);
+        ASSERT_TRUE(gCN->lost());
+        const QStringList whileLost = jobsOn(t, port, QString::fromUtf8(c.paper));
+        EXPECT_TRUE(whileLost.isEmpty()) << whileLost.join(u' ').toStdString();
+        t.runTicks(8);
+        ASSERT_FALSE(gCN->lost());
+
+        const QStringList jobs = jobsOn(t, port, QString::fromUtf8(c.paper));
+        ASSERT_EQ(jobs.size(), 1) << jobs.join(u' ').toStdString();
+        const QString job = t.printers->root() + u'/' + port + u'/' + jobs.first();
+        EXPECT_TRUE((jobs.first() + QString::fromUtf8(test::readBytes(job))).contains(QString::fromUtf8(c.holds)))
+            << jobs.first().toStdString();
+        EXPECT_EQ(t.world.markOf(egg), QStringLiteral("0001"));
     }
 }
 
