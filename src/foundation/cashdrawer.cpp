@@ -3,6 +3,7 @@
 #include "foundation/textlog.h"
 #include "platform/core/notifier.h"
 #include "platform/os/program.h"
+#include "platform/os/stopsignals.h"
 #include "platform/printdoc/escposcommands.h"
 #include "platform/spool/processspooler.h"
 #include "platform/spool/spooler.h"
@@ -21,6 +22,9 @@ void OPENCASHDRAWER_WINDRV(const QString& pvPrinter, spool::Spooler& spooler) {
             return;
         }
         try {
+            // The pulse is a job of its own, past the print control: it takes
+            // a stop request's time as every document does.
+            os::stopRequested();
             spooler.submitRaw(pvPrinter, QStringLiteral("BEEP"), printdoc::escpos::drawerPulse());
         } catch (...) {
             // The pulse's result is not the caller's business, but a pulse

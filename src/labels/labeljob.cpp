@@ -144,12 +144,16 @@ bool LabelJob::readRound() {
     if (!step([&] { w_.setKPortRNos(render::readRNos(items_)); })) return false;
     if (!step([&] { totalQty_ = labelTotal(items_); })) return false;
     if (items_.recordCount() == 0) return true;
+    bool named = true;
     step([&] {
         items_.moveFirst();
         const QString dept = items_.field(QStringLiteral("RefKPType")).text();
-        if (!getCodeDscp(QStringLiteral("KPTYPE"), dept, deptName_)) deptName_ = dept;
+        named = getCodeDscp(QStringLiteral("KPTYPE"), dept, deptName_);
+        if (!named) deptName_ = dept;
     });
-    return true;
+    // A name lost with the database is an outage, not a department without
+    // one: the job stops before its labels and the round waits.
+    return named || !connectionLost();
 }
 
 // The ticket's number when the caller printed one ("9999" after a failed

@@ -11,7 +11,9 @@
 #include "platform/db/support/outage.h"
 #include "platform/core/notifier.h"
 #include "platform/os/stopsignals.h"
+#include "platform/printdoc/recording.h"
 #include "platform/ui/flexgrid.h"
+#include "render/ticketrenderer.h"
 
 #include <QDir>
 #include <csignal>
@@ -162,6 +164,61 @@ TEST_P(ContinuationTest, ARoundCutByALateStopContinuesAtTheNextStart) {
     EXPECT_EQ(column(t, "KSMark", tea) + u'|' + column(t, "KSMark", soup), QStringLiteral("0002|0003"));
     EXPECT_EQ(t.world.markOf(noodles), QStringLiteral("0002"));
     EXPECT_EQ(t.world.markOf(soup), QStringLiteral("0002"));
+}
+
+// A stop that comes during the first of two per-unit rows: its grace counts
+// from the first paper after the signal, not from the end of that row. Once
+// it is over, the row still prints all its units, and the round is cut
+// before the second row starts.
+TEST_P(ContinuationTest, TheStopGraceCountsFromTheFirstPaperAfterTheSignal) {
+    LoopWindow t(GetParam());
+    t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"), QStringLiteral("Y"),
+                        QStringLiteral("Y"));
+    t.world.header(kPid);
+    const qint64 noodles = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("牛肉麵"));
+    const qint64 rice = t.world.item(kPid, kTime, QStringLiteral("K1"), QStringLiteral("燴飯"));
+    t.world.exec(QStringLiteral("UPDATE ORDERI SET ItemType = 'PS', Qty = 3 WHERE RNo IN (?, ?)"), {noodles, rice});
+    PrintingHook hook(*t.printers);
+    hook.onlyWith = QStringLiteral("菜條號");
+    // The signal comes while the first unit prints; the grace is over while
+    // the second one does.
+    hook.whilePrinting = [&] {
+        std::raise(SIGTERM);
+        hook.whilePrinting = [&t] { t.world.env.clock.setNow(t.world.env.clock.now().addMSecs(os::kStopGraceMs)); };
+    };
+    runUntilStopped(t);
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    const QStringList strips = jobsOn(t, QStringLiteral("K1"), QStringLiteral("*菜條號*"));
+    EXPECT_EQ(strips.size(), 3) << strips.join(u' ').toStdString();
+    EXPECT_EQ(column(t, "KSMark", noodles) + u'|' + column(t, "KSMark", rice), QStringLiteral("0001|"));
+    EXPECT_EQ(t.world.markOf(noodles), QStringLiteral("<NULL>"));
+    const QString log = t.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("程式結束逾時, 中斷未印完的送廚單, 下次啟動續印:")), 1) << qPrintable(log);
+}
+
+// The label printer's bell is paper of its own, outside the print control:
+// a stop that comes while a label port's ticket prints counts its grace from
+// the bell too, so labels still to start once it is over are cut.
+TEST_P(ContinuationTest, TheStopGraceCountsFromTheLabelPrintersBell) {
+    LoopWindow t(GetParam());
+    const RoundPort r = roundPort(t, "WINP35", "N");
+    const qint64 rice = t.world.item(kPid, kTime, r.port);
+    PrintingHook hook(*t.printers);
+    hook.withRaw = true;
+    hook.onlyWith = QStringLiteral("桌次_A1");  // the ticket
+    hook.whilePrinting = [&] {
+        std::raise(SIGTERM);
+        hook.onlyWith = QStringLiteral("BEEP");
+        hook.whilePrinting = [&t] { t.world.env.clock.setNow(t.world.env.clock.now().addMSecs(os::kStopGraceMs)); };
+    };
+    runUntilStopped(t);
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    EXPECT_EQ(jobsOn(t, r.ticketPrinter).size(), 1);
+    EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*BEEP*")).size(), 1);
+    EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 0);
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("<NULL>"));
+    const QString log = t.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("程式結束逾時, 中斷未印完的送廚單, 下次啟動續印:")), 1) << qPrintable(log);
 }
 
 // A round that a mark marks and that grows prints its earlier strips and
@@ -318,6 +375,70 @@ TEST(Continuation, ANumberDrawThatLosesTheConnectionPrintsNothingUntilTheReconne
             << mark.toStdString();
         EXPECT_NE(column(t, "KSMark", rice), QStringLiteral("0000"));
         EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("編號程序錯誤"))) << qPrintable(t.world.textLog());
+    }
+}
+
+// A read a ticket or its labels make before their paper, whose failure on a
+// live connection keeps a default: when it fails because the connection
+// went away, nothing is printed under that default; the round waits and,
+// after the reconnect, prints once with what the read gives. The round was
+// printed and got an add-on since, so no number is drawn after the read
+// that would stop the job anyway.
+TEST(Continuation, AReadBeforePaperThatLosesTheConnectionPrintsNothingUntilTheReconnect) {
+    KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
+    const char* const department = "upper(CodeType) = 'KPTYPE' AND Code = 'HOT'";
+    const struct {
+        const char* name;
+        const char* type;
+        const char* port;  // and its printer
+        const char* printList;
+        const char* printOrderAddNo;
+        const char* table;  // the read that loses the connection: its table
+        const char* row;    // and a row only it reaches
+        const char* paper;  // the pattern of the paper's job
+        const char* holds;  // in the job's name or content
+    } cases[] = {
+        {"ticket's department", "EPSONTM", "K1", "Y", "N", "xxCODE", department, "*部門_*", "部門_熱炒"},
+        {"ESC/POS ticket's department", "PRINTESC", "K1", "Y", "N", "xxCODE", department, "*部門_*", "部門_熱炒"},
+        {"labels' department", "WINP35", "L1", "N", "N", "xxCODE", department, "*標籤*", ".熱炒標籤"},
+        {"ticket's 加點 number", "EPSONTM", "K1", "Y", "Y", "ORDERI", "OrderTime = '11:00:00'", "*部門_*",
+         "加點: A1 +1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopWindow t(DbKind::PostgreSQL);
+        const QString port = QString::fromUtf8(c.port);
+        if (port == QStringLiteral("L1")) labelPrinter(t);
+        t.world.kitchenPort(port, QLatin1String(c.type), port, QLatin1String(c.printList), QStringLiteral("N"));
+        t.world.param(QStringLiteral("PrintOrderAddNo"), QLatin1String(c.printOrderAddNo));
+        t.world.exec(QStringLiteral("INSERT INTO xxCODE (CodeType, Code, Dscp) VALUES ('KPTYPE', 'HOT', '熱炒')"));
+        t.world.header(kPid);
+        t.world.item(kPid, QStringLiteral("11:00:00"), port, QStringLiteral("湯"), QStringLiteral("0007"));
+        MainWindow& w = t.open(true);
+        w.settings.KPCycleTime = 1;
+        w.ticketRenderer().vsp().setBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::RecordingBackend>());
+        t.start();
+        // Once the service runs (its start reads the departments and the
+        // open rows), the round's add-on comes and the read is set to fail.
+        const qint64 rice = t.world.item(kPid, kTime, port, QStringLiteral("炒飯"), QStringLiteral("0001"));
+        t.world.exec(QStringLiteral("UPDATE ORDERI SET KSMark = '0001' WHERE RNo = ?"), {rice});
+        const qint64 egg = t.world.item(kPid, kTime, port, QStringLiteral("加蛋"));
+        t.world.exec(QStringLiteral("UPDATE ORDERI SET ItemType = 'A1' WHERE RNo = ?"), {egg});
+        for (const QString& sql : test::connectionLostAtFirstRead(QLatin1String(c.table), QString::fromUtf8(c.row)))
+            t.world.exec(sql);
+        t.runTicks(1);
+        ASSERT_TRUE(gCN->lost());
+        const QStringList whileLost = jobsOn(t, port, QString::fromUtf8(c.paper));
+        EXPECT_TRUE(whileLost.isEmpty()) << whileLost.join(u' ').toStdString();
+        t.runTicks(8);
+        ASSERT_FALSE(gCN->lost());
+
+        const QStringList jobs = jobsOn(t, port, QString::fromUtf8(c.paper));
+        ASSERT_EQ(jobs.size(), 1) << jobs.join(u' ').toStdString();
+        const QString job = t.printers->root() + u'/' + port + u'/' + jobs.first();
+        EXPECT_TRUE((jobs.first() + QString::fromUtf8(test::readBytes(job))).contains(QString::fromUtf8(c.holds)))
+            << jobs.first().toStdString();
+        EXPECT_EQ(t.world.markOf(egg), QStringLiteral("0001"));
     }
 }
 

@@ -15,8 +15,12 @@ void onStopSignal(std::function<void()> onStop);
 
 // True once SIGTERM or SIGINT arrived while `onStop` was set: the handler
 // notes it at once, so work that runs without pumping events (a long run of
-// strips or labels) can stop between two pieces of paper. Setting the
-// handlers again, or restoring the defaults, clears it.
+// strips or labels) can stop between two pieces of paper. The first call
+// that answers true takes the request's time (the handler may not read a
+// clock); every document the print control submits makes this call, as
+// does a drawer pulse sent past it, so the time is at the latest that of
+// the first paper after the signal. Setting the handlers again, or
+// restoring the defaults, clears it.
 bool stopRequested();
 
 // How long the round in flight may go on printing after a stop request.
@@ -24,9 +28,10 @@ inline constexpr qint64 kStopGraceMs = 10000;
 
 // True once a stop request is older than kStopGraceMs on the process clock
 // (os::clock()): the round still printing then is cut at its next row
-// boundary. The time counts from the first look at the request, by this
-// call, by stopRequested() or by the event loop taking it up; a second
-// signal does not move it.
+// boundary. The time counts from the first look at the request: the first
+// document submitted after the signal, or this call, stopRequested() or the
+// event loop taking it up, whichever comes first; a second signal does not
+// move it.
 bool stopOverdue();
 
 }  // namespace kp::os

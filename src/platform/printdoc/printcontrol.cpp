@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/textlogsink.h"
+#include "platform/os/stopsignals.h"
 #include "platform/printdoc/linebreak.h"
 #include "platform/printdoc/pageextent.h"
 #include "platform/spool/processspooler.h"
@@ -133,6 +134,10 @@ void PrintControl::EndDoc() {
 }
 
 void PrintControl::submit(const Document& doc) {
+    // A stop's grace counts from the signal, but the signal handler cannot
+    // read a clock: looking at the request here takes its time at the first
+    // paper after it, even inside a long per-unit row that no cut looks at.
+    os::stopRequested();
     spool::Spooler& sp = spooler();
     if (doc.raw) {
         lastJobId_ = sp.submitRaw(doc.printer, doc.title, doc.passthrough);

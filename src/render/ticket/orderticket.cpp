@@ -35,8 +35,7 @@ bool OrderTicket::print() {
     // the round still owes does.
     if (a_.pvPrintList == kY && !w_.resume().ticketOnPaper) {
         if (!round_.startDocument()) return false;
-        heading();
-        if (!rows()) return false;
+        if (!heading() || !rows()) return false;
         if (!footer()) return false;
         w_.setTicketOnPaper();
     }

@@ -36,9 +36,13 @@ public:
     bool print();
 
 private:
-    void heading();
+    // False, with the document abandoned, when the heading lost its data
+    // with the database.
+    bool heading();
     void titleLine();
-    void orderLines();
+    // False when the 加點 number was lost with the database.
+    bool orderLines();
+    std::optional<QString> orderAddNo() const;
     void tableHead();
     bool rows();
     bool footer();

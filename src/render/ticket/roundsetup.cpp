@@ -91,10 +91,15 @@ RoundSetUp::Outcome RoundSetUp::readItems(OrderRoundReader& reader) {
         job.deptCode = job.items.field(QStringLiteral("RefKPType")).text();
     });
     printStep(form_.procName, [&] { job.storedMark = storedMark(job.items); });
+    bool named = true;
     printStep(form_.procName, [&] {
-        if (!getCodeDscp(QStringLiteral("KPTYPE"), job.deptCode, job.deptName, &job.deptRemark))
-            job.deptName = job.deptCode;
+        named = getCodeDscp(QStringLiteral("KPTYPE"), job.deptCode, job.deptName, &job.deptRemark);
+        if (!named) job.deptName = job.deptCode;
     });
+    // A name the database could not give because it went away is an outage,
+    // not a department without a name: the round waits instead of printing
+    // under the code.
+    if (!named && connectionLost()) return Outcome::Refused;
     if (!numberAndTitle()) return Outcome::Refused;
     return Outcome::Print;
 }

@@ -1,6 +1,7 @@
 // The ticket's heading: title line (red or black), the large order line,
 // guests and order note, the staff line and the head of the item table.
 
+#include "foundation/dbconnect.h"
 #include "foundation/globals.h"
 #include "foundation/orderaddno.h"
 #include "platform/os/clock.h"
@@ -24,7 +25,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
-void OrderTicket::heading() {
+bool OrderTicket::heading() {
     printStep(kProc, [&] {
         vsp_.setLineSpacing(110);
         setIntegerSetting(vsp_, 50);
@@ -34,15 +35,29 @@ void OrderTicket::heading() {
         vsp_.setTextAlign(0);
     });
     titleLine();
-    orderLines();
+    if (!orderLines()) {
+        printStep(kProc, [&] { vsp_.KillDoc(); });
+        return false;
+    }
     tableHead();
+    return true;
 }
 
 void OrderTicket::titleLine() {
     drawTitleLine(vsp_, a_.pvPrinter, job_, s_, {QStringLiteral("     "), 13, 13, 2800}, kProc);
 }
 
-void OrderTicket::orderLines() {
+// The round's 加點 number when the ticket shows it, "" for the order's first
+// round. An empty answer is also what a failed read gives: when the database
+// went away it is nullopt, so a later round never prints as the first.
+std::optional<QString> OrderTicket::orderAddNo() const {
+    if (s_.PrintOrderAddNo != QStringLiteral("Y")) return QString();
+    const QString no = getOrderAddNo(a_.pvOrderPID, a_.pvOrderTime);
+    if (no.isEmpty() && connectionLost()) return std::nullopt;
+    return no;
+}
+
+bool OrderTicket::orderLines() {
     const OrderHeader& h = job_.header;
     const QString guests = guestText(s_.chkPrintKPortCust, h.CustTotal);
     printStep(kProc, [&] {
@@ -50,10 +65,11 @@ void OrderTicket::orderLines() {
         vsp_.setFontSize(20);
         vsp_.setFontBold(true);
     });
+    const std::optional<QString> addNo = orderAddNo();
+    if (!addNo) return false;
     printStep(kProc, [&] {
-        OrderLineInput in{s_.PrintOrderAddNo, {}, s_.chkNoSeqNo, a_.pvOrderPID, h.TblName,
-                          text::toNumber(h.CustTotal), guests};
-        if (in.PrintOrderAddNo == QStringLiteral("Y")) in.addNo = getOrderAddNo(a_.pvOrderPID, a_.pvOrderTime);
+        const OrderLineInput in{s_.PrintOrderAddNo, *addNo, s_.chkNoSeqNo, a_.pvOrderPID, h.TblName,
+                                text::toNumber(h.CustTotal), guests};
         vsp_.Text(orderLine(in) + kCrLf);
     });
     os::clock().doEvents();
@@ -78,6 +94,7 @@ void OrderTicket::orderLines() {
         vsp_.Paragraph(staffLine(job_.orderUser, gOPDate, a_.pvOrderTime));
     });
     printStep(kProc, [&] { ruleLine(vsp_, s_.KPortLineWidth); });
+    return true;
 }
 
 void OrderTicket::tableHead() {

@@ -36,8 +36,7 @@ bool EscTicket::print() {
     if (!selectPrinter()) return false;
     const Outcome o = readRound();
     if (o != Outcome::Print) return o == Outcome::Done;
-    department();
-    if (!numberAndTitle()) return false;
+    if (!department() || !numberAndTitle()) return false;
     // A ticket on paper before this call is not sent again: its strips are.
     if (a_.pvPrintList == kY && !w_.resume().ticketOnPaper) {
         if (!ticket()) return false;
@@ -84,14 +83,19 @@ EscTicket::Outcome EscTicket::readBaseRows() {
     return Outcome::Print;
 }
 
-void EscTicket::department() {
+bool EscTicket::department() {
     job_.deptCode = base_.front().RefKPType;
     printStep(kProc, [&] { job_.storedMark = text::rawSafe(storedMark(job_.items)); });
+    bool named = true;
     printStep(kProc, [&] {
         QString name;
-        job_.deptName = getCodeDscp(QStringLiteral("KPTYPE"), job_.deptCode, name) ? name : job_.deptCode;
+        named = getCodeDscp(QStringLiteral("KPTYPE"), job_.deptCode, name);
+        job_.deptName = named ? name : job_.deptCode;
     });
     job_.deptName = text::rawSafe(job_.deptName);
+    // A name lost with the database is an outage: the round waits rather
+    // than go out under the department's code.
+    return named || !connectionLost();
 }
 
 bool EscTicket::numberAndTitle() {

@@ -40,7 +40,9 @@ private:
     bool selectPrinter();
     Outcome readRound();
     Outcome readBaseRows();
-    void department();
+    // False when the department's name could not be read because the
+    // database went away.
+    bool department();
     // False when the number could not be drawn because the database went
     // away.
     bool numberAndTitle();

@@ -32,4 +32,18 @@ QStringList connectionLostAtFirstDraw(const QString& noCode) {
                 .arg(code)};
 }
 
+QStringList connectionLostAtFirstRead(const QString& table, const QString& row) {
+    return {QStringLiteral("ALTER TABLE %1 RENAME TO kp_lost_read_rows").arg(table),
+            QStringLiteral("CREATE SEQUENCE kp_lost_read"),
+            // Costly on purpose: a read's own conditions are tested first, so
+            // only a read that reaches such a row calls it.
+            QStringLiteral("CREATE FUNCTION kp_lost_read(hit BOOLEAN) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE "
+                           "COST 1000000 AS $$ BEGIN "
+                           "IF hit THEN IF nextval('kp_lost_read') = 1 THEN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; END IF; "
+                           "RETURN TRUE; END $$"),
+            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM kp_lost_read_rows WHERE kp_lost_read((%2) IS TRUE)")
+                .arg(table, row)};
+}
+
 }  // namespace kp::test

@@ -29,4 +29,11 @@ private:
 // work. Run them on the test database.
 QStringList connectionLostAtFirstDraw(const QString& noCode);
 
+// The statements that make the first read of `table` that reaches a row
+// meeting `row` (a condition over the table's columns) end the connection
+// of the client reading it (PostgreSQL): the table becomes a view over its
+// rows, so reads and writes that stop at other rows, and later reads, work.
+// Run them on the test database once its rows are written.
+QStringList connectionLostAtFirstRead(const QString& table, const QString& row);
+
 }  // namespace kp::test
