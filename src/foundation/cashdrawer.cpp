@@ -18,7 +18,10 @@ void OPENCASHDRAWER_WINDRV(const QString& pvPrinter) { OPENCASHDRAWER_WINDRV(pvP
 void OPENCASHDRAWER_WINDRV(const QString& pvPrinter, spool::Spooler& spooler) {
     try {
         if (!spooler.isInstalled(pvPrinter)) {
-            MsgBox(QStringLiteral("Open Printer Error:") + pvPrinter, mb::OKOnly, os::programTitle());
+            // A print server that does not answer lists no printer: that is
+            // an outage, and no box may hold the service over it.
+            if (!spooler.serverLost())
+                MsgBox(QStringLiteral("Open Printer Error:") + pvPrinter, mb::OKOnly, os::programTitle());
             return;
         }
         try {

@@ -133,7 +133,8 @@ QString QueryPrinterState(const QString& psPrinter) { return QueryPrinterState(p
 
 QString QueryPrinterState(const QString& psPrinter, const spool::Spooler& spooler) {
     const auto printer = spooler.printerInfo(psPrinter);
-    if (!printer) return {};
+    // A print server that does not answer holds up every printer's work.
+    if (!printer) return spooler.serverLost() ? QStringLiteral("列印伺服器無法連線") : QString();
     const QList<spool::JobInfo> queued = spooler.jobs(psPrinter);
     // A printer with a problem but nothing waiting holds nothing up.
     if (queued.isEmpty()) return {};

@@ -31,7 +31,8 @@ QString PtrToString(const QString& value);
 
 // "" when the printer has nothing to report, is not installed, or has no
 // queued job; else its status text, or the text of the job at the head of
-// the queue ("Off Line", "Paused", "Error", "Paper Out").
+// the queue ("Off Line", "Paused", "Error", "Paper Out"). While the print
+// server does not answer: "列印伺服器無法連線".
 QString QueryPrinterState(const QString& psPrinter);
 QString QueryPrinterState(const QString& psPrinter, const spool::Spooler& spooler);
 

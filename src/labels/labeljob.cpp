@@ -11,6 +11,7 @@
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
 #include "render/papernumber.h"
+#include "render/printserver.h"
 #include "render/printstep.h"
 #include "render/roundcut.h"
 #include "render/strips/addonfolding.h"
@@ -181,6 +182,9 @@ bool LabelJob::printerUsable() {
         WriteLog(QStringLiteral("標籤印表機設錯, 無法列印:") + a_.pvPrinter);
         return false;
     }
+    // The bell's questions (installed? the pulse) were the job's last to the
+    // print server: one it did not answer stops the job before its labels.
+    if (render::printServerAway()) return false;
     if (!installed_) {
         WriteLog(QStringLiteral("標籤印表機未安裝, 無法列印:") + a_.pvPrinter);
         return false;

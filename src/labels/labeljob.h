@@ -88,6 +88,9 @@ private:
     // False when the run's number could not be drawn because the database
     // went away.
     bool numberRun();
+    // False, with the refusal's text-log line, for an empty printer or one
+    // that is not installed; without one while the print server does not
+    // answer.
     bool printerUsable();
     bool hasDesign() const;
     bool startDocument();

@@ -9,6 +9,7 @@
 #include "platform/os/program.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
+#include "render/printserver.h"
 #include "render/printstep.h"
 #include "render/strips/addonfolding.h"
 #include "render/ticket/orderround.h"
@@ -36,6 +37,7 @@ bool printerUsable(LabelRenderer& w, const QString& printer) {
         return false;
     }
     if (!w.IsPrinterInstalled(printer)) {
+        if (render::printServerAway()) return false;
         gMsg = QStringLiteral("標籤印表機尚未安裝, 無法列印:") + printer;
         WriteLog(gMsg);
         return false;

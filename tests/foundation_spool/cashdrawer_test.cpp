@@ -2,6 +2,7 @@
 #include "platform/os/program.h"
 #include "platform/text/cp950.h"
 #include "spoolenv.h"
+#include "support/downserverspooler.h"
 
 using namespace kp;
 
@@ -25,6 +26,18 @@ TEST(CashDrawer, APrinterThatIsNotInstalledGetsABoxAndNoJob) {
     EXPECT_EQ(env.notifier.boxes[0].title, os::programTitle());
     EXPECT_TRUE(env.jobFiles("K1").isEmpty() && env.jobFiles("K2").isEmpty());
     EXPECT_TRUE(test::readBytes(gErrFile).isEmpty()) << "nothing in the error log";
+}
+
+// A server that does not answer lists no printer: that is no missing
+// printer to show in a box (the job that rang stops on the outage).
+TEST(CashDrawer, APrintServerThatDoesNotAnswerGetsNoBoxAndNoJob) {
+    test::SpoolEnv env;
+    test::DownServerSpooler server(env.folders);
+    server.down = true;
+    OPENCASHDRAWER_WINDRV("K1", server);
+    EXPECT_TRUE(env.notifier.boxes.empty());
+    EXPECT_TRUE(env.jobFiles("K1").isEmpty());
+    EXPECT_TRUE(test::readBytes(gErrFile).isEmpty());
 }
 
 TEST(CashDrawer, AJobTheSpoolerRefusesIsRecordedNotShown) {

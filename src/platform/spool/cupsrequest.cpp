@@ -50,6 +50,8 @@ int lastStatus() { return static_cast<int>(cupsLastError()); }
 
 QString lastMessage() { return QString::fromUtf8(cupsLastErrorString()); }
 
+bool lastUnanswered() { return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE; }
+
 ipp_attribute_t* AttributeGroup::find(const char* name) const {
     for (ipp_attribute_t* a : attrs_)
         if (const char* n = ippGetName(a); n && std::strcmp(n, name) == 0) return a;

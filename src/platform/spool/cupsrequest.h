@@ -41,6 +41,9 @@ private:
 // The IPP status and message of this thread's last request.
 int lastStatus();
 QString lastMessage();
+// True when the server did not answer this thread's last request at all
+// (libcups could not reach it: server-error-service-unavailable).
+bool lastUnanswered();
 
 // One attribute group of an answer (a printer's or a job's attributes).
 class AttributeGroup {

@@ -102,9 +102,21 @@ void CupsSpooler::endScan() {
     if (scanDepth_ > 0 && --scanDepth_ == 0) scan_.reset();
 }
 
+void CupsSpooler::noteAnswer() const {
+    lost_ = cups::lastUnanswered();
+    lostMessage_ = lost_ ? cups::lastMessage() : QString();
+}
+
+bool CupsSpooler::serverAnswers() {
+    Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name").send();
+    noteAnswer();
+    return !lost_;
+}
+
 std::vector<PrinterInfo> CupsSpooler::listQueues() const {
     auto answer = Request(IPP_OP_CUPS_GET_PRINTERS).keywords("requested-attributes", kPrinterAttributes).send();
     lastError_ = cups::lastStatus();
+    noteAnswer();
     std::vector<PrinterInfo> queues;
     if (!answer) return queues;
     for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER)) {
@@ -118,7 +130,8 @@ const std::vector<PrinterInfo>& CupsSpooler::scannedQueues() const {
     if (!scan_->listed) {
         scan_->queues = listQueues();
         scan_->status = lastError_;
-        scan_->listed = true;
+        // An empty list from a server that did not answer is no answer.
+        scan_->listed = !lost_;
     }
     return scan_->queues;
 }
@@ -144,6 +157,7 @@ QStringList CupsSpooler::printers() const {
     } else {
         auto answer = Request(IPP_OP_CUPS_GET_PRINTERS).keyword("requested-attributes", "printer-name").send();
         lastError_ = cups::lastStatus();
+        noteAnswer();
         if (!answer) return names;
         for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER))
             if (const QString name = group.text("printer-name"); !name.isEmpty()) names << name;
@@ -156,6 +170,7 @@ QStringList CupsSpooler::printers() const {
 QString CupsSpooler::defaultPrinter() const {
     auto answer = Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name").send();
     lastError_ = cups::lastStatus();
+    noteAnswer();
     if (!answer) return {};
     for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER))
         if (const QString name = group.text("printer-name"); !name.isEmpty()) return name;
@@ -182,6 +197,7 @@ std::optional<PrinterInfo> CupsSpooler::printerInfo(const QString& printer) cons
                       .keywords("requested-attributes", kPrinterAttributes)
                       .send();
     lastError_ = cups::lastStatus();
+    noteAnswer();
     if (!answer) return std::nullopt;
     const auto groups = cups::groupsOf(answer.get(), IPP_TAG_PRINTER);
     if (groups.empty()) return std::nullopt;
@@ -207,6 +223,7 @@ QList<JobInfo> CupsSpooler::jobs(const QString& printer, WhichJobs which) const 
                                 {"job-id", "job-name", "job-state", "job-impressions", "job-printer-state-message", "job-printer-uri"})
                       .send();
     lastError_ = cups::lastStatus();
+    noteAnswer();
     QList<JobInfo> out;
     if (!answer) return out;
     for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
@@ -233,37 +250,58 @@ int CupsSpooler::submitRaw(const QString& printer, const QString& title, const Q
 }
 
 int CupsSpooler::submit(const QString& printer, const QString& title, const QByteArray& bytes, const char* format) {
-    if (!printerInfo(printer)) fail(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
-    const QByteArray name = printer.toUtf8();
-    const QByteArray jobTitle = title.toUtf8();
-    // The destination kept for the scan, else one for this job alone.
-    std::unique_ptr<Destination> own;
-    Destination* d = nullptr;
-    if (scan_) {
-        auto& kept = scan_->destinations[printer];
-        if (!kept) kept = Destination::describe(printer);
-        d = kept.get();
-    } else {
-        own = Destination::describe(printer);
-        d = own.get();
+    if (!printerInfo(printer)) {
+        if (lost_) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
+        fail(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
     }
+    const QByteArray jobTitle = title.toUtf8();
+    std::unique_ptr<Destination> own;
+    const Destination* d = destination(printer, own);
     int id = 0;
-    if (d) cupsCreateDestJob(CUPS_HTTP_DEFAULT, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
-    lastError_ = cups::lastStatus();
+    if (d) {
+        cupsCreateDestJob(CUPS_HTTP_DEFAULT, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
+        lastError_ = cups::lastStatus();
+        noteAnswer();
+    }
     if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
+    sendDocument(*d, printer, id, jobTitle, bytes, format);
+    return id;
+}
 
-    bool sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, d->dest(), d->info, id, jobTitle.constData(), format, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+CupsSpooler::Destination* CupsSpooler::destination(const QString& printer, std::unique_ptr<Destination>& own) const {
+    if (!scan_) {
+        own = Destination::describe(printer);
+        noteAnswer();
+        return own.get();
+    }
+    auto& kept = scan_->destinations[printer];
+    if (!kept) {
+        kept = Destination::describe(printer);
+        noteAnswer();
+    }
+    return kept.get();
+}
+
+void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int id, const QByteArray& title,
+                               const QByteArray& bytes, const char* format) {
+    bool sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, d.dest(), d.info, id, title.constData(), format, 0, nullptr, 1) ==
+                HTTP_STATUS_CONTINUE;
     if (sent && !bytes.isEmpty())
         sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), static_cast<size_t>(bytes.size())) == HTTP_STATUS_CONTINUE;
     // Finishing also closes a document whose data could not be sent.
-    const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, d->dest(), d->info);
+    const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, d.dest(), d.info);
     lastError_ = static_cast<int>(finished);
-    if (!sent || finished >= IPP_STATUS_ERROR_BAD_REQUEST) {
-        const QString why = cups::lastMessage();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
-        fail(QStringLiteral("Cannot send job %1 to printer \"%2\": %3").arg(id).arg(printer, why));
+    if (sent && finished < IPP_STATUS_ERROR_BAD_REQUEST) {
+        noteAnswer();
+        return;
     }
-    return id;
+    const QString why = cups::lastMessage();
+    // A document cut off by a server going away fails inside libcups
+    // (an internal error), not with an answer; the cancel that follows is
+    // what tells whether the server is still there.
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), id, 0);
+    noteAnswer();
+    fail(QStringLiteral("Cannot send job %1 to printer \"%2\": %3").arg(id).arg(printer, why));
 }
 
 }  // namespace kp::spool

@@ -20,6 +20,11 @@ namespace kp::spool {
 // destination and description (one request a queue), so a job costs its
 // Create-Job and Send-Document alone; a queue removed or paused meanwhile is
 // found at Create-Job.
+//
+// Every request notes whether the server answered it (serverLost()): one
+// that got no answer sets it, one answered, even with an IPP error, clears
+// it. A queue list or description the server did not give is never kept for
+// the scan: the next ask asks again.
 class CupsSpooler final : public Spooler {
 public:
     CupsSpooler();
@@ -35,6 +40,11 @@ public:
     int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override;
     int submitRaw(const QString& printer, const QString& title, const QByteArray& bytes) override;
     int lastErrorCode() const override { return lastError_; }
+    bool serverLost() const override { return lost_; }
+    QString serverLostMessage() const override { return lost_ ? lostMessage_ : QString(); }
+    // Asks the server for its default destination, a question it answers
+    // whatever it holds; lastErrorCode() stays as it was.
+    bool serverAnswers() override;
     void beginScan() override;
     void endScan() override;
 
@@ -55,10 +65,21 @@ private:
     };
 
     int submit(const QString& printer, const QString& title, const QByteArray& bytes, const char* format);
+    // The queue's destination kept for the scan, else `own`, made for one
+    // job; nullptr when the server did not describe the queue.
+    Destination* destination(const QString& printer, std::unique_ptr<Destination>& own) const;
+    // Sends the job's one document; throws, with the job cancelled, when it
+    // did not reach the server whole.
+    void sendDocument(const Destination& d, const QString& printer, int id, const QByteArray& title,
+                      const QByteArray& bytes, const char* format);
+    // Notes whether the server answered the request just made.
+    void noteAnswer() const;
     // The queues with their state, from the server (kept during a scan).
     const std::vector<PrinterInfo>& scannedQueues() const;
     std::vector<PrinterInfo> listQueues() const;
     mutable int lastError_ = 0;
+    mutable bool lost_ = false;
+    mutable QString lostMessage_;
     int scanDepth_ = 0;
     mutable std::unique_ptr<Scan> scan_;
 };

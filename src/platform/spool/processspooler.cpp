@@ -3,6 +3,8 @@
 #include "platform/spool/cupsspooler.h"
 #include "platform/spool/folderspooler.h"
 
+#include <utility>
+
 namespace kp::spool {
 namespace {
 
@@ -30,6 +32,6 @@ Spooler& spooler() {
     return *fromEnvironment();
 }
 
-void setSpooler(Spooler* s) { installed() = s; }
+Spooler* setSpooler(Spooler* s) { return std::exchange(installed(), s); }
 
 }  // namespace kp::spool

@@ -15,7 +15,7 @@ std::unique_ptr<Spooler> createSpooler();
 // was installed.
 Spooler& spooler();
 // Installs `s` (nullptr goes back to the one from the environment); the
-// caller keeps ownership.
-void setSpooler(Spooler* s);
+// caller keeps ownership. Gives the one installed before (nullptr: none).
+Spooler* setSpooler(Spooler* s);
 
 }  // namespace kp::spool

@@ -10,6 +10,7 @@
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
 #include "render/papernumber.h"
+#include "render/printserver.h"
 #include "render/printstep.h"
 #include "render/ticket/orderround.h"
 #include "render/ticket/takeout.h"
@@ -32,7 +33,7 @@ bool RoundSetUp::checkPrinter() {
         return false;
     }
     if (!w_.IsPrinterInstalled(printer_)) {
-        WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + printer_);
+        if (!printServerAway()) WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + printer_);
         return false;
     }
     return true;

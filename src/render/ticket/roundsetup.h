@@ -36,7 +36,8 @@ public:
     RoundSetUp(TicketRenderer& renderer, RoundSetUpForm form, RoundKeys keys, QString printer, bool preview);
 
     // Clears the order note, sets the preview switch and refuses an empty or
-    // unknown printer with its text-log line. False when refused.
+    // unknown printer with its text-log line, or without one while the print
+    // server does not answer. False when refused.
     bool checkPrinter();
     // Selects the printer, sets the buzzer flag, reads the round and numbers
     // it. Done (number 0) for a skipped take-out order or an empty round;

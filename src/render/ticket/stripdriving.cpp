@@ -9,6 +9,7 @@
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
 #include "render/papernumber.h"
+#include "render/printserver.h"
 #include "render/printstep.h"
 #include "render/roundcut.h"
 #include "render/strips/striprow.h"
@@ -130,8 +131,16 @@ bool StripDriving::strip(bool red, db::Recordset& rs, const QString& sno, int sp
     const bool ok = red || job_.areaRemark == QStringLiteral("RED")
                         ? w_.PrintKPortRed(rs, sno, split, custTotal, job_.deptName)
                         : w_.PrintKPortShortSize(rs, sno, split, custTotal, job_.deptName);
-    if (!ok) allPrinted_ = false;
+    noteFailure(ok);
     return ok;
+}
+
+void StripDriving::noteFailure(bool ok) {
+    if (ok) return;
+    allPrinted_ = false;
+    // A strip lost with the print server: the round's strips end here and
+    // the round waits for the server, so none prints out of its order.
+    if (printServerAway()) abandoned_ = true;
 }
 
 StripDriving::Printed StripDriving::printedBy(bool accepted) const {
@@ -183,8 +192,8 @@ void StripDriving::perRowStrips(db::Recordset& rs) {
     const bool red = redStrip(r, job_.takeOut, false, ds_);
     const Printed p = stripPerUnit(r, job_.takeOut, ds_) ? unitStrips(rs, at, r, number->printed, red)
                                                           : singleStrip(rs, at, r, number->printed, red);
-    if (abandoned_) return;
     if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
+    if (abandoned_) return;
     stepOver(rs, at, p.foldedRows);
 }
 
@@ -219,6 +228,8 @@ StripDriving::Printed StripDriving::singleStrip(db::Recordset& rs, int at, const
     job_.clearFolded();
     const bool copied = w_.PrintKPortShortSize(rs, sno, 0, job_.header.CustTotal, job_.deptName);
     if (copied && !red) WriteLog(QStringLiteral("ZR菜條副本:") + r.ItemName);
+    // The first strip's number is stored all the same: it is on paper.
+    if (!copied && printServerAway()) abandoned_ = true;
     return p;
 }
 
@@ -247,7 +258,7 @@ void StripDriving::longStrip(db::Recordset& rs, int counter) {
     job_.clearFolded();
     const bool ok =
         w_.PrintKPortItem(rs, number->printed, counter, QString::number(job_.KPortItemCount), job_.header.ServID);
-    if (!ok) allPrinted_ = false;
+    noteFailure(ok);
     // The add-on rows listed under a set head keep no mark.
     if (ok) markPrinted(number->mark, rno, {});
     stepOver(rs, at, job_.foldedRows);

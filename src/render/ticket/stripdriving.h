@@ -82,6 +82,9 @@ private:
     void storeNumber(const UnstoredNumber& n);
     // One strip; the job's folded rows are those of this strip afterwards.
     bool strip(bool red, db::Recordset& rs, const QString& sno, int split);
+    // A strip that did not reach the printer: not all printed, and the job
+    // abandoned when the print server went away.
+    void noteFailure(bool ok);
     Printed printedBy(bool accepted) const;
     // The item (by its RNo text) and the add-on rows its strips carried get
     // `mark`, once the strips reached the printer.
@@ -100,8 +103,8 @@ private:
     // whose strip number is stored is on paper.
     bool continuing_ = false;
     bool allPrinted_ = true;
-    // The job stopped before its end (an overdue stop, or the database went
-    // away): it returns False and stores nothing more.
+    // The job stopped before its end (an overdue stop, the database or the
+    // print server went away): it returns False and prints nothing more.
     bool abandoned_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/text/rawsafe.h"
 #include "render/ticketrenderer.h"
 #include "render/papernumber.h"
+#include "render/printserver.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
 #include "render/ticket/takeout.h"
@@ -217,8 +218,12 @@ bool EscTicket::strips() {
     // The strips print from the rows read above, never from a second query:
     // a row committed in between would lie above the mark bound.
     bool all = true;
-    for (const StripRow& row : base_)
-        all = w_.ESCKPortItem(row, job_.KPortTitle, 0, job_.header.CustTotal, job_.deptName) && all;
+    for (const StripRow& row : base_) {
+        const bool sent = w_.ESCKPortItem(row, job_.KPortTitle, 0, job_.header.CustTotal, job_.deptName);
+        // With the print server gone the round waits for it: no strip after.
+        if (!sent && printServerAway()) return false;
+        all = sent && all;
+    }
     return all;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/textlog.h"
 #include "platform/core/error.h"
 #include "render/ticketrenderer.h"
+#include "render/printserver.h"
 #include "render/printstep.h"
 
 namespace kp::render {
@@ -13,7 +14,7 @@ bool selectVariantPrinter(TicketRenderer& renderer, const QString& printer, cons
         return false;
     }
     if (!renderer.IsPrinterInstalled(printer)) {
-        WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + printer);
+        if (!printServerAway()) WriteLog(QStringLiteral("廚房印表機尚未安裝(pvPrinter), 無法列印:") + printer);
         return false;
     }
     printdoc::PrintControl& vsp = renderer.vsp();

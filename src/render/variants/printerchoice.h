@@ -9,9 +9,10 @@ namespace kp::render {
 
 class TicketRenderer;
 
-// False after the refusal's text-log line, or after recording under
-// `procName` that the printer could not be selected: the control would
-// still hold the previous job's printer, and this job must not print there.
+// False after the refusal's text-log line (none while the print server does
+// not answer), or after recording under `procName` that the printer could
+// not be selected: the control would still hold the previous job's printer,
+// and this job must not print there.
 bool selectVariantPrinter(TicketRenderer& renderer, const QString& printer, const QString& procName);
 
 }  // namespace kp::render

@@ -1,0 +1,149 @@
+// The spooler on a print server that stops and starts again: a private
+// cupsd of the test's own, never the shared one of scripts/test.
+
+#include "platform/core/error.h"
+#include "platform/spool/cupsspooler.h"
+#include "platform/spool/cupstest.h"
+#include "platform/spool/privatecupsd.h"
+#include "support/testenv.h"
+
+#include <cups/cups.h>
+#include <dlfcn.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+using namespace kp::spool;
+namespace cups = kp::test::cups;
+
+namespace {
+
+// Runs once as the spooler starts the next document, between the job's
+// Create-Job and its Send-Document.
+std::function<void()> beforeSendDocument;
+
+const QString kQueue = QStringLiteral("kp_down");
+
+}  // namespace
+
+// This program's own cupsStartDestDocument: the spooler's call binds to it,
+// and it hands over to libcups' after the hook. Only so can a test stop the
+// server exactly inside a job.
+extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int job_id,
+                                               const char* docname, const char* format, int num_options,
+                                               cups_option_t* options, int last_document) {
+    using Start = http_status_t (*)(http_t*, cups_dest_t*, cups_dinfo_t*, int, const char*, const char*, int,
+                                    cups_option_t*, int);
+    static const auto libcups = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "cupsStartDestDocument"));
+    if (beforeSendDocument) std::exchange(beforeSendDocument, nullptr)();
+    return libcups(http, dest, info, job_id, docname, format, num_options, options, last_document);
+}
+
+namespace {
+
+// Every question a job asks, put to a stopped server: each gives no printer
+// and no job, and says the server is lost, not that the queue is missing.
+TEST(CupsSpoolerServerLost, AStoppedServerIsLostNotAMissingQueueUntilItAnswersAgain) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    EXPECT_FALSE(sp.serverLost());
+
+    // A queue the answering server does not have is missing, as ever.
+    EXPECT_FALSE(sp.printerInfo(QStringLiteral("kp_nosuch")));
+    EXPECT_EQ(sp.lastErrorCode(), kIppNotFound);
+    EXPECT_THROW(sp.submitRaw(QStringLiteral("kp_nosuch"), "x", "x"), kp::Error);
+    EXPECT_FALSE(sp.serverLost());
+    EXPECT_EQ(sp.serverLostMessage(), QString());
+
+    server.stop();
+    const struct {
+        const char* ask;
+        std::function<bool()> noAnswer;
+    } asks[] = {
+        {"printers", [&] { return sp.printers().isEmpty(); }},
+        {"printerInfo", [&] { return !sp.printerInfo(kQueue); }},
+        {"isInstalled", [&] { return !sp.isInstalled(kQueue); }},
+        {"jobs", [&] { return sp.jobs(kQueue, WhichJobs::All).isEmpty(); }},
+        {"defaultPrinter", [&] { return sp.defaultPrinter().isEmpty(); }},
+        {"submitRaw", [&] {
+             try {
+                 sp.submitRaw(kQueue, QStringLiteral("lost"), "1");
+             } catch (const kp::Error&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"an unknown queue", [&] { return !sp.printerInfo(QStringLiteral("kp_nosuch")); }},
+    };
+    for (const auto& a : asks) {
+        SCOPED_TRACE(a.ask);
+        EXPECT_TRUE(a.noAnswer());
+        EXPECT_TRUE(sp.serverLost());
+        EXPECT_FALSE(sp.serverLostMessage().isEmpty());
+        EXPECT_GE(sp.lastErrorCode(), kIppFirstError);
+    }
+    EXPECT_FALSE(sp.serverAnswers());
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(sp.serverLost()) << "nothing was asked yet";
+    // An answer, even "not found", ends it.
+    EXPECT_FALSE(sp.printerInfo(QStringLiteral("kp_nosuch")));
+    EXPECT_FALSE(sp.serverLost());
+    EXPECT_EQ(sp.serverLostMessage(), QString());
+
+    const int id = sp.submitRaw(kQueue, QStringLiteral("back"), "\x1b@back");
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+    EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("\x1b@back"));
+}
+
+// A scan keeps no list the server did not give: once the server answers
+// the probe again, the next ask in the same scan asks it, and a job prints.
+TEST(CupsSpoolerServerLost, AScanAsksAgainAfterAListThatGotNoAnswer) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    server.stop();
+    CupsSpooler sp;
+    const ScanScope scan(sp);
+    EXPECT_FALSE(sp.isInstalled(kQueue));
+    EXPECT_TRUE(sp.serverLost());
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("lost"), "1"), kp::Error);
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(sp.serverAnswers());
+    EXPECT_FALSE(sp.serverLost());
+    EXPECT_TRUE(sp.isInstalled(kQueue));
+    const int id = sp.submitRaw(kQueue, QStringLiteral("back"), "2");
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+    EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("2"));
+}
+
+// The server stops after Create-Job, before Send-Document: the document is
+// not on paper (the submit throws) and the server is lost, not the queue.
+// The job it created is left without a document; it never prints.
+TEST(CupsSpoolerServerLost, AServerGoneBetweenCreateJobAndSendDocumentIsLost) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    const ScanScope scan(sp);
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    beforeSendDocument = [&] { server.stop(); };
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("cut"), "cut"), kp::Error);
+    EXPECT_FALSE(beforeSendDocument) << "the hook ran";
+    EXPECT_TRUE(sp.serverLost());
+    EXPECT_FALSE(sp.serverLostMessage().isEmpty());
+
+    ASSERT_TRUE(server.start());
+    const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+    EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("next"));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// A print server of the test's own (scripts/private-cupsd in a temp folder),
+// for tests that stop it and start it again: the shared server of
+// scripts/test serves test programs running in parallel and must stay up.
+// While the object lives this thread's libcups asks it; afterwards the
+// server of the environment again.
+
+#include "platform/spool/cupsspooler.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cups/cups.h>
+
+namespace kp::test::cups {
+
+class PrivateCupsd {
+public:
+    PrivateCupsd() { cupsSetServer(socket().toUtf8().constData()); }
+    ~PrivateCupsd() {
+        stop();
+        cupsSetServer(nullptr);
+    }
+    PrivateCupsd(const PrivateCupsd&) = delete;
+    PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+    QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+    QString output(const QString& queue) const { return dir_.path() + QStringLiteral("/out/") + queue + QStringLiteral(".out"); }
+
+    // Starts the server (again, with the queues it had); true once it answers.
+    bool start() {
+        server_.setProcessChannelMode(QProcess::ForwardedChannels);
+        server_.start(QStringLiteral(KP_PRIVATE_CUPSD), {dir_.path()});
+        if (!server_.waitForStarted()) return false;
+        spool::CupsSpooler probe;
+        QDeadlineTimer deadline(10000);
+        while (!probe.serverAnswers()) {
+            if (deadline.hasExpired() || server_.state() == QProcess::NotRunning) return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+    // Stops the server (the script became cupsd: its process is the server).
+    void stop() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished(10000);
+    }
+    // A raw queue printing into output(name).
+    bool addQueue(const QString& name) {
+        QProcess lpadmin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), socket());
+        lpadmin.setProcessEnvironment(env);
+        lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                  QStringLiteral("testfile:") + output(name)});
+        return lpadmin.waitForFinished(30000) && lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess server_;
+};
+
+}  // namespace kp::test::cups
