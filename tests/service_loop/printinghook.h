@@ -18,6 +18,9 @@ public:
     std::optional<spool::PrinterInfo> printerInfo(const QString& p) const override { return inner_.printerInfo(p); }
     QList<spool::JobInfo> jobs(const QString& p, spool::WhichJobs which) const override { return inner_.jobs(p, which); }
     QString profileText(const QString& p) const override { return inner_.profileText(p); }
+    bool serverLost() const override { return inner_.serverLost(); }
+    QString serverLostMessage() const override { return inner_.serverLostMessage(); }
+    bool serverAnswers() override { return inner_.serverAnswers(); }
     int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override {
         const int job = inner_.submitDocument(printer, title, pdf);
         if (whilePrinting && title.contains(onlyWith)) std::exchange(whilePrinting, nullptr)();

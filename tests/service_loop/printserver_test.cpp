@@ -5,6 +5,7 @@
 
 #include "roundworld.h"
 
+#include "printinghook.h"
 #include "support/downserverspooler.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
         {"stopped before the round", "EPSONTM", "Y", "", 1, 2},
         {"stopped during the round's strips", "EPSONTM", "Y", "菜條號: 0002", 1, 2},
         {"stopped during a ticket's Send-Document", "EPSONTM", "Y", "總單號:", 1, 2},
-        {"a second copy's port stopped between the copies", "EPSON2C", "N", "補印單", 2, 0},
+        {"a second copy's port stopped at its second copy", "EPSON2C", "N", "總單號:", 2, 0},
         {"a label port stopped before the round", "WINP35", "N", "", 1, 0},
         {"a label port stopped at its labels", "WINP35", "N", "標籤", 1, 0},
     };
@@ -43,8 +44,17 @@ TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
         const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
                                        t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
         test::DownServerSpooler server(*t.printers);
-        server.goDownAt = QString::fromUtf8(c.goesAwayAt);
-        server.down = server.goDownAt.isEmpty();
+        const QString at = QString::fromUtf8(c.goesAwayAt);
+        server.down = at.isEmpty();
+        // A two-copy port's server goes away at its second copy, once the
+        // first is on paper.
+        test::PrintingHook firstCopy(server);
+        if (c.tickets == 2) {
+            firstCopy.onlyWith = at;
+            firstCopy.whilePrinting = [&] { server.goDownAt = at; };
+        } else {
+            server.goDownAt = at;
+        }
         t.open(true);
         t.start();
         t.runTicks(12);  // several scans while it is away
@@ -63,15 +73,14 @@ TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
         const QStringList jobs = jobsOn(t, r.ticketPrinter);
         EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), c.tickets) << jobs.join(u' ').toStdString();
         EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), c.strips) << jobs.join(u' ').toStdString();
-        // Only a second copy reads "補印單"; no strip or label is a "補" copy.
-        const int copies = countWith(jobs, QStringLiteral("補印單"));
-        EXPECT_EQ(copies, c.tickets - 1);
-        EXPECT_EQ(countWith(jobs, QStringLiteral("補")), copies);
+        EXPECT_EQ(countWith(jobs, QStringLiteral("補")), 0);
         const QString mark = t.world.markOf(rows.front());
         EXPECT_FALSE(mark.startsWith(u'<') || mark == QStringLiteral("9999")) << mark.toStdString();
         for (const qint64 rno : rows) {
             EXPECT_EQ(t.world.markOf(rno), mark) << rno;
-            if (c.strips || label) EXPECT_FALSE(column(t, "KSMark", rno).isEmpty()) << rno;
+            if (c.strips || label) {
+                EXPECT_FALSE(column(t, "KSMark", rno).isEmpty()) << rno;
+            }
         }
         if (label) {
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
