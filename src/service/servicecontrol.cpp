@@ -11,6 +11,7 @@
 #include "platform/os/program.h"
 #include "platform/spool/processspooler.h"
 #include "platform/text/dates.h"
+#include "platform/text/mask.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/indextab.h"
 #include "platform/ui/statuspanel.h"
@@ -19,11 +20,9 @@
 #include "service/logrotation.h"
 #include "service/printerproblems.h"
 #include "service/roundrecords.h"
-#include "platform/text/mask.h"
-
-#include <QFileInfo>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
