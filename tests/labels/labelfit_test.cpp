@@ -64,9 +64,11 @@ double smallest(const printdoc::Page& page) {
 }
 
 // KP_KEEP_LABELS=<folder> keeps each label as a PDF and as printer bytes
-// for a look.
+// for a look; without it nothing is written anywhere.
 void keep(const printdoc::Document& doc, const QString& name) {
-    const QString base = qEnvironmentVariable("KP_KEEP_LABELS") + u'/' + QString(name).replace(u' ', u'_');
+    const QString folder = qEnvironmentVariable("KP_KEEP_LABELS");
+    if (folder.isEmpty()) return;
+    const QString base = folder + u'/' + QString(name).replace(u' ', u'_');
     test::writeBytes(base + QStringLiteral(".pdf"), printdoc::PdfBackend().render(doc));
     test::writeBytes(base + QStringLiteral(".escpos"), printdoc::EscPosBackend().render(doc));
 }
@@ -106,7 +108,7 @@ TEST(LabelFit, ALongDrinkKeepsEveryWordOnEveryStock) {
             EXPECT_GE(smallest(page), labels::kLabelFloorSize);
             EXPECT_EQ(t.w->vsp().document()->pages.size(), 1u);
             EXPECT_FALSE(t.textLog().contains("標籤內容超出標籤"));
-            if (qEnvironmentVariableIsSet("KP_KEEP_LABELS")) keep(*t.w->vsp().document(), QStringLiteral("%1-%2").arg(stock.name, c.what));
+            keep(*t.w->vsp().document(), QStringLiteral("%1-%2").arg(stock.name, c.what));
         }
 }
 
