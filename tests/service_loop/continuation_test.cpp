@@ -267,14 +267,17 @@ TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) 
         const char* lostAfter;  // the title of the paper after which the database goes away
         int tickets;
         int strips;
+        const char* sortByType = "";  // "ITEM": one grouped strip per group of equal rows
     } cases[] = {
         {"after the second strip", "EPSONTM", "Y", "菜條號: 0002", 1, 4},
+        {"after the second grouped strip", "EPSONTM", "Y", "菜條號: 0002", 1, 4, "ITEM"},
         {"between two copies", "EPSON2C", "N", "總單號:", 2, 0},
         {"after a label port's ticket", "WINP35", "N", "總單號:", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoopWindow t(DbKind::PostgreSQL);
+        if (*c.sortByType) t.world.param(QStringLiteral("KPSortByType"), QLatin1String(c.sortByType));
         const RoundPort r = roundPort(t, c.type, c.printItem);
         const bool label = r.port == QStringLiteral("L1");
         const QString& port = r.port;
@@ -298,6 +301,8 @@ TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) 
         }
         EXPECT_EQ(marks.join(u' '), QStringLiteral("0001 0001 0001 0001"));
         if (c.strips) {
+            // Grouped strips go in menu order, not list order.
+            if (*c.sortByType) strips.sort();
             EXPECT_EQ(strips.join(u' '), QStringLiteral("0001 0002 0003 0004"));
         }
         if (label) {

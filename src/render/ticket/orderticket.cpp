@@ -38,6 +38,10 @@ bool OrderTicket::print() {
         if (!heading() || !rows()) return false;
         if (!footer()) return false;
         w_.setTicketOnPaper();
+    } else if (a_.pvPrintList == kY) {
+        // The strips still owed go as the ticket on paper sorted them
+        // (grouped, or in list order), as they went before the outage.
+        job_.KPortSortMode = sortMode();
     }
     return StripDriving(w_, a_).run();
 }

@@ -45,6 +45,8 @@ private:
     std::optional<QString> orderAddNo() const;
     void tableHead();
     bool rows();
+    // The ticket's sort, which also orders or groups its strips.
+    QString sortMode() const;
     bool footer();
 
     TicketRenderer& w_;

@@ -20,9 +20,13 @@ const QString kProc = QStringLiteral("PrintKPort");
 
 }  // namespace
 
+QString OrderTicket::sortMode() const {
+    if (a_.pvNoSort && *a_.pvNoSort == QStringLiteral("Y")) return {};
+    return s_.KPSortByType;
+}
+
 bool OrderTicket::rows() {
-    job_.KPortSortMode = s_.KPSortByType;
-    if (a_.pvNoSort && *a_.pvNoSort == QStringLiteral("Y")) job_.KPortSortMode.clear();
+    job_.KPortSortMode = sortMode();
 
     // A round whose rows cannot be read again prints no ticket: it is
     // abandoned and the call fails, so the round can be reprinted.
