@@ -10,6 +10,7 @@
 #include "platform/ui/savefiledialog.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <functional>
@@ -25,6 +26,17 @@ const QByteArray kXmlHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="
 
 const std::vector<QStringList> kGrid = {{"甲", " O'Neil ", "1"}, {"a&b<c>", "", "3"}};
 const std::vector<QStringList> kReadBack = {{"甲", "O'Neil", "1"}, {"a&b<c>", "", "3"}};
+
+// A sheet part without its rows: what comes before <sheetData> (the
+// dimension's range left out, it grows with the rows) and what comes after
+// it (merged ranges, margins, table parts), byte for byte.
+QByteArray outsideTheRows(QByteArray sheet) {
+    static const QRegularExpression dimension(QStringLiteral(R"((<(?:\w+:)?dimension ref=")[^"]*")"));
+    sheet = QString::fromUtf8(sheet).replace(dimension, QStringLiteral("\\1\"")).toUtf8();
+    static const QRegularExpression rows(QStringLiteral(R"(<((?:\w+:)?)sheetData(?:/>|>.*</\1sheetData>))"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromUtf8(sheet).replace(rows, QStringLiteral("<rows/>")).toUtf8();
+}
 
 struct TemplateCase {
     const char* name;
@@ -225,6 +237,11 @@ TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothin
         }
 
         const QByteArray sheet = readPart(file, c.sheetPart);
+        for (const auto& [name, bytes] : c.parts) {
+            if (name == c.sheetPart) {
+                EXPECT_EQ(outsideTheRows(sheet), outsideTheRows(bytes));
+            }
+        }
         const auto rows = sheetRows(sheet);
         ASSERT_GE(rows.size(), 2U);
         for (const auto& [ns, number] : rows) EXPECT_EQ(ns, kMain);
