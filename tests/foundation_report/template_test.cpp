@@ -324,6 +324,7 @@ TEST_F(ReportTemplate, AnUnusableTemplateIsSaidInAMessageAndTheTargetStaysAsItWa
     } cases[] = {
         {"a byte of a copied entry's data flipped", styled, flipDataByte},
         {"a copied entry's stored CRC wrong", styled, wrongCrc},
+        {"a copied entry's data ending before its stated size", styled, longerStatedSize},
         {"no sheet REPORT", workbookParts({{"REPORTS", sheet}})},
         {"REPORT is a chart sheet", chart},
         {"strict namespaces", strict},
