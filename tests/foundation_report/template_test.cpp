@@ -166,6 +166,13 @@ private:
     void (*old_)(int) = nullptr;
 };
 
+// What a reader finds wrong with the XML, "" when it is well-formed.
+QString xmlError(const QByteArray& xml) {
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) r.readNext();
+    return r.hasError() ? r.errorString() : QString();
+}
+
 class ReportTemplate : public ReportWorld {
 protected:
     ReportTemplate() {
@@ -452,6 +459,31 @@ TEST_F(ReportTemplate, BothWorkbookWritersReadBackWhatTheGridHolds) {
     ASSERT_EQ(appended.size(), 1U);
     EXPECT_EQ(appended[0], special);
     EXPECT_TRUE(env.notifier.boxes.empty());
+}
+
+// U+FFFE, U+FFFF and half a surrogate pair are characters no XML holds:
+// written as they are, they leave a sheet no reader opens or a changed text.
+TEST_F(ReportTemplate, CharactersXmlCannotHoldLeaveBothWritersSheetsWellFormed) {
+    const QStringList odd = {QStringLiteral("a\uFFFEb"), QStringLiteral("c\uFFFF"), QString(QChar(0xD800)) + u'd', u'e' + QString(QChar(0xDC00)),
+                             QStringLiteral("\U0001F600")};
+    grid({odd}, 5);
+    w().Save2XLS(w().fgList(), out(QStringLiteral("new.xlsx")));
+    zipParts(out(QStringLiteral("t.xlsx")), emptySheetData().parts);
+    w().Save2SampleXLS(w().fgList(), out(QStringLiteral("t.xlsx")));
+    EXPECT_TRUE(env.notifier.boxes.empty());
+
+    for (const auto& [file, row] : {std::pair{out(QStringLiteral("new.xlsx")), 2}, std::pair{out(QStringLiteral("t.xlsx")), 1}}) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray sheet = readPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString error = xmlError(sheet);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        const auto cells = inlineCells(sheet);
+        for (int c = 0; c < odd.size(); ++c) {
+            const QString ref = QChar(u'A' + c) + QString::number(row);
+            ASSERT_TRUE(cells.count(ref)) << ref.toStdString();
+            EXPECT_EQ(cells.at(ref), odd[c]) << ref.toStdString();
+        }
+    }
 }
 
 TEST_F(ReportTemplate, AnOverLongCellIsCutAtTheCellLimitOutsideASurrogatePairAndLogged) {
