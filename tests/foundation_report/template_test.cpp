@@ -1,6 +1,7 @@
 // The report appended to the sheet REPORT of a workbook template, on
 // templates as common spreadsheet programs write them.
 
+#include "filesizelimit.h"
 #include "reportworld.h"
 #include "xlsxkit.h"
 
@@ -13,9 +14,7 @@
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <functional>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace kp::test {
 namespace {
@@ -142,29 +141,6 @@ QString mainAttribute(const QByteArray& xml, QStringView name, QStringView attri
         if (r.readNext() == QXmlStreamReader::StartElement && r.namespaceUri() == kMain && r.name() == name) return r.attributes().value(attribute.toString()).toString();
     return {};
 }
-
-// Files of this process may not grow past `bytes` while it lives; a write
-// past it fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lower = saved_;
-        lower.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*old_)(int) = nullptr;
-};
 
 // What a reader finds wrong with the XML, "" when it is well-formed.
 QString xmlError(const QByteArray& xml) {
