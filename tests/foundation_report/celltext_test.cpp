@@ -23,6 +23,12 @@ TEST(WorkbookCellText, EscapesWhatReadersWouldDecodeOrXmlCannotHold) {
         {"_x00AB", "_x005F_x00AB"},
         {"_x004_ _X0041_ _x00G1_", "_x004_ _X0041_ _x00G1_"},
         {"中文 _", "中文 _"},
+        {QStringLiteral("a\uFFFEb\uFFFF"), "a_xFFFE_b_xFFFF_"},
+        // Half a surrogate pair, wherever it stands; a whole pair stays.
+        {QString(QChar(0xD83D)) + u'x', "_xD83D_x"},
+        {u'y' + QString(QChar(0xD83D)), "y_xD83D_"},
+        {QString(QChar(0xDE00)) + QChar(0xD83D), "_xDE00__xD83D_"},
+        {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")},
     };
     for (const auto& [in, stored] : cases) {
         SCOPED_TRACE(in.toStdString());

@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "reportworld.h"
 
 #include "platform/os/program.h"
@@ -5,6 +6,8 @@
 #include "platform/ui/savefiledialog.h"
 
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 
 namespace kp::test {
 namespace {
@@ -104,6 +107,30 @@ TEST_F(ReportExport, AFailedWorkbookKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{"r.xlsx"}) << "no temporary file is left";
     ASSERT_EQ(env.notifier.boxes.size(), 1U);
     EXPECT_EQ(env.notifier.boxes[0].prompt, QStringLiteral("無法開啟輸出檔:") + env.path(QStringLiteral("out/r.xlsx")));
+}
+
+// A write cut short (here by a file size limit, as by a full disk) names
+// the system's reason in the error box and leaves the earlier file: for a
+// file smaller than the file's write buffer and for a larger one.
+TEST_F(ReportExport, AFailedCsvWriteNamesTheSystemsReasonAndKeepsTheOldFile) {
+    for (const int count : {300, 2000}) {
+        SCOPED_TRACE(count);
+        rows(std::vector<QStringList>(static_cast<std::size_t>(count), QStringList{"0123456789", "abcdefghij"}), 2);
+        writeBytes(env.path(QStringLiteral("out/R.CSV")), "old");
+        env.notifier.boxes.clear();
+        QFile::remove(gErrFile);
+        {
+            FileSizeLimit limit(4096);
+            w().SaveCSV(env.path(QStringLiteral("out")), QStringLiteral("R"));
+        }
+        ASSERT_EQ(env.notifier.boxes.size(), 1U);
+        const QString& prompt = env.notifier.boxes[0].prompt;
+        EXPECT_TRUE(prompt.contains(QStringLiteral("frmPrint_SaveCSV"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << prompt.toStdString();
+        EXPECT_TRUE(readBytes(gErrFile).contains("frmPrint_SaveCSV"));
+        EXPECT_EQ(readBytes(env.path(QStringLiteral("out/R.CSV"))), "old");
+        EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{"R.CSV"}) << "no temporary file is left";
+    }
 }
 
 TEST_F(ReportExport, CheckSysPrinterWarnsForAPosPrinterNameInItsExactCase) {

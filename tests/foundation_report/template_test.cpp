@@ -1,6 +1,7 @@
 // The report appended to the sheet REPORT of a workbook template, on
 // templates as common spreadsheet programs write them.
 
+#include "filesizelimit.h"
 #include "reportworld.h"
 #include "xlsxkit.h"
 
@@ -14,9 +15,7 @@
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <functional>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace kp::test {
 namespace {
@@ -155,28 +154,12 @@ QString mainAttribute(const QByteArray& xml, QStringView name, QStringView attri
     return {};
 }
 
-// Files of this process may not grow past `bytes` while it lives; a write
-// past it fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lower = saved_;
-        lower.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*old_)(int) = nullptr;
-};
+// What a reader finds wrong with the XML, "" when it is well-formed.
+QString xmlError(const QByteArray& xml) {
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) r.readNext();
+    return r.hasError() ? r.errorString() : QString();
+}
 
 class ReportTemplate : public ReportWorld {
 protected:
@@ -341,6 +324,7 @@ TEST_F(ReportTemplate, AnUnusableTemplateIsSaidInAMessageAndTheTargetStaysAsItWa
     } cases[] = {
         {"a byte of a copied entry's data flipped", styled, flipDataByte},
         {"a copied entry's stored CRC wrong", styled, wrongCrc},
+        {"a copied entry's data ending before its stated size", styled, longerStatedSize},
         {"no sheet REPORT", workbookParts({{"REPORTS", sheet}})},
         {"REPORT is a chart sheet", chart},
         {"strict namespaces", strict},
@@ -468,6 +452,31 @@ TEST_F(ReportTemplate, BothWorkbookWritersReadBackWhatTheGridHolds) {
     ASSERT_EQ(appended.size(), 1U);
     EXPECT_EQ(appended[0], special);
     EXPECT_TRUE(env.notifier.boxes.empty());
+}
+
+// U+FFFE, U+FFFF and half a surrogate pair are characters no XML holds:
+// written as they are, they leave a sheet no reader opens or a changed text.
+TEST_F(ReportTemplate, CharactersXmlCannotHoldLeaveBothWritersSheetsWellFormed) {
+    const QStringList odd = {QStringLiteral("a\uFFFEb"), QStringLiteral("c\uFFFF"), QString(QChar(0xD800)) + u'd', u'e' + QString(QChar(0xDC00)),
+                             QStringLiteral("\U0001F600")};
+    grid({odd}, 5);
+    w().Save2XLS(w().fgList(), out(QStringLiteral("new.xlsx")));
+    zipParts(out(QStringLiteral("t.xlsx")), emptySheetData().parts);
+    w().Save2SampleXLS(w().fgList(), out(QStringLiteral("t.xlsx")));
+    EXPECT_TRUE(env.notifier.boxes.empty());
+
+    for (const auto& [file, row] : {std::pair{out(QStringLiteral("new.xlsx")), 2}, std::pair{out(QStringLiteral("t.xlsx")), 1}}) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray sheet = readPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString error = xmlError(sheet);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        const auto cells = inlineCells(sheet);
+        for (int c = 0; c < odd.size(); ++c) {
+            const QString ref = QChar(u'A' + c) + QString::number(row);
+            ASSERT_TRUE(cells.count(ref)) << ref.toStdString();
+            EXPECT_EQ(cells.at(ref), odd[c]) << ref.toStdString();
+        }
+    }
 }
 
 TEST_F(ReportTemplate, AnOverLongCellIsCutAtTheCellLimitOutsideASurrogatePairAndLogged) {

@@ -98,6 +98,15 @@ void wrongCrc(QByteArray& zip, const QString& name) {
     for (const qsizetype crc : {place.local + 14, place.central + 16}) zip[crc] = static_cast<char>(zip[crc] ^ 0x01);
 }
 
+void longerStatedSize(QByteArray& zip, const QString& name) {
+    const EntryPlace place = placeOf(zip, name);
+    if (place.data < 0) return;
+    for (const qsizetype size : {place.local + 22, place.central + 24}) {
+        const quint32 longer = le32(zip, size) + 1;
+        for (int i = 0; i < 4; ++i) zip[size + i] = static_cast<char>(longer >> (8 * i));
+    }
+}
+
 void zipParts(const QString& path, const Parts& parts) {
     QuaZip zip(path);
     ASSERT_TRUE(zip.open(QuaZip::mdCreate));

@@ -30,6 +30,10 @@ std::map<QString, QByteArray> rawEntries(const QString& path);
 // and the central header alike) made wrong.
 void flipDataByte(QByteArray& zip, const QString& name);
 void wrongCrc(QByteArray& zip, const QString& name);
+// Makes the entry's stated uncompressed size (in both headers) one byte
+// more than its data unpacks to, as when damage ends the deflate stream
+// early: its data and CRC stay valid.
+void longerStatedSize(QByteArray& zip, const QString& name);
 
 // The cells of the sheet's rows as xlsx2csv reads them, escapes decoded.
 std::vector<QStringList> readSheet(const QString& path, const QString& sheet);

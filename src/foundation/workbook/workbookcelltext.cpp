@@ -3,8 +3,6 @@
 #include "foundation/textlog.h"
 #include "foundation/workbook/xlsxcellref.h"
 
-#include <algorithm>
-
 namespace kp {
 namespace {
 
@@ -22,6 +20,21 @@ bool startsEscape(QStringView text, qsizetype i) {
 
 bool isControl(QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; }
 
+// Half of a surrogate pair without its other half among the first `end`
+// characters.
+bool isLoneSurrogate(QStringView text, qsizetype i, qsizetype end) {
+    if (text[i].isHighSurrogate()) return i + 1 >= end || !text[i + 1].isLowSurrogate();
+    if (text[i].isLowSurrogate()) return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+// A character XML cannot hold: a control character other than TAB and LF,
+// U+FFFE, U+FFFF, or half a surrogate pair.
+bool cannotHold(QStringView text, qsizetype i, qsizetype end) {
+    const QChar c = text[i];
+    return isControl(c) || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF || isLoneSurrogate(text, i, end);
+}
+
 void appendEscaped(QString& out, char16_t c) {
     out += QStringLiteral("_x") + QString::number(c, 16).toUpper().rightJustified(4, u'0') + u'_';
 }
@@ -30,23 +43,26 @@ void appendEscaped(QString& out, char16_t c) {
 
 WorkbookCellText workbookCellText(const QString& text) {
     WorkbookCellText cell;
-    const auto plain = [](QChar c) { return c != u'_' && !isControl(c); };
-    if (text.size() <= kMaxCellCharacters && std::all_of(text.cbegin(), text.cend(), plain)) {
-        cell.text = text;
-        return cell;
-    }
     qsizetype end = text.size();
     if (end > kMaxCellCharacters) {
         end = kMaxCellCharacters;
         if (text[end - 1].isHighSurrogate() && text[end].isLowSurrogate()) --end;
         cell.cut = true;
     }
+    const auto plain = [&](qsizetype i) { return text[i] != u'_' && !cannotHold(text, i, end); };
+    qsizetype i = 0;
+    while (i < end && plain(i)) ++i;
+    if (i == text.size()) {
+        cell.text = text;
+        return cell;
+    }
+    cell.text = text.left(i);
     cell.text.reserve(end);
-    for (qsizetype i = 0; i < end; ++i) {
+    for (; i < end; ++i) {
         const QChar c = text[i];
         if (c == u'_' && startsEscape(text, i))
             appendEscaped(cell.text, u'_');
-        else if (isControl(c))
+        else if (cannotHold(text, i, end))
             appendEscaped(cell.text, c.unicode());
         else
             cell.text += c;

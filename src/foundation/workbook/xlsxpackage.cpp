@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <QIODevice>
+#include <quazip/quacrc32.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -76,19 +77,11 @@ public:
     }
 
     // The entry's compressed bytes as they are, once they are known to
-    // unpack to data whose CRC matches the stored one: a raw copy checks
-    // nothing, and a damaged entry would make the copy unreadable.
+    // unpack to data of the length and CRC the directory states: a raw copy
+    // checks nothing, and a damaged entry would make the copy unreadable.
     void addRaw(const QuaZipFileInfo64& info, QuaZipFile& from, const QString& source) {
         const auto unreadable = [&] { return UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(info.name, source)); };
-        if (!from.open(QIODevice::ReadOnly)) throw unreadable();
-        while (true) {
-            const qint64 n = from.read(buffer_, sizeof buffer_);
-            if (n < 0) throw unreadable();
-            if (n == 0) break;
-        }
-        // Closing an entry read to its end compares the CRC.
-        from.close();
-        if (from.getZipError() != UNZ_OK) throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 is damaged").arg(info.name, source));
+        checkUnpacked(info, from, source);
 
         int method = 0;
         int level = 0;
@@ -112,6 +105,24 @@ public:
     }
 
 private:
+    // Reads the entry to its end and compares its length and CRC with the
+    // directory's. The zip library compares the CRC only when the data
+    // reaches the stated length, and damaged data often ends the deflate
+    // stream before it does.
+    void checkUnpacked(const QuaZipFileInfo64& info, QuaZipFile& from, const QString& source) {
+        if (!from.open(QIODevice::ReadOnly)) throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(info.name, source));
+        QuaCrc32 crc;
+        quint64 length = 0;
+        qint64 n = 0;
+        while ((n = from.read(buffer_, sizeof buffer_)) > 0) {
+            crc.update(QByteArray::fromRawData(buffer_, n));
+            length += static_cast<quint64>(n);
+        }
+        from.close();
+        if (n < 0 || from.getZipError() != UNZ_OK || length != info.uncompressedSize || crc.value() != info.crc)
+            throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 is damaged").arg(info.name, source));
+    }
+
     void close(QuaZipFile& entry, const QString& name) {
         entry.close();
         if (entry.getZipError() != ZIP_OK) cannotWrite(out_, name, entry.getZipError());
