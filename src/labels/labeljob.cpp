@@ -50,8 +50,9 @@ AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> u
         const render::StripRow r = render::readStripRow(cursor);
         if (!render::isAddOnType(r.ItemType)) break;
         ++a.count;
-        const double qty = render::unitAddOnQty(r, unit);
-        if (unit && qty == 0) continue;
+        const std::optional<double> share = render::unitAddOnQty(r, unit);
+        if (!share) continue;
+        const double qty = *share;
         QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
         if (qty > 1) remark += u'*' + labelNumber(qty);
         a.text += r.ItemName + remark + u' ';

@@ -515,6 +515,54 @@ TEST(LabelJob, UnitLabelsShareTheAddOnsAmongTheUnits) {
     }
 }
 
+// On unit labels a taste goes on every cup whatever its quantity (a POS
+// often leaves it empty), divided only when it is a positive multiple of the
+// cups, and an add-on of a quantity that is not a whole positive number on
+// the first cup only; both written as the ticket writes them. The row gets
+// the item's number on "L90P35" and "WINP40", none on "WINP35".
+TEST(LabelJob, UnitLabelsListTastesOfAnyQuantityAndOddAddOnsOnTheFirstCup) {
+    const struct {
+        const char* name;
+        QString itemName;
+        QString type;
+        QVariant qty;
+        QStringList listings;  // what each cup lists of the row
+    } cases[] = {
+        {"taste of 0", "去冰", "T1", 0, {"去冰", "去冰", "去冰"}},
+        {"taste of NULL", "去冰", "T1", QVariant(), {"去冰", "去冰", "去冰"}},
+        {"taste of \"\"", "去冰", "T1", "", {"去冰", "去冰", "去冰"}},
+        {"taste of 3", "去冰", "T1", 3, {"去冰", "去冰", "去冰"}},
+        {"taste of 2", "去冰", "T1", 2, {"去冰*2", "去冰*2", "去冰*2"}},
+        {"add-on of 0", "加蛋", "A1", 0, {"加蛋", "", ""}},
+        {"add-on of NULL", "加蛋", "A1", QVariant(), {"加蛋", "", ""}},
+        {"add-on of -1", "加蛋", "A1", -1, {"加蛋", "", ""}},
+        {"add-on of 0.5", "加蛋", "A1", 0.5, {"加蛋", "", ""}},
+        {"add-on of 2.5", "加蛋", "A1", 2.5, {"加蛋*2.5", "", ""}},
+    };
+    // How a cup's page ends, blanks left out.
+    const auto ending = [](const QString& type, const QString& listed) {
+        if (type == "WINP35") return "紅茶" + (listed.isEmpty() ? QString() : '[' + listed + ']') + "$29[A12-007]";
+        return "紅茶$29" + (listed.isEmpty() ? QString() : '/' + listed);
+    };
+    for (const auto& c : cases) {
+        for (const QString type : {"L90P35", "WINP40", "WINP35"}) {
+            SCOPED_TRACE(std::string(c.name) + ' ' + type.toStdString());
+            test::LabelWorld w;
+            header(w);
+            w.item(QStringLiteral("紅茶"), 3, 87, {{"Price", 29}});
+            w.item(c.itemName, 0, 0, {{"ItemType", c.type}, {"Qty", c.qty}, {"Price", 0}});
+            const printdoc::Document* doc = printOnStock(w, type.toLatin1().constData());
+            ASSERT_NE(doc, nullptr);
+            ASSERT_EQ(doc->pages.size(), 3u);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const QString page = pageText(doc->pages[i]);
+                EXPECT_TRUE(page.endsWith(ending(type, c.listings[int(i)]))) << page.toStdString();
+            }
+            EXPECT_EQ(w.mark(c.itemName), QString(type == "WINP35" ? "" : "0001"));
+        }
+    }
+}
+
 // A "WINP35" unit amount is summed in cents and rounded half away from
 // zero: 10.2 + 3 × 3.3 / 3 = 13.50 prints 14. A quantity of 2.5 gets two
 // labels that count "1/2" and "2/2", its add-ons shared over the two.

@@ -449,6 +449,53 @@ TEST(StripDriving, NumbersAreStoredAfterThePaper) {
     }
 }
 
+// Per-unit strips list a taste on every plate whatever its quantity (a POS
+// often leaves it empty), divided only when it is a positive multiple of the
+// plates, and an add-on of a quantity that is not a whole positive number on
+// the first plate only; both written as the ticket writes them. The row
+// carries the strips' number.
+TEST(StripDriving, UnitStripsListTastesOfAnyQuantityAndOddAddOnsOnTheFirstPlate) {
+    struct Case {
+        const char* name;
+        QString itemName;
+        QString type;
+        QVariant qty;
+        QStringList listings;  // the add-on line of each plate's strip
+    };
+    const QStringList everyPlate{"/去冰", "/去冰", "/去冰"};
+    const std::vector<Case> cases = {
+        {"taste of 0", "去冰", "T1", 0, everyPlate},
+        {"taste of NULL", "去冰", "T1", QVariant(), everyPlate},
+        {"taste of \"\"", "去冰", "T1", "", everyPlate},
+        {"taste of 3", "去冰", "T1", 3, everyPlate},
+        {"taste of 2", "去冰", "T1", 2, {"/去冰*2", "/去冰*2", "/去冰*2"}},
+        {"add-on of 0", "加蛋", "A1", 0, {"/加蛋", "", ""}},
+        {"add-on of NULL", "加蛋", "A1", QVariant(), {"/加蛋", "", ""}},
+        {"add-on of -1", "加蛋", "A1", -1, {"/加蛋", "", ""}},
+        {"add-on of 0.5", "加蛋", "A1", 0.5, {"/加蛋", "", ""}},
+        {"add-on of 2.5", "加蛋", "A1", 2.5, {"/加蛋*2.5", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveWorld t;
+        t.item("排骨飯", 3, 300, {{"ItemType", "PS"}});
+        t.item(c.itemName, 0, 0, {{"ItemType", c.type}, {"Qty", c.qty}, {"Price", 0}});
+        t.item("紅茶", 1, 30);
+        ASSERT_TRUE(t.strips());
+        const std::vector<QStringList> strips = t.stripLines();
+        ASSERT_EQ(strips.size(), 4u);  // three plates and 紅茶
+        QStringList listings;
+        for (std::size_t i = 0; i < 3; ++i) {
+            QString listing;
+            for (const QString& l : strips[i])
+                if (l.startsWith("cell |")) listing = l.mid(6);
+            listings << listing;
+        }
+        EXPECT_EQ(listings, c.listings);
+        EXPECT_EQ(t.mark(c.itemName), "0001");
+    }
+}
+
 // A unit quantity no kitchen orders prints one strip of the whole quantity
 // and an error record naming order, item and quantity; the round goes on.
 TEST(StripDriving, AQuantityBeyondTheUnitsPrintsOneStrip) {

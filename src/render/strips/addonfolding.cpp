@@ -53,16 +53,20 @@ bool nextAddOn(db::Recordset& rs) {
 
 }  // namespace
 
-double unitAddOnQty(const StripRow& a, std::optional<UnitShare> unit) {
+std::optional<double> unitAddOnQty(const StripRow& a, std::optional<UnitShare> unit) {
     if (!unit || unit->units < 1) return a.Qty;
     const double q = a.Qty;
     const int u = unit->units;
+    // A POS often leaves a taste's quantity empty: it is still wanted on
+    // every plate.
     if (a.ItemType == QStringLiteral("T1") || a.ItemType == QStringLiteral("TN"))
-        return std::fmod(q, u) == 0 ? q / u : q;
+        return q > 0 && std::fmod(q, u) == 0 ? q / u : q;
     // Whole quantities only: beyond 2^53 a double holds no odd numbers.
-    if (!(q > 0) || q != std::floor(q) || q > 9e15) return unit->unit == 1 ? q : 0;
+    if (!(q > 0) || q != std::floor(q) || q > 9e15) return unit->unit == 1 ? std::optional(q) : std::nullopt;
     const auto whole = static_cast<qint64>(q);
-    return static_cast<double>(whole / u + (unit->unit <= whole % u ? 1 : 0));
+    const qint64 share = whole / u + (unit->unit <= whole % u ? 1 : 0);
+    if (share == 0) return std::nullopt;
+    return static_cast<double>(share);
 }
 
 FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking& marking, const QString& procName) {
@@ -73,9 +77,9 @@ FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking
             const StripRow a = readStripRow(rs);
             ++out.folded;
             if (a.RNo) out.lastRNo = a.RNo;
-            const double qty = unitAddOnQty(a, form.unit);
-            // A unit that gets none of the add-on does not list it.
-            if (form.unit && qty == 0) continue;
+            const std::optional<double> share = unitAddOnQty(a, form.unit);
+            if (!share) continue;
+            const double qty = *share;
             const QString remark = a.Remark.isEmpty() ? QString() : u'-' + a.Remark;
             const QString part = addOnText(a, qty, form, remark);
             if (form.oneLineEach && !out.text.isEmpty()) out.text += QStringLiteral("\r\n");

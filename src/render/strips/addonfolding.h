@@ -38,10 +38,12 @@ struct FoldForm {
 // What one unit of an item printed unit by unit gets of an add-on row:
 // an add-on ("A1", "AN") of a whole positive quantity q is shared out, each
 // of the u units getting q div u and the first q mod u one more; one of any
-// other quantity goes with the first unit as ordered. A taste or option
-// ("T1", "TN") goes with every unit, per unit when it divides evenly, else
-// as ordered. 0 when the unit gets none; without a share, as ordered.
-double unitAddOnQty(const StripRow& a, std::optional<UnitShare> unit);
+// other quantity (0, a fraction, a negative; empty or text reads as 0) goes
+// with the first unit as ordered. A taste or option ("T1", "TN") goes with
+// every unit whatever its quantity, per unit when it is a positive multiple
+// of u, else as ordered. Nothing when the unit gets none (it does not list
+// the row); without a share, as ordered.
+std::optional<double> unitAddOnQty(const StripRow& a, std::optional<UnitShare> unit);
 
 // Where folded rows are marked: `mark` into KSMark by RNo; no update when
 // `mark` is empty or there is no connection.
