@@ -43,6 +43,12 @@ struct Printout {
     std::function<bool(CheckWorld&)> print;
 };
 
+void takeOut(CheckWorld& t) {
+    t.exec("UPDATE ORDERH SET OrderPID = '外帶-01'");
+    t.exec("UPDATE ORDERI SET OrderPID = '外帶-01'");
+    t.orderPID = "外帶-01";
+}
+
 bool ticketAndStrips(CheckWorld& t) { return t.print(QStringLiteral("K1"), QStringLiteral("Y"), QStringLiteral("Y")); }
 
 void customerCheck(CheckWorld& t, const QString& format) {
@@ -61,12 +67,25 @@ const Printout kPrintouts[] = {
     {"strip, RXT", [](CheckWorld& t) { t.param("KPCustStyle", "RXT"); }, ticketAndStrips},
     {"strip, QV", [](CheckWorld& t) { CustApp = QStringLiteral("QV"); t.exec("UPDATE ORDERI SET RefKPType = 'QV'"); },
      ticketAndStrips},
+    {"strip, long", [](CheckWorld& t) { t.param("KPLongSize", "Y"); }, ticketAndStrips},
+    {"strip, ZENTO", [](CheckWorld&) { CustApp = QStringLiteral("ZENTO"); }, ticketAndStrips},
+    {"strip, red head", [](CheckWorld& t) { t.registry("chkPrintKPItemRED", "Y"); }, ticketAndStrips},
+    {"strip, grouped", [](CheckWorld& t) { t.param("KPSortByType", "ITEM"); }, ticketAndStrips},
+    {"strip, grouped WK", [](CheckWorld& t) { t.param("KPSortByType", "WK"); }, ticketAndStrips},
+    {"strip, red take-out", [](CheckWorld& t) { t.param("KPTakeOutRED", "Y"); takeOut(t); }, ticketAndStrips},
+    {"ticket and strips, FALMO", [](CheckWorld&) { CustApp = QStringLiteral("FALMO"); }, ticketAndStrips},
+    {"KDS strip", [](CheckWorld& t) { t.exec("UPDATE ORDERI SET UpdDate = NULL"); },
+     [](CheckWorld& t) {
+         QString mark;
+         return t.w->PrintKDSitem(QStringLiteral("招牌紅燒牛肉麵加大碗加麵加湯"), 1, 100, t.kPort, "K1", "Y", "Y", mark);
+     }},
     {"58 mm ticket", {},
      [](CheckWorld& t) { return t.w->PrintList58(t.orderPID, t.orderTime, t.kPort, "K1", "N", "N", false); }},
     {"item-list ticket", {},
      [](CheckWorld& t) { return t.w->PrintListItem(t.orderPID, t.orderTime, t.kPort, "K1", "Y", "Y", false); }},
     {"check list", {}, [](CheckWorld& t) { return test::printLayout(t, 'K', t.orderTime); }},
-    {"check list, take-out", [](CheckWorld& t) { t.exec("UPDATE ORDERH SET OrderPID = '外帶-01'"); t.exec("UPDATE ORDERI SET OrderPID = '外帶-01'"); t.orderPID = "外帶-01"; },
+    {"check list, take-out", takeOut, [](CheckWorld& t) { return test::printLayout(t, 'K', t.orderTime); }},
+    {"check list, grouped", [](CheckWorld& t) { t.param("KPSortByType", "Y"); },
      [](CheckWorld& t) { return test::printLayout(t, 'K', t.orderTime); }},
     {"check list, older", {}, [](CheckWorld& t) { return test::printLayout(t, 'W', t.orderTime); }},
     {"check list, English", {}, [](CheckWorld& t) { return test::printLayout(t, 'E', t.orderTime); }},
@@ -103,15 +122,17 @@ TEST(PaperRound, EveryPrintoutFitsEitherPaper) {
             if (!keep.isEmpty()) t.useBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
             EXPECT_TRUE(p.print(t));
             EXPECT_GE(t.layout->documents(), 1);
-            // Amounts and counts stay whole, in both formats, signed or not.
-            static const QRegularExpression amount(QStringLiteral("^\\s*[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*元?\\s*$"));
-            for (const printdoc::Page& page : t.w->vsp().document()->pages)
-                for (const printdoc::Element& e : page.elements) {
-                    const auto* cell = std::get_if<printdoc::TableCell>(&e);
-                    if (cell && amount.match(cell->text).hasMatch()) {
-                        EXPECT_EQ(cell->lines.size(), 1u) << "\"" << cell->text.toStdString() << "\" whole on one line";
+            // Amounts and counts stay whole, in both formats, signed or not,
+            // in every document of the printout.
+            static const QRegularExpression amount(QStringLiteral("^\\s*[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*\\s?元?\\s*$"));
+            for (const printdoc::Document& doc : t.layout->seen())
+                for (const printdoc::Page& page : doc.pages)
+                    for (const printdoc::Element& e : page.elements) {
+                        const auto* cell = std::get_if<printdoc::TableCell>(&e);
+                        if (cell && amount.match(cell->text).hasMatch()) {
+                            EXPECT_EQ(cell->lines.size(), 1u) << "\"" << cell->text.toStdString() << "\" whole on one line";
+                        }
                     }
-                }
             CustApp.clear();
             if (keep.isEmpty()) continue;
             const QDir folder(t.env.path("printers/K1"));

@@ -153,11 +153,13 @@ std::shared_ptr<LayoutCheckingBackend> LayoutCheckingBackend::around(std::shared
     out->allowed_ = allowed_;
     out->problems_ = problems_;
     out->documents_ = documents_;
+    out->seen_ = seen_;
     return out;
 }
 
 QByteArray LayoutCheckingBackend::render(const printdoc::Document& doc) const {
     ++*documents_;
+    seen_->push_back(doc);
     for (const QString& p : layoutProblems(doc, *allowed_)) *problems_ << doc.title + QStringLiteral(": ") + p;
     return inner_->render(doc);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 #include <utility>
 
 namespace kp::test {
@@ -49,6 +50,8 @@ public:
 
     QStringList problems() const { return *problems_; }
     int documents() const { return *documents_; }
+    // Every document checked, in order.
+    const std::vector<printdoc::Document>& seen() const { return *seen_; }
     // Holds for every checker made by around(), before or after.
     void allow(const AllowedOverlap& a) { *allowed_ << a; }
     QList<AllowedOverlap> allowed() const { return *allowed_; }
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<QList<AllowedOverlap>> allowed_;
     std::shared_ptr<QStringList> problems_ = std::make_shared<QStringList>();
     std::shared_ptr<int> documents_ = std::make_shared<int>(0);
+    std::shared_ptr<std::vector<printdoc::Document>> seen_ = std::make_shared<std::vector<printdoc::Document>>();
 };
 
 }  // namespace kp::test
