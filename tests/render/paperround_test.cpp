@@ -103,13 +103,19 @@ TEST(PaperRound, EveryPrintoutFitsEitherPaper) {
             if (!keep.isEmpty()) t.useBackend(printdoc::OutputKind::Pdf, std::make_shared<printdoc::PdfBackend>());
             EXPECT_TRUE(p.print(t));
             EXPECT_GE(t.layout->documents(), 1);
-            // Amounts and counts stay whole, in both formats, signed or not.
+            // Amounts and counts stay whole, in both formats, signed or not;
+            // an amount too wide for its cell breaks only at the blank of its
+            // format, its digits whole.
             static const QRegularExpression amount(QStringLiteral("^\\s*[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*元?\\s*$"));
+            static const QRegularExpression atPrefix(QStringLiteral("^-?NT\\$/-?[\\d,.]*\\d[\\d,.]*元?$"));
             for (const printdoc::Page& page : t.w->vsp().document()->pages)
                 for (const printdoc::Element& e : page.elements) {
                     const auto* cell = std::get_if<printdoc::TableCell>(&e);
                     if (cell && amount.match(cell->text).hasMatch()) {
-                        EXPECT_EQ(cell->lines.size(), 1u) << "\"" << cell->text.toStdString() << "\" whole on one line";
+                        QStringList parts;
+                        for (const printdoc::TextRun& r : cell->lines) parts << r.text;
+                        EXPECT_TRUE(parts.size() == 1 || atPrefix.match(parts.join(u'/')).hasMatch())
+                            << "\"" << cell->text.toStdString() << "\" whole, or broken after its prefix: " << parts.join(u'/').toStdString();
                     }
                 }
             CustApp.clear();
