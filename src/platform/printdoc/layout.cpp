@@ -109,7 +109,8 @@ QStringList Layout::cellNumberLines(const QString& line, int inner) {
 TextRun Layout::cellRun(int x, int y, const QString& line, int width, Align align, int height) {
     const int inner = width - 2 * kCellPadding;
     TextRun r = fittedRun(x + kCellPadding, y, line, inner, height, cellFloorTenths());
-    // Nothing to break it at: whole, as small as it must be.
+    // Still too wide at the floor, with no blank to break at or as a part of
+    // an amount that broke: whole, as small as it must be.
     if (r.width > inner) r = fittedRun(x + kCellPadding, y, line, inner, height);
     // A device font has no smaller size: in a column narrowed from wider
     // paper its number prints condensed to the cell (the painter stretches a
