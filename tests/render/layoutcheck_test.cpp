@@ -49,6 +49,9 @@ TEST(LayoutCheck, ReportsWhatPrintsOverTextAndLetsADotPass) {
     } cases[] = {
         {"a rule through a line", {name, printdoc::Rule{0, 200, 2000, 200}}, "\"rule\" (0,200)-(2000,200) crosses \"牛肉麵\""},
         {"a picture over a line", {name, printdoc::Picture{500, 0, 300, 300, picture()}}, "\"picture\" (500,0)-(800,300) crosses"},
+        // A vertical rule has no width to overlap with.
+        {"a vertical rule through a line", {name, printdoc::Rule{600, 0, 600, 500}}, "\"rule\" (600,0)-(600,500) crosses \"牛肉麵\""},
+        {"a picture of no width over a line", {name, printdoc::Picture{600, 0, 0, 300, picture()}}, "\"picture\" (600,0)-(600,300) crosses"},
         {"cell text into an empty neighbour",
          {cell(0, 600, line(60, 100, QStringLiteral("1,234,567"), 800)), printdoc::TableCell{0, 1, 600, 100, 600, 240, printdoc::Align::Right, QString(), {}}},
          "\"1,234,567\" (60,100)-(860,300) passes the right edge of its cell \"cell\" (0,100)-(600,340)"},
@@ -56,6 +59,8 @@ TEST(LayoutCheck, ReportsWhatPrintsOverTextAndLetsADotPass) {
         {"text 15 twips past the edge", {line(kWidth - 985, 100, QStringLiteral("8000"))}, "\"8000\" (3095,100)-(4095,300) passes the right edge"},
         {"a rule one dot below a line's em", {name, printdoc::Rule{0, 307, 2000, 307}}, ""},
         {"a rule at the foot of a line box", {name, printdoc::Rule{0, 340, 2000, 340}}, ""},
+        {"a vertical rule beside a line", {name, printdoc::Rule{1110, 0, 1110, 500}}, ""},
+        {"a vertical rule a dot inside a line's end", {name, printdoc::Rule{1094, 0, 1094, 500}}, ""},
         {"lines a dot into each other", {name, line(100, 293, QStringLiteral("小辣"))}, ""},
         {"text a dot past the edge", {line(kWidth - 993, 100, QStringLiteral("8000"))}, ""},
         // The device font's colour switch prints a line of blanks over the

@@ -151,7 +151,8 @@ TEST(PaperFit, ATakeOutListOn58mmKeepsItsQuantitiesInTheirColumn) {
 
 // Three deductions and amounts from a million in three formats: the totals
 // reach the tail's fixed place (Y 8000 on receipt paper), each amount whole
-// on one line, and the tail starts below the last total.
+// on one line or broken once at the blank of its format, and the tail
+// starts below the last total.
 TEST(PaperFit, TheCustomerChecksTailStaysBelowItsTotals) {
     struct Case {
         const char* what;
@@ -183,10 +184,59 @@ TEST(PaperFit, TheCustomerChecksTailStaysBelowItsTotals) {
             for (const printdoc::Element& e : page.elements) {
                 const auto* cell = std::get_if<printdoc::TableCell>(&e);
                 if (cell && cell->text.endsWith(u'元')) {
-                    EXPECT_EQ(cell->lines.size(), 1u) << "\"" << cell->text.toStdString() << "\" whole on one line";
+                    QStringList parts;
+                    for (const printdoc::TextRun& r : cell->lines) parts << r.text;
+                    EXPECT_LE(parts.size(), 2);
+                    EXPECT_EQ(parts.join(u' '), cell->text) << "whole, or broken at the blank of its format";
                 }
             }
     }
+}
+
+// The check's amounts in a format with a blank in its prefix and in one
+// without, on either paper: each keeps its cell's floor (8 points for the
+// items' 10 and the totals' 12) with its digits whole, the check fits its
+// paper, and the tail stays below the totals however the rows grew.
+TEST(PaperFit, TheChecksAmountsKeepTheirFloorOnEitherPaper) {
+    static const QRegularExpression amount(QStringLiteral("^-?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*元?$"));
+    static const QRegularExpression digits(QStringLiteral("\\d[\\d,.]*"));
+    constexpr double kFloor = 8;
+    for (const char* format : {"NT$ #,##0.00", "$#,##0"})
+        for (const auto& [paper, profile] : {std::pair{"80 mm", QByteArray("kind=receipt\n")}, std::pair{"58 mm", k58mm}}) {
+            SCOPED_TRACE(std::string(format) + " on " + paper);
+            CheckWorld t;
+            test::writeBytes(t.env.path("printers/K1/profile"), profile);
+            AmtFmt = QString::fromUtf8(format);
+            SlipRemark = QStringLiteral("謝謝光臨 歡迎再來");
+            t.bill({{"OrderAmt", 1234567}, {"Service", 123456.7}, {"DeductAmt", 12800}, {"CheckAmt", 1345223.7}});
+            t.row(QStringLiteral("招牌紅燒牛肉麵"), 2, 560);
+            t.row(QStringLiteral("紅茶"), 100, 8000);
+            t.row(QStringLiteral("排骨飯"), -12, -1440);
+            ASSERT_TRUE(t.check());
+            bool broken = false;
+            for (const printdoc::Page& page : t.w->vsp().document()->pages)
+                for (const printdoc::Element& e : page.elements) {
+                    const auto* cell = std::get_if<printdoc::TableCell>(&e);
+                    if (!cell || !amount.match(cell->text).hasMatch()) continue;
+                    SCOPED_TRACE(cell->text.toStdString());
+                    QStringList parts;
+                    for (const printdoc::TextRun& r : cell->lines) {
+                        parts << r.text;
+                        EXPECT_GE(r.font.size, kFloor) << r.text.toStdString();
+                    }
+                    const QString whole = digits.match(cell->text).captured();
+                    EXPECT_EQ(parts.filter(whole).size(), 1) << "the digits whole on one line: " << parts.join(u'/').toStdString();
+                    EXPECT_LE(parts.size(), 2);
+                    EXPECT_EQ(parts.join(u' '), cell->text);
+                    broken = broken || parts.size() > 1;
+                }
+            EXPECT_EQ(broken, AmtFmt.contains(u' ')) << "an amount too wide at its floor breaks at its format's blank";
+            EXPECT_EQ(t.layout->problems(), QStringList());
+            const auto due = bottomOf(t, QStringLiteral("應收金額"));
+            const auto tail = topOf(t, QStringLiteral("謝謝光臨"));
+            ASSERT_TRUE(due && tail);
+            EXPECT_GE(*tail, *due) << "the tail below the amount due";
+        }
 }
 
 // Texts that pass the right edge of a receipt wrap there.

@@ -123,15 +123,21 @@ TEST(PaperRound, EveryPrintoutFitsEitherPaper) {
             EXPECT_TRUE(p.print(t));
             EXPECT_GE(t.layout->documents(), 1);
             // Amounts and counts stay whole, in both formats, signed or not,
-            // in every document of the printout.
+            // in every document of the printout; an amount too wide for its
+            // cell breaks only at the blank of its format, its digits whole.
             static const QRegularExpression amount(QStringLiteral("^\\s*[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*\\s?元?\\s*$"));
+            static const QRegularExpression atBlank(QStringLiteral(
+                "^(?:-?NT\\$/-?[\\d,.]*\\d[\\d,.]*\\s?元?|[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*/元)$"));
             for (const printdoc::Document& doc : t.layout->seen())
                 for (const printdoc::Page& page : doc.pages)
                     for (const printdoc::Element& e : page.elements) {
                         const auto* cell = std::get_if<printdoc::TableCell>(&e);
-                        if (cell && amount.match(cell->text).hasMatch()) {
-                            EXPECT_EQ(cell->lines.size(), 1u) << "\"" << cell->text.toStdString() << "\" whole on one line";
-                        }
+                        if (!cell || !amount.match(cell->text).hasMatch()) continue;
+                        QStringList parts;
+                        for (const printdoc::TextRun& r : cell->lines) parts << r.text;
+                        EXPECT_TRUE(parts.size() == 1 || atBlank.match(parts.join(u'/')).hasMatch())
+                            << "\"" << cell->text.toStdString() << "\" whole, or broken at its format's blank: "
+                            << parts.join(u'/').toStdString();
                     }
             CustApp.clear();
             if (keep.isEmpty()) continue;

@@ -96,11 +96,16 @@ bool textsOverlap(const Box& a, const Box& b) {
     return overlap(a.left, a.right, b.left, b.right) > kTolerance && overlap(a.top, a.bottom, b.top, b.bottom) > kTolerance;
 }
 
+// Whether [a1, a2] reaches more than the tolerance into [b1, b2]. Measured
+// from both ends rather than as a shared length, so a thing with no extent
+// (a vertical rule across, a horizontal one down) standing inside counts.
+bool reachesInto(int a1, int a2, int b1, int b2) { return a1 < b2 - kTolerance && a2 > b1 + kTolerance; }
+
 // A rule or picture that reaches more than the tolerance into a text's box,
-// across and down (a rule has no height of its own).
+// across and down.
 bool crosses(const Box& thing, const Box& text) {
-    return overlap(thing.left, thing.right, text.left, text.right) > kTolerance && thing.top < text.bottom - kTolerance &&
-           thing.bottom > text.top + kTolerance;
+    return reachesInto(thing.left, thing.right, text.left, text.right) &&
+           reachesInto(thing.top, thing.bottom, text.top, text.bottom);
 }
 
 QString cellEdgesPassed(const CellLine& c) {

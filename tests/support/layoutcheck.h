@@ -33,7 +33,8 @@ struct AllowedOverlap {
 // - A run that lies wholly outside its page: drawn, but missing from the paper.
 // - Two runs of text whose boxes overlap both ways, unless `allowed` names
 //   them.
-// - A rule or a picture that crosses a run's box.
+// - A rule or a picture that reaches into a run's box; a rule has no width
+//   or no height, and one standing inside the box counts.
 // - A line of a table cell that passes an edge of its cell.
 // Each by more than kTolerance, one printer dot at 203 dpi. Blank runs, the
 // buzzer's "control" text and runs without ink are left out.

@@ -74,7 +74,7 @@ TextRun Layout::run(int x, int y, const QString& s, int height) {
     return TextRun{x, y, measurer_.width(font_, s), height, s, font_, attr_.ink()};
 }
 
-TextRun Layout::fittedRun(int x, int y, const QString& s, int width, int height) {
+TextRun Layout::fittedRun(int x, int y, const QString& s, int width, int height, int floorTenths) {
     TextRun r = run(x, y, s, height);
     // A device font is the printer's own, at its fixed pitch: it has no
     // smaller size.
@@ -83,12 +83,41 @@ TextRun Layout::fittedRun(int x, int y, const QString& s, int width, int height)
     // widths are rounded, so the search starts a little above the estimate.
     FontFace f = font_;
     const int below = static_cast<int>(std::ceil(font_.size * 10)) - 1;
-    for (int tenths = std::min(below, static_cast<int>(font_.size * 10 * width / r.width) + 3); tenths >= 10; --tenths) {
+    const int estimate = static_cast<int>(font_.size * 10 * width / r.width) + 3;
+    for (int tenths = std::max(floorTenths, std::min(below, estimate)); tenths >= floorTenths; --tenths) {
         f.size = tenths / 10.0;
         r.width = measurer_.width(f, s);
         if (r.width <= width) break;
     }
     r.font = f;
+    return r;
+}
+
+int Layout::cellFloorTenths() const {
+    const int size = static_cast<int>(std::lround(font_.size * 10));
+    return std::min(size, std::max(kCellFloorTenths, (2 * size + 2) / 3));
+}
+
+QStringList Layout::cellNumberLines(const QString& line, int inner) {
+    if (inner <= 0 || isDeviceFont(font_.name)) return {line};
+    if (fittedRun(0, 0, line, inner, 0, cellFloorTenths()).width <= inner) return {line};
+    const qsizetype at = numberBreak(line);
+    if (at < 0) return {line};
+    return {line.left(at), line.mid(at + 1)};
+}
+
+TextRun Layout::cellRun(int x, int y, const QString& line, int width, Align align, int height) {
+    const int inner = width - 2 * kCellPadding;
+    TextRun r = fittedRun(x + kCellPadding, y, line, inner, height, cellFloorTenths());
+    // Still too wide at the floor, with no blank to break at or as a part of
+    // an amount that broke: whole, as small as it must be.
+    if (r.width > inner) r = fittedRun(x + kCellPadding, y, line, inner, height);
+    // A device font has no smaller size: in a column narrowed from wider
+    // paper its number prints condensed to the cell (the painter stretches a
+    // device-font run to its width).
+    if (narrowed_ && r.width > inner && isDeviceFont(r.font.name) && isNumber(line)) r.width = std::max(inner, 0);
+    if (align == Align::Center) r.x = x + std::max(kCellPadding, (width - r.width) / 2);
+    if (align == Align::Right) r.x = std::max(x + kCellPadding, x + width - kCellPadding - r.width);
     return r;
 }
 
@@ -163,21 +192,12 @@ std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Al
     const int inner = width - 2 * kCellPadding;
     std::vector<TextRun> out;
     int y = top;
-    for (const QString& hardLine : text.split(kLineEnd)) {
-        for (const QString& line : wrapText(hardLine, inner, inner, measure)) {
-            if (!line.isEmpty()) {
-                TextRun r = fittedRun(x + kCellPadding, y, line, inner, height);
-                // A device font has no smaller size: in a column narrowed from
-                // wider paper its number prints condensed to the cell (the
-                // painter stretches a device-font run to its width).
-                if (narrowed_ && r.width > inner && isDeviceFont(r.font.name) && isNumber(line)) r.width = std::max(inner, 0);
-                if (align == Align::Center) r.x = x + std::max(kCellPadding, (width - r.width) / 2);
-                if (align == Align::Right) r.x = std::max(x + kCellPadding, x + width - kCellPadding - r.width);
-                out.push_back(std::move(r));
+    for (const QString& hardLine : text.split(kLineEnd))
+        for (const QString& wrapped : wrapText(hardLine, inner, inner, measure))
+            for (const QString& line : cellNumberLines(wrapped, inner)) {
+                if (!line.isEmpty()) out.push_back(cellRun(x, y, line, width, align, height));
+                y += height;
             }
-            y += height;
-        }
-    }
     bottom = y;
     return out;
 }

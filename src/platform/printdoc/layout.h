@@ -7,6 +7,7 @@
 #include "platform/printdoc/measurer.h"
 #include "platform/printdoc/tableformat.h"
 
+#include <QStringList>
 #include <functional>
 
 namespace kp::printdoc {
@@ -47,7 +48,11 @@ public:
     void paragraph(const QString& s);
     // A table at the left margin, below the open line if there is one. Cells
     // wrap in their column, a CR LF in a cell breaks its line, a row is as
-    // high as its tallest cell. Columns that add up to more than the room
+    // high as its tallest cell. A number wider than its cell prints smaller,
+    // down to the cell's floor; an amount still wider there breaks once, at
+    // the blank inside its prefix or suffix, and its row grows a line. Only
+    // a part, or a number without such a blank, that is wider than the cell
+    // at the floor goes below it. Columns that add up to more than the room
     // between the margins are narrowed to it, in proportion. Leaves Y below
     // the table, X at the margin.
     void table(const TableInput& t);
@@ -58,6 +63,13 @@ public:
     void picture(const QImage& image, int x, int y, int width, int height);
 
 private:
+    // The smallest size a number shrinks to where nothing else holds it, and
+    // the least a number in a table cell keeps when it can break instead, in
+    // tenths of a point: below 8 points a 203 dpi printer closes the "$" of
+    // "NT$" into an "S" and shortens a minus to a few dots.
+    static constexpr int kSmallestTenths = 10;
+    static constexpr int kCellFloorTenths = 80;
+
     int lineHeight();
     int rightLimit() const { return page_->width - attr_.marginRight; }
     // The x of a line `width` wide: centred or right-aligned between the
@@ -73,8 +85,19 @@ private:
     void onLine(TextRun r);
     void wrappedText(const QString& piece, int height);
     TextRun run(int x, int y, const QString& s, int height);
-    // A wrapped line: a number wider than `width` prints whole, smaller.
-    TextRun fittedRun(int x, int y, const QString& s, int width, int height);
+    // A wrapped line: a number wider than `width` prints whole, at the
+    // largest size down to `floorTenths` (tenths of a point) at which it
+    // fits; at that floor when it fits at none.
+    TextRun fittedRun(int x, int y, const QString& s, int width, int height, int floorTenths = kSmallestTenths);
+    // How small a number in a table cell may get before it breaks: two-thirds
+    // of the cell's size, never below 8 points nor above the size itself.
+    int cellFloorTenths() const;
+    // A line of a cell, or an amount still wider than the cell at its floor
+    // broken in two at the blank inside its prefix or suffix.
+    QStringList cellNumberLines(const QString& line, int inner);
+    // One line of a cell `width` wide, fitted and aligned in it: a number
+    // shrinks to the floor, and below it only when it did not break.
+    TextRun cellRun(int x, int y, const QString& line, int width, Align align, int height);
     void place(const TextRun& r);
     void place(Element e, int bottom);
     // The cells of one row laid out from `top`, all as high as the row.

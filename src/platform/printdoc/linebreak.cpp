@@ -11,7 +11,11 @@ namespace {
 // "NT$", "¥"; a blank may follow it, as in "NT$ 1,280"), digits with
 // separators and a point, and an optional unit or percent sign (a blank may
 // come before it, as in "1,280 元").
-const QString kAmount = QStringLiteral(R"([-+]?(?:(?:[A-Z]{0,3}\$|[¥￥€£]) ?[-+]?)?(?:\d[\d,]*(?:\.\d*)?|\.\d+)(?: ?[%元圓円])?)");
+const QString kCurrency = QStringLiteral(R"((?:[A-Z]{0,3}\$|[¥￥€£]))");
+const QString kDigits = QStringLiteral(R"((?:\d[\d,]*(?:\.\d*)?|\.\d+))");
+const QString kUnit = QStringLiteral(R"([%元圓円])");
+const QString kAmount = QStringLiteral("[-+]?(?:") + kCurrency + QStringLiteral(" ?[-+]?)?") + kDigits +
+                        QStringLiteral("(?: ?") + kUnit + QStringLiteral(")?");
 
 // A number inside running text: an amount, or a count written against its
 // word ("*4", "×2", "x2" but not the x of a word).
@@ -210,6 +214,17 @@ bool isNumber(QStringView text) {
     // before it ("$", "NT$", "-$", "¥") and an optional unit after it ("元").
     static const QRegularExpression number(QStringLiteral(R"(^\s*(?:[*xX×]\s*)?)") + kAmount + QStringLiteral(R"(\s*$)"));
     return number.match(text.toString()).hasMatch();
+}
+
+qsizetype numberBreak(QStringView text) {
+    // The amount pattern with its two blanks captured.
+    static const QRegularExpression amount(QStringLiteral(R"(^\s*[-+]?(?:)") + kCurrency +
+                                           QStringLiteral("(?<prefix> )?[-+]?)?") + kDigits +
+                                           QStringLiteral("(?:(?<suffix> )?") + kUnit + QStringLiteral(R"()?\s*$)"));
+    const QRegularExpressionMatch m = amount.match(text.toString());
+    if (!m.hasMatch()) return -1;
+    const qsizetype prefix = m.capturedStart(QStringLiteral("prefix"));
+    return prefix >= 0 ? prefix : m.capturedStart(QStringLiteral("suffix"));
 }
 
 QStringList wrapText(const QString& text, int firstWidth, int width, const Measure& measure) {

@@ -38,4 +38,11 @@ QString endedWith(const QString& text, const QString& mark, int width, const Mea
 // do not count.
 bool isNumber(QStringView text);
 
+// Where an amount too wide for its cell even at its smallest size may break
+// after all: the blank inside its format's currency prefix ("NT$ 1,280",
+// "-NT$ 1,280") or before its unit ("1,280 元"), the prefix's when it has
+// both. The digits, and a sign with what follows it, stay together. -1 for
+// an amount without such a blank and for anything else.
+qsizetype numberBreak(QStringView text);
+
 }  // namespace kp::printdoc

@@ -103,8 +103,9 @@ TEST_F(Quality, ACountOrAnAmountStaysWithWhatItBelongsTo) {
         {"加奶蓋-海鹽口味*1000000000] $10000000030", "口味*1000000000] $",
          {"加奶蓋-海鹽口", "味*1000000000", "] $10000000030"}},
         // An amount in any format is one number: a sign before the currency
-        // sign, a blank inside the format's prefix or suffix.
-        {"NT$ 1,347,024.00元", "NT$ 1,347", {"NT$ 1,347,024.00元"}},
+        // sign, a blank inside the format's prefix or suffix (while it fits
+        // its cell at the cell's floor).
+        {"NT$ 1,347,024.00元", "NT$ 1,347,024", {"NT$ 1,347,024.00元"}},
         {"-$12,800元", "-$12,8", {"-$12,800元"}},
         {"+$5", "+$", {"+$5"}},
         {"1,280 元", "1,280 ", {"1,280 元"}},
@@ -137,6 +138,66 @@ TEST_F(Quality, ACountOrAnAmountStaysWithWhatItBelongsTo) {
         QStringList expected;
         for (const char* line : c.lines) expected << QString::fromUtf8(line);
         EXPECT_EQ(printed, expected);
+    }
+}
+
+// A number in a cell shrinks no further than its floor (two-thirds of the
+// cell's size, at least 8 points): an amount still wider there breaks at the
+// blank of its format, and its row grows a line. Below the floor print only
+// a number without such a blank and a part that is still too wide.
+TEST_F(Quality, ANumberInACellKeepsItsFloorOrBreaksAtItsFormatsBlank) {
+    struct Case {
+        const char* text;
+        double size;
+        const char* fits;  // the cell is just wide enough for this
+        double fitsAt;     // at this size
+        double floor;
+        std::vector<const char*> lines;
+        bool belowFloor;  // the last line prints below the floor
+    } cases[] = {
+        {"NT$ 1,280", 10, "NT$ 1,280", 9, 8, {"NT$ 1,280"}, false},
+        {"NT$ 1,280", 10, "NT$ 1,280", 7, 8, {"NT$", "1,280"}, false},
+        {"NT$ 1,280", 18, "NT$ 1,280", 11, 12, {"NT$", "1,280"}, false},
+        {"-NT$ 12,800.00元", 12, "-NT$ 12,800.00元", 7, 8, {"-NT$", "12,800.00元"}, false},
+        {"1,347,024.00 元", 10, "1,347,024.00 元", 7, 8, {"1,347,024.00", "元"}, false},
+        {"1,347,024.00", 10, "1,347,024.00", 6, 8, {"1,347,024.00"}, true},
+        {"NT$ 1,347,024.00", 10, "1,347,024.00", 6, 8, {"NT$", "1,347,024.00"}, true},
+    };
+    TextMeasurer measure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size) + " in " + c.fits + " at " + std::to_string(c.fitsAt));
+        vsp.KillDoc();
+        start();
+        vsp.setFontName("Arial");
+        vsp.setFontSize(c.size);
+        const int inner = measure.width(FontFace{QStringLiteral("Arial"), c.fitsAt, false}, QString::fromUtf8(c.fits));
+        vsp.AddTableRows(QStringLiteral(">%1").arg(inner + 2 * kCellPadding), {}, {{QString::fromUtf8(c.text)}, {QStringLiteral("1")}});
+        const std::vector<TableCell> cells = all<TableCell>();
+        ASSERT_EQ(cells.size(), 2u);
+        const std::vector<TextRun>& runs = cells[0].lines;
+        QStringList printed;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const TextRun& r = runs[i];
+            printed << r.text;
+            EXPECT_LE(r.width, inner) << r.text.toStdString();
+            EXPECT_EQ(r.y, cells[0].y + static_cast<int>(i) * r.height) << "line by line";
+            const bool below = c.belowFloor && i + 1 == runs.size();
+            if (below) {
+                EXPECT_LT(r.font.size, c.floor) << r.text.toStdString();
+            } else {
+                EXPECT_GE(r.font.size, c.floor) << r.text.toStdString();
+            }
+            FontFace larger = r.font;
+            larger.size += 0.1;
+            if (r.font.size < c.size) {
+                EXPECT_GT(measure.width(larger, r.text), inner) << "the largest size that fits";
+            }
+        }
+        QStringList expected;
+        for (const char* line : c.lines) expected << QString::fromUtf8(line);
+        EXPECT_EQ(printed, expected);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(cells[1].y, cells[0].y + static_cast<int>(expected.size()) * runs[0].height) << "the row grows a line";
     }
 }
 
