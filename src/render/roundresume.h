@@ -38,12 +38,10 @@ struct UnstoredNumber {
     struct Column {
         QString name;
         QVariant value;
-        bool operator==(const Column&) const = default;
     };
     QString number;
     std::vector<qint64> rnos;
     std::vector<Column> group;
-    bool operator==(const UnstoredNumber&) const = default;
 };
 
 }  // namespace kp::render

@@ -44,6 +44,14 @@ QString lastMessage();
 // True when the server did not answer this thread's last request at all
 // (libcups could not reach it: server-error-service-unavailable).
 bool lastUnanswered();
+// True when this thread's last request failed inside libcups without any
+// server answering it (an internal error: the connection libcups keeps
+// broke under it, as when the server stopped since its last request).
+bool lastBrokeInside();
+// Asks the print server once on a connection of its own, never the one
+// libcups keeps (which may be broken): true when it answers anything. On
+// false, `why` holds the reason.
+bool answersOnOwnConnection(QString& why);
 
 // One attribute group of an answer (a printer's or a job's attributes).
 class AttributeGroup {

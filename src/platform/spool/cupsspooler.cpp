@@ -103,6 +103,15 @@ void CupsSpooler::endScan() {
 }
 
 void CupsSpooler::noteAnswer() const {
+    // A request that broke inside libcups reached no server: the connection
+    // libcups kept may have died with a server that stopped since. Only a
+    // connection of its own tells whether the server is still there.
+    if (cups::lastBrokeInside()) {
+        QString why;
+        lost_ = !cups::answersOnOwnConnection(why);
+        lostMessage_ = lost_ ? why : QString();
+        return;
+    }
     lost_ = cups::lastUnanswered();
     lostMessage_ = lost_ ? cups::lastMessage() : QString();
 }
@@ -258,12 +267,14 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
     std::unique_ptr<Destination> own;
     const Destination* d = destination(printer, own);
     int id = 0;
+    QString why = cups::lastMessage();
     if (d) {
         cupsCreateDestJob(CUPS_HTTP_DEFAULT, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
         lastError_ = cups::lastStatus();
+        why = cups::lastMessage();
         noteAnswer();
     }
-    if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
+    if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, why));
     sendDocument(*d, printer, id, jobTitle, bytes, format);
     return id;
 }

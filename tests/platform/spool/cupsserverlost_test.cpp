@@ -146,4 +146,28 @@ TEST(CupsSpoolerServerLost, AServerGoneBetweenCreateJobAndSendDocumentIsLost) {
     EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("next"));
 }
 
+// The server stops between two jobs of a scan: the next job's Create-Job
+// goes out on the connection libcups kept, which breaks under it inside
+// libcups (no server answers it at all). That is a lost server too, not a
+// refused job.
+TEST(CupsSpoolerServerLost, AServerGoneUnderAKeptConnectionIsLost) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    const ScanScope scan(sp);
+    const int first = sp.submitRaw(kQueue, QStringLiteral("first"), "first");
+    EXPECT_GT(first, 0);
+    server.stop();
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("second"), "second"), kp::Error);
+    EXPECT_TRUE(sp.serverLost());
+    EXPECT_FALSE(sp.serverLostMessage().isEmpty());
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(sp.serverAnswers());
+    const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+}
+
 }  // namespace
