@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <csignal>
 #include <memory>
 #include <fcntl.h>
 #include <unistd.h>
@@ -135,6 +136,10 @@ QString programFolderProblem(const QString& folder) {
 
 bool Main(const StartupSteps& steps) {
     endWith(0, {});
+    // A write past the file-size limit (ulimit -f) then fails as on a full
+    // disk ("File too large") and is reported as such, where the signal's
+    // default action would end the service in the middle of its work.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A second copy leaves no box, no log line and no file: its one line
     // goes to standard error.
     if (!firstInstance()) return false;

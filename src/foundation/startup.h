@@ -27,7 +27,9 @@ struct StartupSteps {
 // The whole start-up. True when the main window was shown and the program
 // goes on in the event loop; false when it ends here (another instance runs,
 // the lock or the program folder cannot be used, no connection, a stop, or a
-// failure reported as "sub_Main").
+// failure reported as "sub_Main"). From its first step on, a write past the
+// process's file-size limit fails ("File too large") instead of ending the
+// process by SIGXFSZ.
 bool Main(const StartupSteps& steps);
 
 // How the last Main ended without a window: the program's exit status and

@@ -11,6 +11,7 @@
 #include "platform/ui/savefiledialog.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cerrno>
@@ -26,15 +27,20 @@ const QByteArray kXmlHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="
 const std::vector<QStringList> kGrid = {{"甲", " O'Neil ", "1"}, {"a&b<c>", "", "3"}};
 const std::vector<QStringList> kReadBack = {{"甲", "O'Neil", "1"}, {"a&b<c>", "", "3"}};
 
-// A sheet part without its rows: what comes before <sheetData> (the
-// dimension's range left out, it grows with the rows) and what comes after
-// it (merged ranges, margins, table parts), byte for byte.
-QByteArray outsideTheRows(QByteArray sheet) {
+// A sheet part without the rows the export added (from the row numbered
+// `firstNewRow` to the end of <sheetData>), the value of its dimension left
+// out (it grows with the rows) and an empty <sheetData/> written as start
+// and end tag: what remains is the template's sheet byte for byte, its own
+// rows included.
+QByteArray withoutAddedRows(const QByteArray& sheetXml, int firstNewRow) {
+    QString sheet = QString::fromUtf8(sheetXml);
     static const QRegularExpression dimension(QStringLiteral(R"((<(?:\w+:)?dimension ref=")[^"]*")"));
-    sheet = QString::fromUtf8(sheet).replace(dimension, QStringLiteral("\\1\"")).toUtf8();
-    static const QRegularExpression rows(QStringLiteral(R"(<((?:\w+:)?)sheetData(?:/>|>.*</\1sheetData>))"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    return QString::fromUtf8(sheet).replace(rows, QStringLiteral("<rows/>")).toUtf8();
+    sheet.replace(dimension, QStringLiteral("\\1\""));
+    static const QRegularExpression empty(QStringLiteral(R"(<((?:\w+:)?)sheetData/>)"));
+    sheet.replace(empty, QStringLiteral("<\\1sheetData></\\1sheetData>"));
+    const QRegularExpression added(QStringLiteral(R"(<((?:\w+:)?)row r="%1".*(?=</\1sheetData>))").arg(firstNewRow),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    return sheet.remove(added).toUtf8();
 }
 
 struct TemplateCase {
@@ -47,6 +53,8 @@ struct TemplateCase {
     // A new cell and the style its column gives it ("" for none).
     QString styledCell;
     QString style;
+    // The template's entries say that their names are UTF-8.
+    bool utf8Names = false;
 };
 
 Parts replaced(Parts parts, const QString& name, const QByteArray& bytes) {
@@ -107,6 +115,21 @@ TemplateCase definedNamesAndExtensions() {
     const QByteArray workbook = kXmlHead + R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><bookViews><workbookView/></bookViews><sheets><sheet name="REPORT" sheetId="1" r:id="rId1"/></sheets><definedNames><definedName name="Rows">REPORT!$A:$A</definedName></definedNames><extLst><ext uri="{140A7094-0E35-4892-8432-C4D2E57EDEB5}"/></extLst></workbook>)";
     return {"defined names and extensions, no calcPr", replaced(workbookParts({{"REPORT", sheet}}), "xl/workbook.xml", workbook),
             "xl/worksheets/sheet1.xml", "REPORT", 2, {}, {}, {}};
+}
+
+// REPORT's part named in Chinese, as a spreadsheet program in a Chinese
+// locale may name it: the zip says that its names are UTF-8.
+TemplateCase chineseSheetPartName() {
+    const QString part = QStringLiteral("xl/worksheets/工作表1.xml");
+    const QByteArray sheet = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:B2"/><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>月營業報表</t></is></c></row><row r="2"><c r="A2" t="inlineStr"><is><t>品項</t></is></c><c r="B2" t="inlineStr"><is><t>數量</t></is></c></row></sheetData></worksheet>)";
+    Parts parts = workbookParts({{"REPORT", sheet}});
+    for (auto& [n, b] : parts) {
+        b.replace("worksheets/sheet1.xml", "worksheets/工作表1.xml");
+        if (n == u"xl/worksheets/sheet1.xml") n = part;
+    }
+    TemplateCase c{"a sheet part named in Chinese", parts, part, "REPORT", 3, "A1:C4", {}, {}};
+    c.utf8Names = true;
+    return c;
 }
 
 // The names of the workbook part's children, in their order.
@@ -194,14 +217,15 @@ protected:
 
 TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothingElseChanges) {
     std::vector<TemplateCase> cases = {ignorablePrefixes(), emptySheetData(), rowsWithoutNumbers(), secondSheetAbsoluteTarget(), tableAndMergedCells(),
-                                       mergedRangeBelowTheLastRow(), definedNamesAndExtensions(),
+                                       mergedRangeBelowTheLastRow(), definedNamesAndExtensions(), chineseSheetPartName(),
                                        madeByXlsxWriter(env.path(QStringLiteral("scratch.xlsx")))};
     grid(kGrid, 3);
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = out(QStringLiteral("t.xlsx"));
-        zipParts(file, c.parts);
+        zipParts(file, c.parts, c.utf8Names);
         const auto crcsBefore = entryCrcs(file);
+        const auto flagsBefore = entryFlags(file);
         const auto rawBefore = rawEntries(file);
         const QStringList namesBefore = entryNames(file);
 
@@ -212,17 +236,22 @@ TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothin
         EXPECT_EQ(entryNames(file), namesBefore);
         auto crcsAfter = entryCrcs(file);
         auto rawAfter = rawEntries(file);
+        auto flagsAfter = entryFlags(file);
         for (const auto& [name, crc] : crcsBefore) {
             if (name != c.sheetPart && name != u"xl/workbook.xml") {
                 EXPECT_EQ(crcsAfter[name], crc) << name.toStdString();
                 EXPECT_EQ(rawAfter[name], rawBefore.at(name)) << name.toStdString();
+                EXPECT_EQ(flagsAfter[name], flagsBefore.at(name)) << name.toStdString();
+            } else {
+                // Written anew: its name as the template wrote it.
+                EXPECT_EQ(flagsAfter[name] & 0x800, flagsBefore.at(name) & 0x800) << name.toStdString();
             }
         }
 
         const QByteArray sheet = readPart(file, c.sheetPart);
         for (const auto& [name, bytes] : c.parts) {
             if (name == c.sheetPart) {
-                EXPECT_EQ(outsideTheRows(sheet), outsideTheRows(bytes));
+                EXPECT_EQ(withoutAddedRows(sheet, c.firstNewRow), withoutAddedRows(bytes, c.firstNewRow));
             }
         }
         const auto rows = sheetRows(sheet);
@@ -416,6 +445,61 @@ TEST_F(ReportTemplate, AFailedWriteNamesTheSystemsReason) {
     EXPECT_TRUE(newRecord.contains(reason)) << newRecord.toStdString();
     EXPECT_EQ(readBytes(out(QStringLiteral("t.xlsx"))), before);
     EXPECT_EQ(outFiles(), QStringList{"t.xlsx"}) << "no temporary file is left";
+}
+
+// The file-size limit reached in the workbook's last bytes, where the zip's
+// central directory and its end record are written: either export fails as
+// a failed write does, with the system's reason, and the earlier file stays.
+TEST_F(ReportTemplate, ALimitInTheLastBytesFailsEitherWorkbookWithTheSystemsReason) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString templ = out(QStringLiteral("t.xlsx"));
+    const QString fresh = out(QStringLiteral("new.xlsx"));
+    const struct {
+        const char* name;
+        QString target;
+        std::function<void()> plant;  // the file before the export
+        std::function<void()> save;
+        QString record;
+        QString box;  // the box says this or holds it
+    } writers[] = {
+        {"the template", templ, [&] { zipParts(templ, emptySheetData().parts); }, [&] { w().Save2SampleXLS(w().fgList(), templ); },
+         QStringLiteral("frmPrint_Save2SampleXLS"), QStringLiteral("frmPrint_Save2SampleXLS")},
+        {"the new workbook", fresh, [&] { writeBytes(fresh, "old"); }, [&] { w().Save2XLS(w().fgList(), fresh); },
+         QStringLiteral("frmPrint_Save2XLS"), QStringLiteral("無法開啟輸出檔:") + fresh},
+    };
+    grid(kGrid, 3);
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        // Where the zip's tail lies, from the same export that succeeds.
+        writer.plant();
+        writer.save();
+        ASSERT_TRUE(env.notifier.boxes.empty());
+        const QByteArray whole = readBytes(writer.target);
+        const ZipTail tail = zipTail(whole);
+        ASSERT_GT(tail.centralDirectory, 0);
+        ASSERT_GT(tail.endRecord, tail.centralDirectory);
+        for (const qsizetype limit : {tail.centralDirectory, tail.endRecord, whole.size() - 1}) {
+            SCOPED_TRACE(limit);
+            QFile::remove(writer.target);
+            writer.plant();
+            const QByteArray before = readBytes(writer.target);
+            env.notifier.boxes.clear();
+            QFile::remove(gErrFile);
+            {
+                FileSizeLimit cut(static_cast<rlim_t>(limit));
+                writer.save();
+            }
+            ASSERT_EQ(env.notifier.boxes.size(), 1U);
+            EXPECT_TRUE(env.notifier.boxes[0].prompt.contains(writer.box)) << env.notifier.boxes[0].prompt.toStdString();
+            const QString record = QString::fromLocal8Bit(readBytes(gErrFile));
+            EXPECT_TRUE(record.contains(writer.record)) << record.toStdString();
+            EXPECT_TRUE(record.contains(reason)) << record.toStdString();
+            EXPECT_EQ(readBytes(writer.target), before);
+            EXPECT_EQ(outFiles(), QStringList{QFileInfo(writer.target).fileName()}) << "no temporary file is left";
+        }
+        QFile::remove(writer.target);
+        env.notifier.boxes.clear();
+    }
 }
 
 TEST_F(ReportTemplate, RowsPastTheLastRowOfASheetFailTheExportWithAnErrorBox) {

@@ -64,7 +64,7 @@ struct EntryPlace {
 };
 
 EntryPlace placeOf(const QByteArray& zip, const QString& name) {
-    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06"));
+    const qsizetype end = zipTail(zip).endRecord;
     EXPECT_GE(end, 0);
     EntryPlace place;
     if (end < 0) return place;
@@ -85,6 +85,13 @@ EntryPlace placeOf(const QByteArray& zip, const QString& name) {
 }
 
 }  // namespace
+
+ZipTail zipTail(const QByteArray& zip) {
+    ZipTail tail;
+    tail.endRecord = zip.lastIndexOf(QByteArray("PK\x05\x06"));
+    if (tail.endRecord >= 0 && tail.endRecord + 22 <= zip.size()) tail.centralDirectory = le32(zip, tail.endRecord + 16);
+    return tail;
+}
 
 void flipDataByte(QByteArray& zip, const QString& name) {
     const EntryPlace place = placeOf(zip, name);
@@ -107,8 +114,9 @@ void longerStatedSize(QByteArray& zip, const QString& name) {
     }
 }
 
-void zipParts(const QString& path, const Parts& parts) {
+void zipParts(const QString& path, const Parts& parts, bool utf8Names) {
     QuaZip zip(path);
+    zip.setUtf8Enabled(utf8Names);
     ASSERT_TRUE(zip.open(QuaZip::mdCreate));
     for (const auto& [name, bytes] : parts) {
         QuaZipFile f(&zip);
@@ -120,12 +128,26 @@ void zipParts(const QString& path, const Parts& parts) {
     ASSERT_EQ(zip.getZipError(), 0);
 }
 
-std::map<QString, quint32> entryCrcs(const QString& path) {
+namespace {
+
+// Entry name → what `field` takes from its directory record.
+template <typename Field>
+auto byEntry(const QString& path, Field field) {
+    std::map<QString, decltype(field(QuaZipFileInfo64()))> values;
     QuaZip zip(path);
-    std::map<QString, quint32> crcs;
-    if (!zip.open(QuaZip::mdUnzip)) return crcs;
-    for (const QuaZipFileInfo64& info : zip.getFileInfoList64()) crcs[info.name] = info.crc;
-    return crcs;
+    if (!zip.open(QuaZip::mdUnzip)) return values;
+    for (const QuaZipFileInfo64& info : zip.getFileInfoList64()) values[info.name] = field(info);
+    return values;
+}
+
+}  // namespace
+
+std::map<QString, quint32> entryCrcs(const QString& path) {
+    return byEntry(path, [](const QuaZipFileInfo64& info) { return info.crc; });
+}
+
+std::map<QString, quint16> entryFlags(const QString& path) {
+    return byEntry(path, [](const QuaZipFileInfo64& info) { return info.flags; });
 }
 
 QStringList entryNames(const QString& path) {

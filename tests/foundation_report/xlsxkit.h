@@ -15,11 +15,14 @@ namespace kp::test {
 
 using Parts = std::vector<std::pair<QString, QByteArray>>;
 
-// Zips the parts, in their order, into `path`.
-void zipParts(const QString& path, const Parts& parts);
+// Zips the parts, in their order, into `path`; with `utf8Names` their names
+// are UTF-8 and every entry's flags say so (bit 11).
+void zipParts(const QString& path, const Parts& parts, bool utf8Names = false);
 
-// Entry name → CRC, and the entry names in their order.
+// Entry name → CRC, entry name → general purpose flags (as the central
+// directory states them), and the entry names in their order.
 std::map<QString, quint32> entryCrcs(const QString& path);
+std::map<QString, quint16> entryFlags(const QString& path);
 QStringList entryNames(const QString& path);
 QByteArray readPart(const QString& path, const QString& part);
 // Entry name → its compressed bytes as stored.
@@ -30,6 +33,14 @@ std::map<QString, QByteArray> rawEntries(const QString& path);
 // and the central header alike) made wrong.
 void flipDataByte(QByteArray& zip, const QString& name);
 void wrongCrc(QByteArray& zip, const QString& name);
+// Where the zip's central directory begins and where its end record
+// begins, as the end record states and finds them.
+struct ZipTail {
+    qsizetype centralDirectory = -1;
+    qsizetype endRecord = -1;
+};
+ZipTail zipTail(const QByteArray& zip);
+
 // Makes the entry's stated uncompressed size (in both headers) one byte
 // more than its data unpacks to, as when damage ends the deflate stream
 // early: its data and CRC stay valid.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace kp {
@@ -153,6 +154,17 @@ TEST_F(Startup, MissingConnectionStringFailsWithAnEmptySecondLine) {
     EXPECT_FALSE(Main(scripted(0)));
     EXPECT_EQ(seen.size(), 20u);
     EXPECT_EQ(env.notifier.boxes.back().prompt, QStringLiteral("連線失敗!\r\n\r\n請檢查GCNT設定:") + iniPath());
+}
+
+// Past the limit (ulimit -f) a write fails with "File too large", which the
+// writer reports; the signal's default action would end the service.
+TEST_F(Startup, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    ini(QStringLiteral("GCNT=x\r\n"));
+    EXPECT_TRUE(Main(scripted(1)));
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
 TEST(StartupPassword, PromptDecisionTable) {

@@ -56,7 +56,9 @@ void writeReportWorkbook(const QString& path, const std::vector<QStringList>& ro
     };
 
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) cannotWrite(path, out.errorString());
+    // Unbuffered: the zip's last writes (its central directory) would wait
+    // in the file's buffer for the commit, which loses their failure.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) cannotWrite(path, out.errorString());
     xlsx::writePackage(out, {{QStringLiteral("[Content_Types].xml"), bytesOf(kContentTypes)},
                              {QStringLiteral("_rels/.rels"), bytesOf(kPackageRels)},
                              {QStringLiteral("xl/workbook.xml"), bytesOf(kWorkbook)},

@@ -80,7 +80,9 @@ void appendReportToTemplate(const QString& templatePath, const QString& target, 
         tooLarge(QStringLiteral("%1 rows after row %2").arg(rows.size()).arg(added.firstRow - 1));
 
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) throw Error(err::PathFileAccess, QStringLiteral("Cannot write %1 (%2)").arg(target, out.errorString()));
+    // Unbuffered: the zip's last writes (its central directory) would wait
+    // in the file's buffer for the commit, which loses their failure.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw Error(err::PathFileAccess, QStringLiteral("Cannot write %1 (%2)").arg(target, out.errorString()));
     std::map<QString, xlsx::PartWriter> replaced;
     replaced[report.sheetPart.toLower()] = [&](QIODevice& entry) { xlsx::writeSheetWithRows(entry, sheetXml, layout, added); };
     replaced[report.workbookPart.toLower()] = [&](QIODevice& entry) { xlsx::writeToEntry(entry, workbookXml); };

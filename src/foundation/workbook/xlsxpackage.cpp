@@ -11,6 +11,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/zip.h>
 
 namespace kp::xlsx {
 namespace {
@@ -23,7 +24,14 @@ public:
     explicit ReasonKeepingDevice(QIODevice& target) : target_(target) { QIODevice::open(QIODevice::WriteOnly); }
     bool isSequential() const override { return target_.isSequential(); }
     qint64 size() const override { return target_.size(); }
-    bool seek(qint64 pos) override { return QIODevice::seek(pos) && target_.seek(pos); }
+    // The zip seeks back to complete each entry's header: a seek that fails
+    // is as much a failed write as a short write.
+    bool seek(qint64 pos) override {
+        errno = 0;
+        if (QIODevice::seek(pos) && target_.seek(pos)) return true;
+        noteFailure();
+        return false;
+    }
     const QString& failure() const { return failure_; }
 
 protected:
@@ -31,12 +39,18 @@ protected:
     qint64 writeData(const char* data, qint64 len) override {
         errno = 0;
         const qint64 n = target_.write(data, len);
-        // A buffered file does not always tell the reason; the system did.
-        if (n != len && failure_.isEmpty()) failure_ = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : target_.errorString();
+        if (n != len) noteFailure();
         return n;
     }
 
 private:
+    // The first failure's reason: the system's where it gave one (a file
+    // cut short at its size limit is no error to the file), else the file's.
+    void noteFailure() {
+        if (!failure_.isEmpty()) return;
+        failure_ = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : target_.errorString();
+    }
+
     QIODevice& target_;
     QString failure_;
 };
@@ -63,13 +77,14 @@ class ZipOut {
 public:
     explicit ZipOut(QIODevice& out) : out_(out), zip_(&out_) {
         zip_.setAutoClose(false);
-        zip_.setDataDescriptorWritingEnabled(false);
         if (!zip_.open(QuaZip::mdCreate)) cannotWrite(out_, QStringLiteral("cannot start"), zip_.getZipError());
     }
 
-    void add(const QString& name, const QDateTime& time, const PartWriter& write) {
+    // `flags`: those of the entry it takes the place of (0 for a new one).
+    void add(const QString& name, const QDateTime& time, quint16 flags, const PartWriter& write) {
         QuaZipNewInfo info(name);
         info.dateTime = time;
+        keepFlags(flags);
         QuaZipFile entry(&zip_);
         if (!entry.open(QIODevice::WriteOnly, info)) cannotWrite(out_, name, entry.getZipError());
         write(entry);
@@ -89,6 +104,7 @@ public:
         QuaZipNewInfo same(info);
         same.extraLocal = same.extraGlobal = withoutZip64Record(info.extra);
         same.uncompressedSize = static_cast<ulong>(info.uncompressedSize);
+        keepFlags(info.flags);
         QuaZipFile entry(&zip_);
         if (!entry.open(QIODevice::WriteOnly, same, nullptr, info.crc, method, level, true)) cannotWrite(out_, info.name, entry.getZipError());
         for (qint64 n; (n = from.read(buffer_, sizeof buffer_)) != 0;) {
@@ -105,6 +121,20 @@ public:
     }
 
 private:
+    // The next entry's name is written in UTF-8 and says so (bit 11), and
+    // its sizes follow its data (bit 3), as in `flags`: a reader takes a
+    // name without the UTF-8 flag for code page 437 and so loses a part
+    // named in Chinese. The compression bits (1, 2) follow from the level.
+    void keepFlags(quint16 flags) {
+        const bool utf8 = (flags & ZIP_ENCODING_UTF8) != 0;
+        zip_.setUtf8Enabled(utf8);
+        if (utf8)
+            zipSetFlags(zip_.getZipFile(), ZIP_ENCODING_UTF8);
+        else
+            zipClearFlags(zip_.getZipFile(), ZIP_ENCODING_UTF8);
+        zip_.setDataDescriptorWritingEnabled((flags & ZIP_WRITE_DATA_DESCRIPTOR) != 0);
+    }
+
     // Reads the entry to its end and compares its length and CRC with the
     // directory's. The zip library compares the CRC only when the data
     // reaches the stated length, and damaged data often ends the deflate
@@ -168,7 +198,7 @@ void Package::copyTo(QIODevice& out, const std::map<QString, PartWriter>& replac
         if (!zip_->getCurrentFileInfo(&info)) throw UnreadableWorkbook(QStringLiteral("%1 is damaged").arg(path_));
         const auto writer = replaced.find(info.name.toLower());
         if (writer != replaced.end()) {
-            target.add(info.name, info.dateTime, writer->second);
+            target.add(info.name, info.dateTime, info.flags, writer->second);
         } else {
             QuaZipFile from(zip_.get());
             target.addRaw(info, from, path_);
@@ -189,7 +219,7 @@ void writeToEntry(QIODevice& entry, const QByteArray& bytes) {
 void writePackage(QIODevice& out, const std::vector<std::pair<QString, PartWriter>>& parts) {
     ZipOut target(out);
     const QDateTime now = os::clock().now();
-    for (const auto& [name, write] : parts) target.add(name, now, write);
+    for (const auto& [name, write] : parts) target.add(name, now, 0, write);
     target.finish();
 }
 

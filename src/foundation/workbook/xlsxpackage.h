@@ -2,7 +2,8 @@
 // A workbook file as the zip package it is: its parts read by name
 // (compared without regard to case, as part names are); a copy of the
 // package in which some parts are written anew while every other entry is
-// copied raw, its compressed bytes, CRC and sizes unchanged; and a new
+// copied raw, its compressed bytes, CRC, sizes and flags unchanged (a part
+// written anew keeps the name encoding of the entry it replaces); and a new
 // package written from its parts.
 
 #include <QByteArray>
