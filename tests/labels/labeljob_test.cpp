@@ -590,6 +590,37 @@ TEST(LabelJob, AUnitAmountRoundsItsDecimalHalfAndAFractionalQuantityCountsItsLab
     EXPECT_TRUE(pageText(doc->pages[1]).contains("紅茶[加椰果]$40")) << pageText(doc->pages[1]).toStdString();
 }
 
+// Control characters typed into names and remarks print nowhere on any
+// label type: a tab or a line end is a blank, any other C0, DEL or C1
+// character is gone, in the item line, the add-ons and the foot.
+TEST(LabelJob, ControlCharactersInNamesAndRemarksPrintAsBlanksOrNotAtAll) {
+    const struct {
+        const char* type;
+        QString name;   // the name and its caption
+        QString table;  // how the label shows the table ("L90P35" shows none)
+    } cases[] = {{"WINP35", "豬 排大[", "[A 12-007]"}, {"L90P35", "豬 排-大x1", ""}, {"WINP40", "豬 排-大x1", " A 12 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        test::LabelWorld w;
+        header(w);
+        w.item(QStringLiteral("豬\t排\u0085"), 1, 80,
+               {{"Price", 80}, {"Remark", QStringLiteral("少辣\r\n去冰\x01\x7f")}, {"PriceCap", QStringLiteral("大\u009b")},
+                {"TblName", "A\n12"}});
+        w.item(QStringLiteral("加\x1b@蛋"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+        const printdoc::Document* doc = printOnStock(w, c.type, 8000);  // wide: no line wraps
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 1u);
+        QStringList runs;
+        for (const printdoc::Element& e : doc->pages[0].elements)
+            if (const auto* t = std::get_if<printdoc::TextRun>(&e)) runs << t->text;
+        const QString texts = runs.join(u'|');
+        for (const QChar ch : texts)
+            EXPECT_FALSE(ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() <= 0x9F)) << texts.toStdString();
+        for (const QString& shown : {c.name, QStringLiteral("少辣 去冰"), QStringLiteral("加@蛋"), c.table})
+            EXPECT_TRUE(texts.contains(shown)) << shown.toStdString() << " in " << texts.toStdString();
+    }
+}
+
 // A unit label cut short marks none of the rows it lost, even when the
 // other cups print them: the first cup of three, with the largest share, is
 // cut in its listing on 40 x 25 mm and loses "加奶蓋", which the other two
