@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,7 +48,7 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext&, const QString&
 }
 
 constexpr char kUsage[] =
-    "Usage: kitchenprint [--help | --version]\n"
+    "Usage: kitchenprint [-h | --help | -V | --version]\n"
     "The kitchen print service: prints each new order round of the POS database\n"
     "on its kitchen port's printer. Without an option it starts the service.\n"
     "\n"
@@ -57,30 +58,44 @@ constexpr char kUsage[] =
     "  KITCHENPRINT_HOME     the data folder\n"
     "  KITCHENPRINT_DRIVE_C  the folder that stands for drive C: (default /)\n"
     "  QT_QPA_PLATFORM       offscreen: run without a display\n"
-    "Exit status: 0 after a stop, 1 for a failed start, 3 without a display,\n"
-    "75 while another copy runs (try again later).\n";
+    "Exit status: 0 after a stop, 1 for a failed start, 2 for an unknown\n"
+    "argument, 3 without a display, 75 while another copy runs (try again later).\n";
 
-// "--help" and "--version" answer before anything else, the display
-// included, so they work where the service could not start. True when one
-// was answered.
-bool answeredOption(int argc, char* argv[]) {
+enum class Asked { Service, Help, Version, Unknown };
+
+Asked askedFor(const char* arg) {
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return Asked::Help;
+    if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0) return Asked::Version;
+    return Asked::Unknown;
+}
+
+// The arguments are looked at before anything else, the display included,
+// so the answers work where the service could not start. Any argument the
+// program does not know, Qt's own ("-platform", "-display") among them,
+// ends it: a mistyped option must not start a second service, and the
+// platform is chosen through QT_QPA_PLATFORM. Returns the exit status when
+// the program ends here.
+std::optional<int> answeredArguments(int argc, char* argv[]) {
+    Asked asked = Asked::Service;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s\n", KP_PROGRAM_NAME, KP_VERSION_TEXT);
-            return true;
+        const Asked a = askedFor(argv[i]);
+        if (a == Asked::Unknown) {
+            std::fprintf(stderr, "kitchenprint: unknown argument \"%s\"\n", argv[i]);
+            std::fputs(kUsage, stderr);
+            return 2;
         }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return true;
-        }
+        if (asked == Asked::Service) asked = a;
     }
-    return false;
+    if (asked == Asked::Version) std::printf("%s %s\n", KP_PROGRAM_NAME, KP_VERSION_TEXT);
+    if (asked == Asked::Help) std::fputs(kUsage, stdout);
+    if (asked == Asked::Service) return std::nullopt;
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (answeredOption(argc, argv)) return 0;
+    if (const std::optional<int> status = answeredArguments(argc, argv)) return *status;
     // fontconfig reads its file once, when the first font is looked up.
     kp::printdoc::useProjectFonts();
     const QtMessageHandler previous = qInstallMessageHandler(holdWhileStarting);

@@ -41,13 +41,25 @@ void drawFoot(printdoc::PrintControl& vsp, const QString& slipRemark, const QStr
     vsp.Text(AlignLeftB(slipRemark, 20));
 }
 
-// " $" and the price with the add-ons'. A unit label's amount is summed in
-// cents and rounded half away from zero to whole currency units: 13.50
-// prints 14 however the sum of its parts falls in binary.
+// What the item itself puts on a label: each whole unit its price, the
+// fraction's share with the first label, so an item's labels add up to its
+// order (2.5 × 80: 120 + 80); an item of less than one unit its whole cost.
+double itemAmount(const render::StripRow& row, int splitCount) {
+    if (!std::isfinite(row.Qty)) return row.Price;
+    const double whole = std::floor(row.Qty);
+    if (whole < 1) return row.Qty * row.Price;
+    if (splitCount > 1) return row.Price;
+    return row.Price + (row.Qty - whole) * row.Price;
+}
+
+// " $" and the item's amount with the add-ons'. A unit label's amount is
+// summed in cents and rounded half away from zero to whole currency units:
+// 13.50 prints 14 however the sum of its parts falls in binary.
 QString amountText(const render::StripRow& row, const LabelCall& call, double addOnAmount) {
     if (row.Qty <= 0) return {};
-    if (call.pvSplitCount == 0) return QStringLiteral(" $") + labelNumber(row.Price + addOnAmount);
-    const qint64 cents = std::llround(row.Price * 100) + std::llround(addOnAmount * 100);
+    const double item = itemAmount(row, call.pvSplitCount);
+    if (call.pvSplitCount == 0) return QStringLiteral(" $") + labelNumber(item + addOnAmount);
+    const qint64 cents = std::llround(item * 100) + std::llround(addOnAmount * 100);
     const qint64 whole = (std::abs(cents) + 50) / 100;
     return QStringLiteral(" $") + labelNumber(static_cast<double>(cents < 0 ? -whole : whole));
 }

@@ -164,9 +164,11 @@ TEST_F(Program, ASecondCopySaysWhyAndEndsWithStatus75) {
     expectStoppedCleanly();
 }
 
-// --help and --version answer and end without a display, and start nothing:
-// no lock, no file in the data folder.
-TEST_F(Program, HelpAndVersionAnswerWithoutStartingTheService) {
+// The arguments are answered without a display and start nothing (no lock,
+// no file in the data folder): --help and --version and their short forms
+// answer on standard output; any other argument, Qt's own among them, ends
+// with the usage on standard error and status 2.
+TEST_F(Program, ArgumentsAreAnsweredWithoutStartingTheService) {
     const QString home = env.path(QStringLiteral("home"));
     QDir().mkpath(home);
     QProcessEnvironment e = p.processEnvironment();
@@ -175,20 +177,37 @@ TEST_F(Program, HelpAndVersionAnswerWithoutStartingTheService) {
     p.setProcessEnvironment(e);
     settingsWithDatabase(home);
     const QStringList before = QDir(home).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const QString version = QStringLiteral("kitchenprint %1\n").arg(QStringLiteral(KP_VERSION_TEXT));
+    const QString usage = QStringLiteral("Usage: kitchenprint [-h | --help | -V | --version]\n");
+    const auto refused = [&](const QString& arg) {
+        return QStringLiteral("kitchenprint: unknown argument \"%1\"\n").arg(arg) + usage;
+    };
     const struct {
-        const char* option;
-        QString says;
+        QStringList args;
+        int status;
+        QString out;  // how standard output begins ("": it is empty)
+        QString err;  // how standard error begins ("": it is empty)
     } cases[] = {
-        {"--version", QStringLiteral("kitchenprint %1\n").arg(QStringLiteral(KP_VERSION_TEXT))},
-        {"--help", QStringLiteral("Usage: kitchenprint [--help | --version]\n")},
+        {{"--version"}, 0, version, {}},
+        {{"-V"}, 0, version, {}},
+        {{"--help"}, 0, usage, {}},
+        {{"-h"}, 0, usage, {}},
+        {{"--bogus"}, 2, {}, refused("--bogus")},
+        {{"-platform", "offscreen"}, 2, {}, refused("-platform")},
+        {{"-display", ":0"}, 2, {}, refused("-display")},
+        {{"pos"}, 2, {}, refused("pos")},
+        {{"--help", "-x"}, 2, {}, refused("-x")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.option);
-        p.start(exe + QStringLiteral("/kitchenprint"), {QString::fromLatin1(c.option)});
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        p.start(exe + QStringLiteral("/kitchenprint"), c.args);
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << qPrintable(standardError());
-        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(c.says));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = standardError();
+        EXPECT_EQ(p.exitCode(), c.status) << qPrintable(err);
+        EXPECT_TRUE(c.out.isEmpty() ? out.isEmpty() : out.startsWith(c.out)) << qPrintable(out);
+        EXPECT_TRUE(c.err.isEmpty() ? err.isEmpty() : err.startsWith(c.err)) << qPrintable(err);
         EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("kitchenprint.lock"))));
         EXPECT_EQ(QDir(home).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
     }

@@ -14,6 +14,7 @@
 #include "render/strips/striprow.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -565,7 +566,8 @@ TEST(LabelJob, UnitLabelsListTastesOfAnyQuantityAndOddAddOnsOnTheFirstCup) {
 
 // A "WINP35" unit amount is summed in cents and rounded half away from
 // zero: 10.2 + 3 × 3.3 / 3 = 13.50 prints 14. A quantity of 2.5 gets two
-// labels that count "1/2" and "2/2", its add-ons shared over the two.
+// labels that count "1/2" and "2/2", its add-ons shared over the two and
+// the half cup's price on the first.
 TEST(LabelJob, AUnitAmountRoundsItsDecimalHalfAndAFractionalQuantityCountsItsLabels) {
     {
         test::LabelWorld w;
@@ -585,9 +587,64 @@ TEST(LabelJob, AUnitAmountRoundsItsDecimalHalfAndAFractionalQuantityCountsItsLab
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->pages.size(), 2u);
     EXPECT_TRUE(pageText(doc->pages[0]).contains("數.1/2")) << pageText(doc->pages[0]).toStdString();
-    EXPECT_TRUE(pageText(doc->pages[0]).contains("紅茶[加椰果*2]$50")) << pageText(doc->pages[0]).toStdString();
+    EXPECT_TRUE(pageText(doc->pages[0]).contains("紅茶[加椰果*2]$65")) << pageText(doc->pages[0]).toStdString();
     EXPECT_TRUE(pageText(doc->pages[1]).contains("數.2/2")) << pageText(doc->pages[1]).toStdString();
     EXPECT_TRUE(pageText(doc->pages[1]).contains("紅茶[加椰果]$40")) << pageText(doc->pages[1]).toStdString();
+}
+
+// Control characters typed into names and remarks print nowhere on any
+// label type: a tab or a line end is a blank, any other C0, DEL or C1
+// character is gone, in the item line, the add-ons and the foot.
+TEST(LabelJob, ControlCharactersInNamesAndRemarksPrintAsBlanksOrNotAtAll) {
+    const struct {
+        const char* type;
+        QString name;   // the name and its caption
+        QString table;  // how the label shows the table ("L90P35" shows none)
+    } cases[] = {{"WINP35", "豬 排大[", "[A 12-007]"}, {"L90P35", "豬 排-大x1", ""}, {"WINP40", "豬 排-大x1", " A 12 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        test::LabelWorld w;
+        header(w);
+        w.item(QStringLiteral("豬\t排\u0085"), 1, 80,
+               {{"Price", 80}, {"Remark", QStringLiteral("少辣\r\n去冰\x01\x7f")}, {"PriceCap", QStringLiteral("大\u009b")},
+                {"TblName", "A\n12"}});
+        w.item(QStringLiteral("加\x1b@蛋"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+        const printdoc::Document* doc = printOnStock(w, c.type, 8000);  // wide: no line wraps
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 1u);
+        QStringList runs;
+        for (const printdoc::Element& e : doc->pages[0].elements)
+            if (const auto* t = std::get_if<printdoc::TextRun>(&e)) runs << t->text;
+        const QString texts = runs.join(u'|');
+        for (const QChar ch : texts)
+            EXPECT_FALSE(ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() <= 0x9F)) << texts.toStdString();
+        for (const QString& shown : {c.name, QStringLiteral("少辣 去冰"), QStringLiteral("加@蛋"), c.table})
+            EXPECT_TRUE(texts.contains(shown)) << shown.toStdString() << " in " << texts.toStdString();
+    }
+}
+
+// A "WINP35" item of a fractional quantity: its labels add up to its
+// order, each cup its price, the half cup's with the first, and the add-ons
+// shared as always (豬排 2.5 × 80, 加肉 4 × 25, 加起司 15: 185 + 130 = 315).
+TEST(LabelJob, AFractionalItemsLabelsAddUpToItsOrder) {
+    test::LabelWorld w;
+    header(w);
+    w.item(QStringLiteral("豬排"), 2.5, 200, {{"Price", 80}});
+    w.item(QStringLiteral("加肉"), 4, 100, {{"ItemType", "A1"}, {"Price", 25}});
+    w.item(QStringLiteral("加起司"), 1, 15, {{"ItemType", "A1"}, {"Price", 15}});
+    const printdoc::Document* doc = printOnStock(w, "WINP35");
+    ASSERT_NE(doc, nullptr);
+    static const QRegularExpression amount(QStringLiteral("\\$(\\d+(?:\\.\\d+)?)"));
+    QStringList amounts;
+    double sum = 0;
+    for (const printdoc::Page& page : doc->pages) {
+        const QRegularExpressionMatch m = amount.match(pageText(page));
+        ASSERT_TRUE(m.hasMatch()) << pageText(page).toStdString();
+        amounts << m.captured(1);
+        sum += m.captured(1).toDouble();
+    }
+    EXPECT_EQ(amounts, (QStringList{"185", "130"}));
+    EXPECT_EQ(sum, w.value(QStringLiteral("SELECT SUM(Amt) FROM ORDERI")).toDouble());
 }
 
 // A unit label cut short marks none of the rows it lost, even when the

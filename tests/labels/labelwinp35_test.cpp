@@ -1,6 +1,6 @@
 // The "WINP35" label: header, item line (returns and rush calls marked
-// and without an amount, a unit's amount rounded) and the feet at the
-// bottom edge.
+// and without an amount, a unit's amount rounded, a fraction's share on the
+// first label) and the feet at the bottom edge.
 
 #include "labelworld.h"
 
@@ -60,6 +60,16 @@ TEST(LabelWinP35, DrawsEveryCase) {
          {"18:05-007 數.2/5", "line", "牛肉麵[加蛋] $41", "[A12-007]"}, 11, 2},
         {"single, not rounded", {{"Price", 29}}, "", "加蛋 ", 11.5, "",
          {"18:05-007 數.2/5", "line", "牛肉麵[加蛋] $40.5", "[A12-007]"}},
+        // An item's labels add up to its order: each whole unit its price,
+        // the fraction's share with the first; less than one unit its cost.
+        {"half a unit", {{"Qty", 0.5}}, "", "加蛋 ", 20, "",
+         {"18:05-007 數.2/5", "line", "牛肉麵[加蛋] $60", "[A12-007]"}},
+        {"1.5, its one unit", {{"Qty", 1.5}}, "", {}, {}, "",
+         {"18:05-007 數.2/5", "line", "牛肉麵 $120", "[A12-007]"}, 11, 1},
+        {"2.5, the first unit", {{"Qty", 2.5}}, "", "加蛋 ", 20, "",
+         {"18:05-007 數.2/5", "line", "牛肉麵[加蛋] $140", "[A12-007]"}, 11, 1},
+        {"2.5, the second unit", {{"Qty", 2.5}}, "", {}, {}, "",
+         {"18:05-007 數.2/5", "line", "牛肉麵 $80", "[A12-007]"}, 11, 2},
         {"shop remark padded", {}, "", {}, {}, "謝謝光臨",
          {"18:05-007 數.2/5", "line", "牛肉麵 $80", "[A12]", "謝謝光臨            "}},
         {"shop remark cut in a character", {}, "", {}, {}, "A歡迎光臨本店請多多指教",

@@ -122,7 +122,7 @@ TEST_F(DirectPath, PrintRowSendsTheItemSlip) {
          QStringLiteral("5人份"), {}, T(QStringLiteral("一二三四五六七八九十")), T(QStringLiteral("      X1.5")),
          QStringLiteral("A1-2 - 一二三四五六七八九十特餐-5人份 X1.5")},
         {"control characters", QStringLiteral("炒\t飯"), QStringLiteral("2"), {}, QStringLiteral("少\x1B""E辣\r\n"),
-         T(QStringLiteral("炒 飯") + QString(15, u' ')), T(QStringLiteral("      少E辣   x2")),
+         T(QStringLiteral("炒 飯") + QString(15, u' ')), T(QStringLiteral("      少E辣  x2")),
          QStringLiteral("A1-2 - 炒 飯 X2")},
         {"outside code page 950", QStringLiteral("炒한"), QStringLiteral("2"), {}, {},
          T(QStringLiteral("炒?") + QString(17, u' ')), T(QStringLiteral("      X2")), QStringLiteral("A1-2 - 炒한 X2")},

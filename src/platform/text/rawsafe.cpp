@@ -7,14 +7,15 @@ namespace kp::text {
 QString rawSafe(QStringView s) {
     QString out;
     out.reserve(s.size());
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') continue;  // the LF gives the pair's blank
         if (u == u'\t' || u == u'\r' || u == u'\n')
             out.append(u' ');
-        else if (u < 0x20 || u == 0x7F)
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
             continue;
         else
-            out.append(c);
+            out.append(s[i]);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "render/strips/striprow.h"
 
 #include "platform/text/numbers.h"
+#include "platform/text/rawsafe.h"
 
 #include <cmath>
 
@@ -22,6 +23,8 @@ public:
         if (missing_) *missing_ << n;
         return {};
     }
+    // A text the paper shows: control characters as they print nowhere.
+    QString shown(const char* name) const { return kp::text::rawSafe(text(name)); }
     double number(const char* name) const { return kp::text::toNumber(text(name)); }
 
 private:
@@ -55,20 +58,20 @@ int addOnRowsAfter(const db::Recordset& rs) {
 StripRow readStripRow(const db::Recordset& rs, QStringList* missing) {
     const RowReader r(rs, missing);
     StripRow row;
-    row.OrderPID = r.text("OrderPID");
-    row.TblName = r.text("TblName");
+    row.OrderPID = r.shown("OrderPID");
+    row.TblName = r.shown("TblName");
     row.OrderTime = r.text("OrderTime");
-    row.ItemName = r.text("ItemName");
+    row.ItemName = r.shown("ItemName");
     row.ItemType = r.text("ItemType");
     row.Qty = r.number("Qty");
-    row.PriceCap = r.text("PriceCap");
-    row.Remark = r.text("Remark");
+    row.PriceCap = r.shown("PriceCap");
+    row.Remark = r.shown("Remark");
     row.Amt = r.number("Amt");
     row.TypeNo = r.text("TypeNo");
     row.DelMark = r.text("DelMark");
     row.Price = r.number("Price");
     row.RefKPType = r.text("RefKPType");
-    row.OrderUserID = r.text("OrderUserID");
+    row.OrderUserID = r.shown("OrderUserID");
     // The grouped strip pass's rows stand for groups and have none.
     row.RNoText = hasField(rs, QStringLiteral("RNo")) ? rs.field(QStringLiteral("RNo")).text() : QString();
     row.RNo = wholeNumber(row.RNoText);

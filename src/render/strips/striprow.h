@@ -41,6 +41,9 @@ bool isSetHead(const QString& itemType);
 int addOnRowsAfter(const db::Recordset& rs);
 
 // The current row (NULL reads as "", numbers that are not numbers as 0).
+// The texts it shows (order, table, name, caption, remark, staff) are made
+// printable as rawSafe() makes them: a tab or line end typed into a remark
+// is a blank on every strip and label, no control character a box.
 // Columns the recordset lacks read as "" and are listed in `missing`, except
 // RNo, which the grouped pass's rows do not have.
 StripRow readStripRow(const db::Recordset& rs, QStringList* missing = nullptr);

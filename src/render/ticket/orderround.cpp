@@ -3,11 +3,14 @@
 #include "foundation/sqlbind.h"
 #include "foundation/textlog.h"
 #include "platform/text/numbers.h"
+#include "platform/text/rawsafe.h"
 
 namespace kp::render {
 namespace {
 
 QString text(const db::Recordset& rs, const char* name) { return rs.field(QLatin1String(name)).text(); }
+// A text the ticket shows: control characters as they print nowhere.
+QString shown(const db::Recordset& rs, const char* name) { return kp::text::rawSafe(text(rs, name)); }
 double number(const db::Recordset& rs, const char* name) { return kp::text::toNumber(text(rs, name)); }
 
 bool hasField(const db::Recordset& rs, const QString& name) {
@@ -75,10 +78,10 @@ std::vector<ItemRow> readItemRows(db::Recordset& rs) {
     const bool stored = hasField(rs, QStringLiteral("StoreID"));
     for (int i = 0; i < n && !rs.eof(); ++i) {
         ItemRow r;
-        r.ItemName = text(rs, "ItemName");
-        r.Remark = text(rs, "Remark");
+        r.ItemName = shown(rs, "ItemName");
+        r.Remark = shown(rs, "Remark");
         r.ItemType = text(rs, "ItemType");
-        r.PriceCap = text(rs, "PriceCap");
+        r.PriceCap = shown(rs, "PriceCap");
         if (typed) r.TypeNo = text(rs, "TypeNo");
         if (stored) r.StoreID = text(rs, "StoreID");
         r.Qty = number(rs, "Qty");

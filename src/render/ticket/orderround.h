@@ -56,6 +56,7 @@ private:
 
 // The rows of a recordset from its first row, as the row loop reads them;
 // at most its row count, ending at the first row that cannot be read.
+// Names, captions and remarks come as rawSafe() makes them printable.
 std::vector<ItemRow> readItemRows(db::Recordset& rs);
 
 // The RNo of every row of the recordset; the recordset is left on its first

@@ -8,6 +8,7 @@
 #include "platform/os/clock.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
+#include "platform/text/rawsafe.h"
 #include "render/ticketrenderer.h"
 #include "render/papernumber.h"
 #include "render/printserver.h"
@@ -88,7 +89,7 @@ RoundSetUp::Outcome RoundSetUp::readItems(OrderRoundReader& reader) {
         return Outcome::Done;
     }
     printStep(form_.procName, [&] {
-        job.orderUser = job.items.field(QStringLiteral("OrderUserID")).text();
+        job.orderUser = text::rawSafe(job.items.field(QStringLiteral("OrderUserID")).text());
         job.deptCode = job.items.field(QStringLiteral("RefKPType")).text();
     });
     printStep(form_.procName, [&] { job.storedMark = storedMark(job.items); });
@@ -96,6 +97,7 @@ RoundSetUp::Outcome RoundSetUp::readItems(OrderRoundReader& reader) {
     printStep(form_.procName, [&] {
         named = getCodeDscp(QStringLiteral("KPTYPE"), job.deptCode, job.deptName, &job.deptRemark);
         if (!named) job.deptName = job.deptCode;
+        job.deptName = text::rawSafe(job.deptName);  // shown in the title
     });
     // A name the database could not give because it went away is an outage,
     // not a department without a name: the round waits instead of printing

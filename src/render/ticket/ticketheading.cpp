@@ -7,6 +7,7 @@
 #include "platform/os/clock.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
+#include "platform/text/rawsafe.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
@@ -68,7 +69,7 @@ bool OrderTicket::orderLines() {
     const std::optional<QString> addNo = orderAddNo();
     if (!addNo) return false;
     printStep(kProc, [&] {
-        const OrderLineInput in{s_.PrintOrderAddNo, *addNo, s_.chkNoSeqNo, a_.pvOrderPID, h.TblName,
+        const OrderLineInput in{s_.PrintOrderAddNo, *addNo, s_.chkNoSeqNo, a_.pvOrderPID, text::rawSafe(h.TblName),
                                 text::toNumber(h.CustTotal), guests};
         vsp_.Text(orderLine(in) + kCrLf);
     });

@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/settings/registry.h"
 #include "platform/text/numbers.h"
+#include "platform/text/rawsafe.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/printstep.h"
@@ -53,7 +54,7 @@ void List58Ticket::tableLine() {
         vsp_.setFontBold(true);
     });
     printStep(kProc, [&] {
-        const OrderLineInput in{{}, {}, s_.chkNoSeqNo, a_.pvOrderPID, h.TblName, text::toNumber(h.CustTotal),
+        const OrderLineInput in{{}, {}, s_.chkNoSeqNo, a_.pvOrderPID, text::rawSafe(h.TblName), text::toNumber(h.CustTotal),
                                 guestText(s_.chkPrintKPortCust, h.CustTotal)};
         vsp_.Text(list58TableLine(in, CustApp, h.CheckNo) + kCrLf);
     });

@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/printdoc/fontface.h"
 #include "platform/text/numbers.h"
+#include "platform/text/rawsafe.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/papernumber.h"
@@ -128,7 +129,7 @@ void ListItemTicket::heading() {
 }
 
 ListItemBody ListItemTicket::rows() {
-    const ListItemBody body = buildListItemRows(rows_, header_.TblName);
+    const ListItemBody body = buildListItemRows(rows_, text::rawSafe(header_.TblName));
     for (const ListItemLine& line : body.lines) {
         if (line.red) printStep(kProc, [&] {
                 colorSwitch(vsp_, kNotice);

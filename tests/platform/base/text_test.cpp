@@ -101,6 +101,9 @@ TEST(RawSafe, ControlCharactersCannotReachThePrinter) {
     EXPECT_EQ(rawSafe(u"a\tb\rc\nd"), QStringLiteral("a b c d"));
     EXPECT_EQ(rawSafe(QStringLiteral("x\x1B@y\x1Dz\x7F") + QChar(0)), QStringLiteral("x@yz"));
     EXPECT_EQ(rawSafe(u"宮保雞丁"), QStringLiteral("宮保雞丁"));
+    // A CR LF pair is one blank (LF CR two); C1 goes, NBSP stays.
+    EXPECT_EQ(rawSafe(u"少辣\r\n去冰\n\r加蛋"), QStringLiteral("少辣 去冰  加蛋"));
+    EXPECT_EQ(rawSafe(u"a\u0080b\u0085c\u009Fd\u00A0e"), QStringLiteral("abcd\u00A0e"));
 }
 
 TEST(Mask, PasswordsAreMaskedInEveryForm) {
