@@ -9,6 +9,7 @@
 #include "platform/os/fakeclock.h"
 #include "platform/text/mask.h"
 #include "service/roundrecords.h"
+#include "support/otheruser.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -202,7 +203,18 @@ TEST(Recovery, ARoundQueuedInTwoPartsAroundAnOutagePrintsOnce) {
     }
 }
 
-enum class File { Kept, OtherDatabase, Damaged, UnknownColumn, CrLf, Fifo, DeviceLink, TenMegabytes, ManyRecords };
+enum class File {
+    Kept,
+    OtherDatabase,
+    Damaged,
+    UnknownColumn,
+    CrLf,
+    Fifo,
+    DeviceLink,
+    OtherOwner,
+    TenMegabytes,
+    ManyRecords
+};
 
 // A line a value of the file could forge if its line ends reached the log.
 const QString kForged = QStringLiteral("1999-01-01 00:00:00 => 列印伺服器連線恢復");
@@ -217,6 +229,10 @@ void spoil(File kind, const QString& path) {
         } else {
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
         }
+        return;
+    }
+    if (kind == File::OtherOwner) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), test::kOtherUser, test::kOtherUser), 0);
         return;
     }
     QFile f(path);
@@ -318,7 +334,7 @@ QString logLineWith(const LoopWindow& t, const QString& part) {
 // the strip numbers on paper are written. A saved file that names another
 // database, that is damaged, or that holds what the program never writes
 // there (a column of no grouped strip, a line end, a pipe, a link to a
-// device, more than a stop ever saves) is set aside with one short line
+// device, another user's file, more than a stop ever saves) is set aside with one short line
 // saying why, without waiting on it, and nothing of it is written: the
 // round prints as it would without it.
 TEST(Recovery, AStopDuringAnOutageKeepsWhatIsOnPaperForTheNextStart) {
@@ -348,6 +364,8 @@ TEST(Recovery, AStopDuringAnOutageKeepsWhatIsOnPaperForTheNextStart) {
         {"a FIFO", "EPSONTM", "Y", "菜條號: 0002", File::Fifo, 2, 5, "0001 0003 0004 0005", "not a regular file"},
         {"a link to a device", "EPSONTM", "Y", "菜條號: 0002", File::DeviceLink, 2, 5, "0001 0003 0004 0005",
          "Too many levels of symbolic links"},
+        {"a file of another user", "EPSONTM", "Y", "菜條號: 0002", File::OtherOwner, 2, 5, "0001 0003 0004 0005",
+         "owned by user 65534"},
         {"a file of 10 MB", "EPSONTM", "Y", "菜條號: 0002", File::TenMegabytes, 2, 5, "0001 0003 0004 0005",
          "larger than 1 MB"},
         {"90,000 records", "EPSONTM", "Y", "菜條號: 0002", File::ManyRecords, 2, 5, "0001 0003 0004 0005",
