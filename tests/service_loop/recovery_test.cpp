@@ -304,8 +304,13 @@ std::optional<bool> usedWithin(const QString& path, const QString& database, int
         const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{1} << 30);
         const rlimit memory{room, room};
         ::setrlimit(RLIMIT_AS, &memory);
-        QString why;
-        ::_exit(loadRoundRecords(path, database, why) ? 0 : 1);
+        // Never back into the test: the child ends here, whatever happens.
+        try {
+            QString why;
+            ::_exit(loadRoundRecords(path, database, why) ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
     }
     QDeadlineTimer deadline(seconds * 1000);
     int status = 0;
@@ -409,7 +414,7 @@ TEST(Recovery, AStopDuringAnOutageKeepsWhatIsOnPaperForTheNextStart) {
         gCN->reopen();  // the next start connects anew
         const std::optional<bool> used =
             usedWithin(recordsFile(t), text::maskPasswords(gCN->connectionString()), 10);
-        ASSERT_TRUE(used.has_value()) << "the saved records were still being read after 10 s";
+        ASSERT_TRUE(used.has_value()) << "the read of the saved records did not end by itself within 10 s";
         ASSERT_EQ(*used, c.file == File::Kept);
         restart(t);
         t.runTicks(4);
