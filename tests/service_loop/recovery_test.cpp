@@ -245,7 +245,8 @@ void spoil(File kind, const QString& path) {
             root.insert(QStringLiteral("database"), QStringLiteral("Driver=SQLite3;Database=other.db"));
             break;
         case File::CrLf:
-            root.insert(QStringLiteral("database"), QStringLiteral("x\r\n") + kForged);
+            // A long one: the line quotes its start only.
+            root.insert(QStringLiteral("database"), QStringLiteral("x\r\n") + kForged + QString(1000, u'y'));
             break;
         case File::TenMegabytes:
             root.insert(QStringLiteral("database"), database + QString(10 * 1024 * 1024, u'x'));

@@ -103,8 +103,8 @@ TEST_P(SavedRecordsTest, ASavedRecordNeverHoldsARound) {
         // Both open rounds print, each its own ticket, under numbers drawn
         // now; the closed one stays as it was.
         EXPECT_EQ(jobsOn(t, QStringLiteral("K1")).size(), 2) << jobsOn(t, QStringLiteral("K1")).join(u' ').toStdString();
-        EXPECT_EQ(t.world.markOf(rows[0]) + u' ' + t.world.markOf(rows[1]), QStringLiteral("0001 0002"));
-        EXPECT_EQ(t.world.markOf(rows[2]), QStringLiteral("<NULL>"));
+        EXPECT_EQ((t.world.markOf(rows[0]) + u' ' + t.world.markOf(rows[1])).toStdString(), "0001 0002");
+        EXPECT_EQ(t.world.markOf(rows[2]).toStdString(), "<NULL>");
 
         // Nothing is left for a stop to save again.
         t.w.reset();
