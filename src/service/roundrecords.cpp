@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -350,10 +349,7 @@ std::optional<RoundRecords> loadRoundRecords(const QString& path, const QString&
 
 QString setAsideRoundRecords(const QString& path, const QDateTime& now) {
     const QString aside = path + u'.' + now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bad");
-    // Renamed as it is: QFile::rename would copy what a link points to when
-    // the rename fails, endlessly for a device.
-    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
-                                                                                                      : QString();
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 }  // namespace kp::service
