@@ -7,6 +7,7 @@
 #include "platform/os/stopsignals.h"
 #include "foundation/sqlbind.h"
 #include "platform/spool/processspooler.h"
+#include "service/closedrounds.h"
 #include "service/kpmark.h"
 #include "service/roundrecords.h"
 #include "service/variantcall.h"
@@ -62,8 +63,7 @@ Dispatcher::~Dispatcher() {
         if (const QString numbers = marks_.unwrittenText(); !numbers.isEmpty()) unwritten << numbers;
         for (const auto& [key, paper] : papers_)
             if (const QString mark = paper.markOnPaper(); !mark.isEmpty())
-                unwritten << paper.round.KPort + paper.round.OrderPID + u'-' + paper.round.OrderTime +
-                                 QStringLiteral(" 送廚單號:") + mark;
+                unwritten << roundName(paper.round) + QStringLiteral(" 送廚單號:") + mark;
         if (!unwritten.isEmpty())
             WriteLog(QStringLiteral("程式結束, 已印出但未寫入資料庫的編號:") + unwritten.join(QStringLiteral("; ")));
         return true;
@@ -98,6 +98,7 @@ void Dispatcher::restoreRecords() {
                  (aside.isEmpty() ? QStringLiteral("(無法改名)") : aside) + QStringLiteral(", 原因:") + why);
         return;
     }
+    dropClosedRounds(*cn_, *records);
     marks_.restore(std::move(records->marks), std::move(records->numbers));
     for (RoundPaper& paper : records->rounds) {
         const QueueGroup round = paper.round;

@@ -88,6 +88,16 @@ void MarkWriter::restore(std::vector<PendingMark> marks, std::vector<PendingNumb
     }
 }
 
+// A number or mark a stop saved that the database refuses on a live
+// connection would refuse again at every scan and hold every later round:
+// it is given up with one line, and its round goes on as though it had
+// never been saved (its ticket may print once more). Anything else waits.
+bool MarkWriter::givenUp(bool restored, const QueueGroup& round, const QString& what) const {
+    if (!restored || cn_.lost() || !cn_.isOpen()) return false;
+    WriteLog(QStringLiteral("上次結束時保存的送廚記錄資料庫不接受, 已略過:") + roundName(round) + what);
+    return true;
+}
+
 // The numbers go first: a round that prints again after the reconnect must
 // find its strips and labels stored.
 bool MarkWriter::retryNumbers(const QString& proc) {
@@ -101,7 +111,8 @@ bool MarkWriter::retryNumbers(const QString& proc) {
                     cn_.execute(q->sql, q->params);
             } catch (...) {
                 WriteErrLog(proc);
-                return false;
+                if (!givenUp(round.restored, round.round, QStringLiteral(" 菜條/標籤號:") + numbers.front().number))
+                    return false;
             }
             numbers.erase(numbers.begin());
         }
@@ -112,7 +123,6 @@ bool MarkWriter::retryNumbers(const QString& proc) {
 
 QString MarkWriter::unwrittenText() const {
     QStringList parts;
-    const auto roundName = [](const QueueGroup& g) { return g.KPort + g.OrderPID + u'-' + g.OrderTime; };
     for (const PendingNumbers& u : numbers_) {
         QStringList numbers;
         for (const render::UnstoredNumber& n : u.numbers) numbers << n.number;
@@ -130,7 +140,7 @@ bool MarkWriter::retry(const QString& proc) {
             writeKPMark(cn_, u.round, u.mark, u.rows, u.restored);
         } catch (...) {
             WriteErrLog(proc);
-            return false;
+            if (!givenUp(u.restored, u.round, QStringLiteral(" 送廚單號:") + u.mark)) return false;
         }
         unwritten_.erase(unwritten_.begin());
     }

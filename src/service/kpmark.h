@@ -85,13 +85,15 @@ public:
     QString unwrittenText() const;
 
     // What a stop saves, and what the next start hands back (written as
-    // `retry` writes, into still-empty rows only).
+    // `retry` writes, into still-empty rows only; one the database refuses
+    // on a live connection is given up with a text-log line).
     const std::vector<PendingMark>& pendingMarks() const { return unwritten_; }
     const std::vector<PendingNumbers>& pendingNumbers() const { return numbers_; }
     void restore(std::vector<PendingMark> marks, std::vector<PendingNumbers> numbers);
 
 private:
     bool retryNumbers(const QString& proc);
+    bool givenUp(bool restored, const QueueGroup& round, const QString& what) const;
     db::Connection& cn_;
     std::vector<PendingNumbers> numbers_;
     std::vector<PendingMark> unwritten_;

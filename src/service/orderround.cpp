@@ -7,6 +7,8 @@ namespace kp::service {
 
 QString formatMark(qint64 slipNo) { return text::zeroPad(static_cast<double>(slipNo), 4); }
 
+QString roundName(const QueueGroup& g) { return g.KPort + g.OrderPID + u'-' + g.OrderTime; }
+
 PortKind portKindOf(const QString& KPortType) {
     if (KPortType == QLatin1String("EPSONTM")) return PortKind::Ticket;
     if (KPortType == QLatin1String("EPSON2C") || KPortType == QLatin1String("EPSONP2")) return PortKind::TicketTwice;

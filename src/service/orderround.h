@@ -32,6 +32,9 @@ struct QueueGroup {
     QString KPMark;
 };
 
+// A round as the text log names it: "K1A1-12:00:00".
+QString roundName(const QueueGroup& g);
+
 // One kitchen port as the port grid holds it.
 struct KitchenPort {
     QString KPort;

@@ -1,7 +1,8 @@
 #include "service/roundrecords.h"
 
-#include "platform/core/error.h"
+#include "foundation/replacefile.h"
 #include "platform/os/paths.h"
+#include "render/ticket/stripqueries.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,18 +10,57 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kp::service {
 namespace {
 
 constexpr int kVersion = 1;
 
-// Reading fails as a whole: a field that is missing or of another type
-// throws, and the file is not used in part.
+// Far above what a stop leaves (a few KB for a busy kitchen's outage), far
+// below what would hold the start.
+constexpr qint64 kMaxBytes = 1024 * 1024;
+
+// Ticket numbers and marks have at most the width of KPMark and KSMark;
+// row numbers fit a qint64.
+constexpr int kMarkWidth = 10;
+constexpr int kRowNumberDigits = 18;
+
+// The file's text in a log line: short, and with no control character that
+// would end the line or forge another one.
+QString quoted(const QString& text) {
+    constexpr qsizetype kQuoted = 80;
+    QString s;
+    for (const QChar c : text) {
+        if (s.size() == kQuoted) break;
+        if (c.category() != QChar::Other_Control) s += c;
+    }
+    return s;
+}
+
+// Reading fails as a whole: a field that is missing, of another type or not
+// in the form the program writes it throws, and the file is not used in
+// part.
 struct Malformed {
     QString what;
+    QString value = {};
 };
+
+bool digits(const QString& s, int least, int most) {
+    if (s.size() < least || s.size() > most) return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A ticket mark or a strip or label number as the program draws it.
+QString markText(const QString& s, const char* what) {
+    if (!digits(s, 4, kMarkWidth)) throw Malformed{QLatin1String(what), s};
+    return s;
+}
 
 QJsonObject object(const QJsonValue& v, const char* what) {
     if (!v.isObject()) throw Malformed{QLatin1String(what)};
@@ -39,6 +79,8 @@ QString text(const QJsonObject& o, const char* key) {
     return v.toString();
 }
 
+QString mark(const QJsonObject& o, const char* key) { return markText(text(o, key), key); }
+
 bool flag(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isBool()) throw Malformed{QLatin1String(key)};
@@ -46,11 +88,11 @@ bool flag(const QJsonObject& o, const char* key) {
 }
 
 // Whole numbers are written as text: a JSON number loses digits past 2^53.
-qint64 whole(const QJsonValue& v, const char* what) {
-    bool ok = false;
-    const qint64 n = v.isString() ? v.toString().toLongLong(&ok) : 0;
-    if (!ok) throw Malformed{QLatin1String(what)};
-    return n;
+// Read back only as the program writes them: digits, no sign or blank.
+qint64 whole(const QJsonValue& v, const char* what, int mostDigits = kRowNumberDigits) {
+    const QString s = v.toString();
+    if (!v.isString() || !digits(s, 1, mostDigits)) throw Malformed{QLatin1String(what), s};
+    return s.toLongLong();
 }
 
 QJsonValue wholeText(qint64 n) { return QString::number(n); }
@@ -119,6 +161,7 @@ render::UnstoredNumber::Column readColumn(const QJsonValue& v) {
     const QJsonObject o = object(v, "group");
     const QString kind = text(o, "kind");
     render::UnstoredNumber::Column c{text(o, "name"), QVariant()};
+    if (!render::isGroupColumn(c.name)) throw Malformed{QStringLiteral("group"), c.name};
     if (kind == QStringLiteral("null")) return c;
     const QString value = text(o, "value");
     bool ok = true;
@@ -139,7 +182,7 @@ QJsonObject numberOf(const render::UnstoredNumber& n) {
 
 render::UnstoredNumber readNumber(const QJsonValue& v) {
     const QJsonObject o = object(v, "numbers");
-    render::UnstoredNumber n{text(o, "number"), readWholes(array(o, "rnos"), "rnos"), {}};
+    render::UnstoredNumber n{mark(o, "number"), readWholes(array(o, "rnos"), "rnos"), {}};
     for (const QJsonValue& c : array(o, "group")) n.group.push_back(readColumn(c));
     return n;
 }
@@ -163,10 +206,12 @@ RoundPaper readPaper(const QJsonValue& v) {
     RoundPaper p;
     p.round = readRound(o);
     p.ticketOnPaper = flag(o, "ticketOnPaper");
-    p.ticketNo = whole(o.value(QStringLiteral("ticketNo")), "ticketNo");
+    p.ticketNo = whole(o.value(QStringLiteral("ticketNo")), "ticketNo", kMarkWidth);
     p.ticketRows = readRows(o.value(QStringLiteral("ticketRows")), "ticketRows");
     p.firstDone = flag(o, "firstDone");
+    // "" until a ticket of the round is out.
     p.mark = text(o, "mark");
+    if (!p.mark.isEmpty()) markText(p.mark, "mark");
     p.rows = readRows(o.value(QStringLiteral("rows")), "rows");
     p.bellDone = flag(o, "bellDone");
     for (const QJsonValue& t : array(o, "targetsDone")) {
@@ -174,6 +219,56 @@ RoundPaper readPaper(const QJsonValue& v) {
         p.targetsDone.insert(t.toString());
     }
     return p;
+}
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The bytes of the file as a stop leaves it: a regular file of the
+// service's own user, of at most kMaxBytes. Opened without following a
+// link and without waiting (a pipe or a device in its place would hold the
+// start for good), and looked at on the open file, which cannot be swapped
+// in between.
+std::optional<QByteArray> readOwnFile(const QString& path, QString& why) {
+    const Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        why = systemReason();
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = QStringLiteral("not a regular file");
+        return std::nullopt;
+    }
+    if (st.st_uid != ::geteuid()) {
+        why = QStringLiteral("owned by user %1, not by the service's user %2").arg(st.st_uid).arg(::geteuid());
+        return std::nullopt;
+    }
+    // Read up to one byte past the limit, for a file that grew since.
+    QByteArray bytes(st.st_size > kMaxBytes ? 0 : kMaxBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = systemReason();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    if (st.st_size > kMaxBytes || got > kMaxBytes) {
+        why = QStringLiteral("larger than 1 MB (%1 bytes)").arg(std::max<qint64>(st.st_size, got));
+        return std::nullopt;
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 QByteArray encode(const QString& database, const RoundRecords& records) {
@@ -200,7 +295,7 @@ RoundRecords decode(const QJsonObject& root) {
     RoundRecords records;
     for (const QJsonValue& v : array(root, "marks")) {
         const QJsonObject o = object(v, "marks");
-        records.marks.push_back({readRound(o), text(o, "mark"), readRows(o.value(QStringLiteral("rows")), "rows"), true});
+        records.marks.push_back({readRound(o), mark(o, "mark"), readRows(o.value(QStringLiteral("rows")), "rows"), true});
     }
     for (const QJsonValue& v : array(root, "numbers")) {
         const QJsonObject o = object(v, "numbers");
@@ -222,19 +317,14 @@ void saveRoundRecords(const QString& path, const QString& database, const RoundR
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written whole or not at all: a half-written file would be set aside
     // and its rounds printed again.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(database, records)) < 0 || !file.commit())
-        throw Error(err::PathFileAccess, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    replaceFileWith(path, encode(database, records));
 }
 
 std::optional<RoundRecords> loadRoundRecords(const QString& path, const QString& database, QString& why) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return std::nullopt;
-    }
+    const std::optional<QByteArray> bytes = readOwnFile(path, why);
+    if (!bytes) return std::nullopt;
     QJsonParseError parse{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &parse);
     if (!doc.isObject()) {
         why = parse.error != QJsonParseError::NoError ? parse.errorString() : QStringLiteral("not an object");
         return std::nullopt;
@@ -245,13 +335,14 @@ std::optional<RoundRecords> loadRoundRecords(const QString& path, const QString&
         return std::nullopt;
     }
     if (root.value(QStringLiteral("database")).toString() != database) {
-        why = QStringLiteral("another database: ") + root.value(QStringLiteral("database")).toString();
+        why = QStringLiteral("another database: ") + quoted(root.value(QStringLiteral("database")).toString());
         return std::nullopt;
     }
     try {
         return decode(root);
     } catch (const Malformed& m) {
         why = QStringLiteral("damaged field: ") + m.what;
+        if (!m.value.isEmpty()) why += QStringLiteral(" \"") + quoted(m.value) + u'"';
         return std::nullopt;
     }
 }

@@ -30,8 +30,11 @@ QString roundRecordsPath(const QString& programFolder);
 // passwords masked) in place of the file; throws kp::Error when it cannot.
 void saveRoundRecords(const QString& path, const QString& database, const RoundRecords& records);
 
-// The records of the file. nullopt, with the reason in `why`, when it
-// cannot be read whole or names another database: nothing of it is used.
+// The records of the file. nullopt, with the reason in `why` (quoting at
+// most 80 characters of the file, no control character), when it cannot be
+// read whole, is not a regular file of the service's user of at most 1 MB,
+// holds a mark, number or column in a form the program never writes, or
+// names another database: nothing of it is used.
 std::optional<RoundRecords> loadRoundRecords(const QString& path, const QString& database, QString& why);
 
 // Renames a file that is not used to "<name>.<yyyyMMddHHmmss>.bad" beside

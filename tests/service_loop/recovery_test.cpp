@@ -9,13 +9,24 @@
 #include "platform/os/fakeclock.h"
 #include "platform/text/mask.h"
 #include "service/roundrecords.h"
+#include "support/otheruser.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kp::service {
 namespace {
@@ -100,8 +111,7 @@ TEST_P(RecoveryTest, ABroadcastThatKeepsFailingTellsWhyOnceAndPrintsOnceItCan) {
 }
 
 // What the last stop saved is written only into rows that still lack it:
-// open rows of that round whose column is still empty. A grouping column
-// the program does not know names nothing.
+// open rows of that round whose column is still empty.
 TEST_P(RecoveryTest, SavedNumbersAndMarksGoOnlyIntoTheRowsThatStillLackThem) {
     LoopWindow t(GetParam());
     t.world.kitchenPort(QStringLiteral("K1"), QStringLiteral("EPSONTM"), QStringLiteral("K1"));
@@ -119,10 +129,7 @@ TEST_P(RecoveryTest, SavedNumbersAndMarksGoOnlyIntoTheRowsThatStillLackThem) {
     RoundRecords records;
     records.marks.push_back({round, QStringLiteral("0003"), render::RowsRead::of(all), false});
     records.marks.push_back({closedRound, QStringLiteral("0004"), render::RowsRead::of(all), false});
-    // Written first, it would take the open row if its name reached the
-    // statement.
-    render::UnstoredNumber strange{QStringLiteral("0006"), all, {{QStringLiteral("1 = 1 OR KSMark"), QVariant()}}};
-    records.numbers.push_back({round, {strange, {QStringLiteral("0005"), all, {}}}, false});
+    records.numbers.push_back({round, {{QStringLiteral("0005"), all, {}}}, false});
     saveRoundRecords(recordsFile(t), text::maskPasswords(gCN->connectionString()), records);
 
     t.open(true);
@@ -196,15 +203,148 @@ TEST(Recovery, ARoundQueuedInTwoPartsAroundAnOutagePrintsOnce) {
     }
 }
 
+enum class File {
+    Kept,
+    OtherDatabase,
+    Damaged,
+    UnknownColumn,
+    CrLf,
+    Fifo,
+    DeviceLink,
+    OtherOwner,
+    TenMegabytes,
+    ManyRecords
+};
+
+// A line a value of the file could forge if its line ends reached the log.
+const QString kForged = QStringLiteral("1999-01-01 00:00:00 => 列印伺服器連線恢復");
+
+// Puts something in place of the file a stop left that the program never
+// writes there.
+void spoil(File kind, const QString& path) {
+    if (kind == File::Fifo || kind == File::DeviceLink) {
+        ASSERT_TRUE(QFile::remove(path));
+        if (kind == File::Fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        return;
+    }
+    if (kind == File::OtherOwner) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), test::kOtherUser, test::kOtherUser), 0);
+        return;
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    const QString database = root.value(QStringLiteral("database")).toString();
+    switch (kind) {
+        case File::OtherDatabase:
+            root.insert(QStringLiteral("database"), QStringLiteral("Driver=SQLite3;Database=other.db"));
+            break;
+        case File::CrLf:
+            // A long one: the line quotes its start only.
+            root.insert(QStringLiteral("database"), QStringLiteral("x\r\n") + kForged + QString(1000, u'y'));
+            break;
+        case File::TenMegabytes:
+            root.insert(QStringLiteral("database"), database + QString(10 * 1024 * 1024, u'x'));
+            break;
+        case File::UnknownColumn: {
+            // Its name would take every row of the round if it reached the
+            // statement.
+            QJsonArray numbers = root.value(QStringLiteral("numbers")).toArray();
+            ASSERT_FALSE(numbers.isEmpty());
+            QJsonObject round = numbers[0].toObject();
+            QJsonArray list = round.value(QStringLiteral("numbers")).toArray();
+            QJsonObject number = list[0].toObject();
+            number.insert(QStringLiteral("group"),
+                          QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("1 = 1 OR KSMark")},
+                                                 {QStringLiteral("kind"), QStringLiteral("null")}}});
+            list[0] = number;
+            round.insert(QStringLiteral("numbers"), list);
+            numbers[0] = round;
+            root.insert(QStringLiteral("numbers"), numbers);
+            break;
+        }
+        case File::ManyRecords: {
+            // Marks of the round as a stop writes them, 90,000 of them.
+            QJsonArray rounds = root.value(QStringLiteral("rounds")).toArray();
+            ASSERT_FALSE(rounds.isEmpty());
+            const QJsonObject mark{{QStringLiteral("round"), rounds[0].toObject().value(QStringLiteral("round"))},
+                                   {QStringLiteral("mark"), QStringLiteral("0001")},
+                                   {QStringLiteral("rows"), QJsonObject{{QStringLiteral("queried"), false},
+                                                                        {QStringLiteral("rnos"), QJsonArray()}}}};
+            QJsonArray marks;
+            for (int i = 0; i < 90000; ++i) marks.append(mark);
+            root.insert(QStringLiteral("marks"), marks);
+            break;
+        }
+        default:
+            break;
+    }
+    bytes = kind == File::Damaged ? bytes.left(bytes.size() / 2) : QJsonDocument(root).toJson();
+    f.resize(0);
+    f.write(bytes);
+}
+
+// Whether the file would be used, read in a child process under a time
+// limit: a read that waits on a pipe or a device, or reads one without end,
+// fails the test instead of holding it. nullopt when the read did not end
+// by itself within `seconds`.
+std::optional<bool> usedWithin(const QString& path, const QString& database, int seconds) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Room for the read, not for a device's endless bytes.
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{1} << 30);
+        const rlimit memory{room, room};
+        ::setrlimit(RLIMIT_AS, &memory);
+        // Never back into the test: the child ends here, whatever happens.
+        try {
+            QString why;
+            ::_exit(loadRoundRecords(path, database, why) ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    QDeadlineTimer deadline(seconds * 1000);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (deadline.hasExpired()) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        QThread::msleep(10);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
+// The text-log line holding `part`; "" when none does.
+QString logLineWith(const LoopWindow& t, const QString& part) {
+    for (const QString& line : t.world.textLog().split(u'\n'))
+        if (line.contains(part)) return line;
+    return {};
+}
+
 // The program is stopped while the database is away, after part of a round
 // is on paper; the next start has the database back. Nothing prints twice:
 // the ticket on paper is kept, a two-copy port prints its second copy only,
 // the strip numbers on paper are written. A saved file that names another
-// database, or that is damaged, is set aside with one line and nothing of it
-// is written: the round prints as it would without it.
+// database, that is damaged, or that holds what the program never writes
+// there (a column of no grouped strip, a line end, a pipe, a link to a
+// device, another user's file, more than a stop ever saves) is set aside with one short line
+// saying why, without waiting on it, and nothing of it is written: the
+// round prints as it would without it.
 TEST(Recovery, AStopDuringAnOutageKeepsWhatIsOnPaperForTheNextStart) {
     KP_REQUIRE_DB_KIND(DbKind::PostgreSQL);
-    enum class File { Kept, OtherDatabase, Damaged };
     const struct {
         const char* name;
         const char* type;
@@ -214,13 +354,28 @@ TEST(Recovery, AStopDuringAnOutageKeepsWhatIsOnPaperForTheNextStart) {
         int tickets;
         int strips;
         const char* stripMarks;
+        const char* why;
     } cases[] = {
-        {"after the second strip", "EPSONTM", "Y", "菜條號: 0002", File::Kept, 1, 4, "0001 0002 0003 0004"},
-        {"between two copies", "EPSON2C", "N", "總單號:", File::Kept, 2, 0, ""},
-        {"after a label port's ticket", "WINP35", "N", "總單號:", File::Kept, 1, 0, "0001 0002 0003 0004"},
-        {"a broadcast after its first station", "XKA", "N", "出單機_K1", File::Kept, 1, 0, ""},
-        {"a file of another database", "EPSONTM", "Y", "菜條號: 0002", File::OtherDatabase, 2, 5, "0001 0003 0004 0005"},
-        {"a damaged file", "EPSONTM", "Y", "菜條號: 0002", File::Damaged, 2, 5, "0001 0003 0004 0005"},
+        {"after the second strip", "EPSONTM", "Y", "菜條號: 0002", File::Kept, 1, 4, "0001 0002 0003 0004", ""},
+        {"between two copies", "EPSON2C", "N", "總單號:", File::Kept, 2, 0, "", ""},
+        {"after a label port's ticket", "WINP35", "N", "總單號:", File::Kept, 1, 0, "0001 0002 0003 0004", ""},
+        {"a broadcast after its first station", "XKA", "N", "出單機_K1", File::Kept, 1, 0, "", ""},
+        {"a file of another database", "EPSONTM", "Y", "菜條號: 0002", File::OtherDatabase, 2, 5,
+         "0001 0003 0004 0005", "another database: Driver=SQLite3;Database=other.db"},
+        {"a damaged file", "EPSONTM", "Y", "菜條號: 0002", File::Damaged, 2, 5, "0001 0003 0004 0005", ""},
+        {"an unknown column", "EPSONTM", "Y", "菜條號: 0002", File::UnknownColumn, 2, 5, "0001 0003 0004 0005",
+         "damaged field: group \"1 = 1 OR KSMark\""},
+        {"a value with CR LF", "EPSONTM", "Y", "菜條號: 0002", File::CrLf, 2, 5, "0001 0003 0004 0005",
+         "another database: x1999-01-01 00:00:00 => 列印伺服器連線恢復"},
+        {"a FIFO", "EPSONTM", "Y", "菜條號: 0002", File::Fifo, 2, 5, "0001 0003 0004 0005", "not a regular file"},
+        {"a link to a device", "EPSONTM", "Y", "菜條號: 0002", File::DeviceLink, 2, 5, "0001 0003 0004 0005",
+         "Too many levels of symbolic links"},
+        {"a file of another user", "EPSONTM", "Y", "菜條號: 0002", File::OtherOwner, 2, 5, "0001 0003 0004 0005",
+         "owned by user 65534"},
+        {"a file of 10 MB", "EPSONTM", "Y", "菜條號: 0002", File::TenMegabytes, 2, 5, "0001 0003 0004 0005",
+         "larger than 1 MB"},
+        {"90,000 records", "EPSONTM", "Y", "菜條號: 0002", File::ManyRecords, 2, 5, "0001 0003 0004 0005",
+         "larger than 1 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,22 +410,13 @@ TEST(Recovery, AStopDuringAnOutageKeepsWhatIsOnPaperForTheNextStart) {
         const QString exitLine = QStringLiteral("程式結束, 已印出但未寫入資料庫的編號:") + r.port + kPid;
         EXPECT_TRUE(t.world.textLog().contains(exitLine)) << qPrintable(t.world.textLog());
         EXPECT_TRUE(t.world.textLog().contains(QStringLiteral("送廚單號:0001"))) << qPrintable(t.world.textLog());
-        if (c.file != File::Kept) {
-            QFile f(recordsFile(t));
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            QByteArray bytes = f.readAll();
-            if (c.file == File::OtherDatabase) {
-                QJsonObject root = QJsonDocument::fromJson(bytes).object();
-                root.insert(QStringLiteral("database"), QStringLiteral("Driver=SQLite3;Database=other.db"));
-                bytes = QJsonDocument(root).toJson();
-            } else {
-                bytes.truncate(bytes.size() / 2);
-            }
-            f.resize(0);
-            f.write(bytes);
-        }
+        ASSERT_NO_FATAL_FAILURE(spoil(c.file, recordsFile(t)));
 
         gCN->reopen();  // the next start connects anew
+        const std::optional<bool> used =
+            usedWithin(recordsFile(t), text::maskPasswords(gCN->connectionString()), 10);
+        ASSERT_TRUE(used.has_value()) << "the read of the saved records did not end by itself within 10 s";
+        ASSERT_EQ(*used, c.file == File::Kept);
         restart(t);
         t.runTicks(4);
         const QStringList jobs = jobsOn(t, r.ticketPrinter);
@@ -295,9 +441,17 @@ TEST(Recovery, AStopDuringAnOutageKeepsWhatIsOnPaperForTheNextStart) {
         }
         EXPECT_EQ(reprintRecords(t), QStringLiteral("0"));
         EXPECT_FALSE(QFileInfo::exists(recordsFile(t)));
-        const QStringList aside = QDir(QFileInfo(recordsFile(t)).absolutePath()).entryList({QStringLiteral("*.bad")});
+        const QStringList aside = QDir(QFileInfo(recordsFile(t)).absolutePath())
+                                      .entryList({QStringLiteral("*.bad")}, QDir::AllEntries | QDir::System);
         EXPECT_EQ(aside.size(), c.file == File::Kept ? 0 : 1);
-        EXPECT_EQ(textLogCount(t, QStringLiteral("上次結束時保存的送廚記錄無法使用")), c.file == File::Kept ? 0 : 1);
+        const QString setAside = QStringLiteral("上次結束時保存的送廚記錄無法使用");
+        EXPECT_EQ(textLogCount(t, setAside), c.file == File::Kept ? 0 : 1);
+        if (c.file != File::Kept) {
+            const QString line = logLineWith(t, setAside);
+            EXPECT_TRUE(line.contains(QString::fromUtf8(c.why))) << qPrintable(line);
+            EXPECT_LT(line.size(), 400) << qPrintable(line.left(400));
+            EXPECT_FALSE(t.world.textLog().contains(u'\n' + kForged)) << qPrintable(line);
+        }
     }
 }
 

@@ -39,7 +39,14 @@ void restrictToRows(const RowsRead& rows, const QString& alias, QString& sql, QV
     sql += QStringLiteral(" AND %1RNo IN (%2)").arg(alias, marks.join(u','));
 }
 
+const char* const* groupColumn(const QString& name) {
+    return std::find_if(std::begin(kMarkColumns), std::end(kMarkColumns),
+                        [&](const char* column) { return name == QLatin1String(column); });
+}
+
 }  // namespace
+
+bool isGroupColumn(const QString& name) { return groupColumn(name) != std::end(kMarkColumns); }
 
 BoundQuery groupedStripQuery(const RoundKeys& keys, const RowsRead& grouped, const std::vector<qint64>& alone) {
     BoundQuery q{QStringLiteral("SELECT ") + kGroupColumns +
@@ -95,8 +102,7 @@ std::optional<BoundQuery> numberUpdate(const RoundKeys& keys, const UnstoredNumb
     for (const UnstoredNumber::Column& c : n.group) {
         // Only the fixed grouping columns name a column: a name read back
         // from elsewhere never reaches the statement.
-        const auto known = std::find_if(std::begin(kMarkColumns), std::end(kMarkColumns),
-                                        [&](const char* column) { return c.name == QLatin1String(column); });
+        const char* const* known = groupColumn(c.name);
         if (known == std::end(kMarkColumns)) return std::nullopt;
         if (c.value.isNull()) {
             q.sql += QStringLiteral(" AND %1 Is Null").arg(QLatin1String(*known));

@@ -30,6 +30,9 @@ BoundQuery listOrderQuery(const RoundKeys& keys, const RowsRead& rows);
 // grouping column compared as the group gave it, NULL matching NULL.
 UnstoredNumber groupNumber(const RowsRead& grouped, const db::Recordset& group, const QString& mark);
 
+// One of the ORDERI columns a grouped strip's number is stored by.
+bool isGroupColumn(const QString& name);
+
 // Stores a strip or label number (printed strips or labels and the add-on
 // rows they carry, or a grouped strip's group) into KSMark; nullopt when it
 // names no row. With `onlyEmpty` (a number written again by the next start)
