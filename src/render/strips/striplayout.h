@@ -71,6 +71,9 @@ protected:
     // Bold, KPItemFontSize, left, border 3, line settings.
     void itemTableSettings(StripDocument& doc);
     ItemText itemCell() const;
+    // The item table row in the layout's form; an add-on printed alone as
+    // the ticket lists it.
+    TableRowOp itemRowOp(ItemRowForm form) const;
     // Folds the add-ons after the item and tells the driving which rows
     // the strip carries.
     FoldResult foldAddOns(db::Recordset& rs, FoldForm form);
@@ -91,6 +94,9 @@ protected:
     QString caption_;     // PriceCap after the size rule
     QString itemName_;    // the name, or the menu's item code
     QString menuRemark_;
+    // An add-on printed alone that is no rush call and no return: no red
+    // switch, its name as the ticket lists it.
+    bool listed_ = false;
 };
 
 }  // namespace kp::render

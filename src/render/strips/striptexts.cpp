@@ -1,5 +1,7 @@
 #include "render/strips/striptexts.h"
 
+#include "render/strips/aloneaddon.h"
+
 #include "foundation/texthelpers.h"
 #include "platform/text/numbers.h"
 
@@ -74,6 +76,10 @@ QString wrappedRemark(const QString& remark) {
 
 TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const ItemRowForm& form) {
     const QString& remark = form.remark;
+    if (form.listed) {
+        if (form.qtyFirst) return {QStringLiteral("^900|<2750;"), {QString(), listedName(r)}};
+        return {form.format, {listedName(r), QString()}};
+    }
     if (r.Qty < 0)
         return {form.format,
                 {QStringLiteral("[退]") + t.text + u' ' + remark + u' ' + num(r.Qty) +
