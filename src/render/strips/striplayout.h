@@ -51,7 +51,8 @@ protected:
     // then below it.
     void dashHeaderLine(StripDocument& doc);
     // Without the red head a return or rush call prints red from here on,
-    // in the red device font; under it an order turns black.
+    // in the red device font; under it an order, and an add-on alone that
+    // is neither, turns black.
     void redForReturns(StripDocument& doc);
     void blackUnderRedHead(StripDocument& doc);
     // After the header line: not bold, left, back to the margin, 420 lower.

@@ -1,9 +1,8 @@
 #include "render/strips/striptexts.h"
 
-#include "render/strips/aloneaddon.h"
-
 #include "foundation/texthelpers.h"
 #include "platform/text/numbers.h"
+#include "render/strips/aloneaddon.h"
 
 #include <QTime>
 
