@@ -143,10 +143,10 @@ bool TicketRenderer::ESCKPort(const QString& pvOrderPID, const QString& pvOrderT
     return ticket.print();
 }
 
-bool TicketRenderer::ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int, const QString&,
-                                  const QString& pvKPName) {
+bool TicketRenderer::ESCKPortItem(const StripRow& row, bool dishReturned, const QString& pvPrintSNo, int,
+                                  const QString&, const QString& pvKPName) {
     Load();
-    return EscStrip(*this, pvPrintSNo, pvKPName).print(row);
+    return EscStrip(*this, pvPrintSNo, pvKPName).print(row, dishReturned);
 }
 
 template <typename Job>

@@ -51,10 +51,11 @@ public:
                   const QString& pvPrinter, const QString& pvPrintList, const QString& pvPrintItem, bool pvPreview);
     // One ESC/POS strip for `row`, a raw job of its own on the printer the
     // ticket selected; its title ends with " 菜條號: " + `pvPrintSNo`.
+    // `dishReturned`: the item row before an add-on row is a return.
     // `pvSplitCount` and `pvCustTotal` are not used. False when the strip
     // could not be started or submitted.
-    bool ESCKPortItem(const StripRow& row, const QString& pvPrintSNo, int pvSplitCount, const QString& pvCustTotal,
-                      const QString& pvKPName);
+    bool ESCKPortItem(const StripRow& row, bool dishReturned, const QString& pvPrintSNo, int pvSplitCount,
+                      const QString& pvCustTotal, const QString& pvKPName);
     // The item-list ticket of a "PLISTITEM" port: every open row of the
     // round, "^" names too, then the counts and the buzzer. Sets
     // KPortSlipNo, the job's KPortTitle and KPortRNos; with `pvPrintList`

@@ -534,6 +534,8 @@ TEST(LabelJob, UnitLabelsListTastesOfAnyQuantityAndOddAddOnsOnTheFirstCup) {
         {"taste of \"\"", "去冰", "T1", "", {"去冰", "去冰", "去冰"}},
         {"taste of 3", "去冰", "T1", 3, {"去冰", "去冰", "去冰"}},
         {"taste of 2", "去冰", "T1", 2, {"去冰*2", "去冰*2", "去冰*2"}},
+        {"taste TN of NULL", "去冰", "TN", QVariant(), {"去冰", "去冰", "去冰"}},
+        {"taste TN of 2", "去冰", "TN", 2, {"去冰*2", "去冰*2", "去冰*2"}},
         {"add-on of 0", "加蛋", "A1", 0, {"加蛋", "", ""}},
         {"add-on of NULL", "加蛋", "A1", QVariant(), {"加蛋", "", ""}},
         {"add-on of -1", "加蛋", "A1", -1, {"加蛋", "", ""}},

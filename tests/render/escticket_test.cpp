@@ -264,13 +264,15 @@ TEST(EscTicket, BodyRowsBySortMode) {
 }
 
 // The item line of a strip: its name, caption and quantity in at most 40
-// characters, the first 20 of them padded to 40 bytes.
+// characters, the first 20 of them padded to 40 bytes. An add-on on its
+// own strip is a return only under a returned dish.
 TEST(EscTicket, StripItemLines) {
     struct Case {
         const char* what;
         QString name, type, caption;
         double qty;
-        QString lines;  // the item lines as printed
+        QString lines;                      // the item lines as printed
+        std::optional<double> dish = {};    // the quantity of a dish before it
     };
     const QString twenty = "12345678901234567890";
     const QString twentyChinese = "一二三四五六七八九十一二三四五六七八九十";
@@ -303,6 +305,9 @@ TEST(EscTicket, StripItemLines) {
         {"caption kept after a name with a size", "湯(大)", "", "例外", 1, lf(AlignLeftB("湯(大)-例外 x1", 40))},
         {"caption dropped after a name with a size", "湯(大)", "", "小", 1, lf(AlignLeftB("湯(大) x1", 40))},
         {"add-on on a strip of its own", "加蛋", "TN", "", 1, lf(AlignLeftB(" (加蛋)  x1", 40))},
+        {"a taste of 0 after a rush call", "加蒜", "T1", "", 0, lf(AlignLeftB(" (加蒜)  x0", 40)), 0},
+        {"a taste of -3 under an order", "去醬", "T1", "", -3, lf(AlignLeftB(" (去醬)  x-3", 40)), 3},
+        {"an add-on of -1 under a return", "加蛋", "A1", "", -1, lf(AlignLeftB("[退]  (加蛋)  -1份!", 40)), -1},
         {"control characters and an unmappable character", "炒\x1b@飯\t한", "", "\r大", 1,
          lf(AlignLeftB("炒@飯 ?- 大 x1", 40))},
     };
@@ -310,11 +315,12 @@ TEST(EscTicket, StripItemLines) {
         SCOPED_TRACE(c.what);
         TicketWorld t;
         t.header();
+        if (c.dish) t.item("排骨飯", *c.dish, 0);
         t.item(c.name, c.qty, 0, {{"ItemType", c.type}, {"PriceCap", c.caption}});
         ASSERT_TRUE(esc(t, "K1", "N", "Y"));
         const std::vector<Job> jobs = jobsOn(t);
-        ASSERT_EQ(jobs.size(), 1u);
-        EXPECT_TRUE(jobs[0].text().contains(cmd("1c210c") + c.lines + cmd("1b2100"))) << jobs[0].text().toStdString();
+        ASSERT_EQ(jobs.size(), c.dish ? 2u : 1u);
+        EXPECT_TRUE(jobs.back().text().contains(cmd("1c210c") + c.lines + cmd("1b2100"))) << jobs.back().text().toStdString();
     }
 }
 

@@ -74,11 +74,15 @@ TEST_P(KdsOnEachKind, TheWindowGathersAndMarksOnlyItsRows) {
     EXPECT_EQ(t.w->KPortSlipNo(), 0);
     EXPECT_EQ(t.errorLog(), "");
 
-    // The marked rows are no longer in any window; a held "^" name never is.
+    // The marked rows are no longer in any window; a held "^" name never is,
+    // nor a taste of 0 or NULL: a KDS strip lists positive quantities only.
     kdsItem(t, "^牛肉麵", 1);
+    kdsItem(t, "去冰", 0, {{"ItemType", "T1"}});
+    kdsItem(t, "去冰", 0, {{"ItemType", "T1"}, {"Qty", QVariant()}});
     mark = "kept";
     EXPECT_TRUE(kds(*t.w, mark, 1, 9));
     EXPECT_TRUE(kds(*t.w, mark, 1, 100, "^牛肉麵"));
+    EXPECT_TRUE(kds(*t.w, mark, 1, 100, "去冰"));
     EXPECT_EQ(mark, "kept");
     EXPECT_EQ(t.jobCount(), 1);
     EXPECT_EQ(t.value("SELECT NoNext FROM xxNO"), "2");

@@ -469,6 +469,8 @@ TEST(StripDriving, UnitStripsListTastesOfAnyQuantityAndOddAddOnsOnTheFirstPlate)
         {"taste of \"\"", "去冰", "T1", "", everyPlate},
         {"taste of 3", "去冰", "T1", 3, everyPlate},
         {"taste of 2", "去冰", "T1", 2, {"/去冰*2", "/去冰*2", "/去冰*2"}},
+        {"taste TN of NULL", "去冰", "TN", QVariant(), everyPlate},
+        {"taste TN of 2", "去冰", "TN", 2, {"/去冰*2", "/去冰*2", "/去冰*2"}},
         {"add-on of 0", "加蛋", "A1", 0, {"/加蛋", "", ""}},
         {"add-on of NULL", "加蛋", "A1", QVariant(), {"/加蛋", "", ""}},
         {"add-on of -1", "加蛋", "A1", -1, {"/加蛋", "", ""}},
@@ -493,6 +495,118 @@ TEST(StripDriving, UnitStripsListTastesOfAnyQuantityAndOddAddOnsOnTheFirstPlate)
         }
         EXPECT_EQ(listings, c.listings);
         EXPECT_EQ(t.mark(c.itemName), "0001");
+    }
+}
+
+// A taste or add-on that prints on a strip of its own is no rush call: of 0
+// or NULL it prints its name as the ticket lists it (an empty quantity
+// cell), without "[快]", "快上" or the red switch, after a rush call, after
+// a return in the grouped pass and after a red dish's unit strips, on every
+// layout. A negative one is no return under a dish that is none (on the
+// layouts whose unit strips leave it, alone); under a return it keeps the
+// return form. The dish prints as before.
+TEST(StripDriving, ATastePrintedAloneIsNoRushCall) {
+    struct Layout {
+        const char* name;
+        std::function<void(DriveWorld&)> arrange;
+        QVariantMap everyRow;
+        bool red = false;              // every strip is red
+        bool unitsLeaveAddOns = false; // unit strips list no add-on
+    };
+    const std::vector<Layout> layouts = {
+        {"standard", [](DriveWorld&) {}, {}},
+        {"listing", [](DriveWorld& t) { t.param("KP_A1PS", "Y"); }, {}},
+        {"listing, red head",
+         [](DriveWorld& t) {
+             t.param("KP_A1PS", "Y");
+             t.registry("chkPrintKPItemRED", "Y");
+         },
+         {}},
+        {"red", [](DriveWorld& t) { t.insert("TBLAREA", {{"AreaNo", 1}, {"Remark", "RED"}}); }, {}, true, true},
+        {"2018", [](DriveWorld&) { CustApp = "MELVO"; }, {}},
+        {"WK", [](DriveWorld&) { CustApp = "WK"; }, {}, false, true},
+        {"RXT", [](DriveWorld& t) { t.param("KPCustStyle", "RXT"); }, {}, false, true},
+        {"QV", [](DriveWorld&) { CustApp = "QV"; }, {{"RefKPType", "QV"}}, false, true},
+        {"long", [](DriveWorld& t) { t.param("KPLongSize", "Y"); }, {}, false, true},
+        {"ZENTO", [](DriveWorld&) { CustApp = "ZENTO"; }, {}},
+        {"FALMO", [](DriveWorld&) { CustApp = "FALMO"; }, {}},
+    };
+    struct Taste {
+        QString name, type;
+        QVariant qty;
+        QString aloneCell;  // its item row on a strip of its own
+    };
+    struct Scene {
+        const char* name;
+        QString sortBy;  // "ITEM": the grouped pass, after a ticket
+        QString dish;
+        double dishQty;
+        QVariantMap dishColumns;
+        QStringList dishMarks;  // what the dish's strips show
+        std::vector<Taste> tastes;
+        bool alone = true;  // false: alone only where unit strips leave it
+    };
+    const QVariantMap rush{{"Remark", "催"}, {"Amt", 0}};
+    const QVariantMap units{{"ItemType", "PS"}};
+    const QVariantMap redUnits{{"ItemType", "PS"}, {"Remark", "!"}};
+    const auto zeroAndNull = [](const char* zeroType, const char* nullType) {
+        return std::vector<Taste>{{"加蒜", zeroType, 0, "加蒜|"}, {"去冰", nullType, QVariant(), "去冰|"}};
+    };
+    const std::vector<Scene> scenes = {
+        {"after a rush call", "", "牛肉麵", 0, rush, {"[快]牛肉麵", "快上"}, zeroAndNull("T1", "A1")},
+        {"after a return, grouped", "ITEM", "排骨飯", -1, {}, {"[退]排骨飯", "|[退]"}, zeroAndNull("TN", "T1")},
+        {"after a red dish's units", "", "排骨飯", 3, redUnits, {"排骨飯"}, zeroAndNull("T1", "AN")},
+        {"-3 under a dish of 3 units", "", "排骨飯", 3, units, {"排骨飯"}, {{"去醬", "T1", -3, "去醬|"}}, false},
+        {"-3 after a rush call, grouped", "ITEM", "牛肉麵", 0, rush, {"[快]牛肉麵", "快上"}, {{"去醬", "TN", -3, "去醬|"}}},
+        {"-1 under a return, grouped", "ITEM", "排骨飯", -1, {}, {"[退]排骨飯"},
+         {{"加蛋", "A1", -1, "[退]加蛋  -1|[退]"}}},
+    };
+    // The ink of the first text run that holds `text`.
+    static const QRegularExpression run(R"x(^\s*text \S+ \S+ "[^"]*" \S+(?: bold)? (\w+) "(.*)"$)x");
+    const auto inkOf = [](const QString& dump, const QString& text) {
+        for (const QString& l : dump.split(u'\n'))
+            if (auto m = run.match(l); m.hasMatch() && m.captured(2).contains(text)) return m.captured(1);
+        return QString();
+    };
+    for (const Layout& layout : layouts) {
+        for (const Scene& c : scenes) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + c.name);
+            DriveWorld t;
+            layout.arrange(t);
+            t.param("KPSortByType", c.sortBy);
+            QVariantMap dish = layout.everyRow;
+            for (auto it = c.dishColumns.begin(); it != c.dishColumns.end(); ++it) dish[it.key()] = it.value();
+            t.item(c.dish, c.dishQty, 100 * c.dishQty, dish);
+            for (const Taste& a : c.tastes) {
+                QVariantMap row = layout.everyRow;
+                row.insert({{"ItemType", a.type}, {"Qty", a.qty}, {"Price", 0}});
+                t.item(a.name, 0, 0, row);
+            }
+            ASSERT_TRUE(t.strips(c.sortBy.isEmpty() ? "N" : "Y"));
+            QString strips;
+            for (const QString& d : t.jobDumps())
+                if (!DriveWorld::numberOf(d).isEmpty()) strips += DriveWorld::linesOf(d).join('\n') + '\n';
+            for (const QString& mark : c.dishMarks) EXPECT_TRUE(strips.contains(mark)) << strips.toStdString();
+            for (const Taste& a : c.tastes) {
+                SCOPED_TRACE(a.name.toStdString());
+                const bool returnForm = a.aloneCell.startsWith("[退]");
+                int alone = 0;
+                for (const QString& d : t.jobDumps()) {
+                    const QString lines = DriveWorld::linesOf(d).join('\n');
+                    if (DriveWorld::numberOf(d).isEmpty() || !lines.contains(a.name)) continue;
+                    // Listed on its dish's strip or alone, never a rush call.
+                    if (!returnForm) {
+                        for (const char* form : {"[快]", "快上", "[退]"})
+                            EXPECT_FALSE(lines.contains(form)) << lines.toStdString();
+                    }
+                    if (!lines.contains("cell " + a.aloneCell)) continue;
+                    ++alone;
+                    EXPECT_EQ(inkOf(d, a.name), layout.red || returnForm ? "red" : "black") << d.toStdString();
+                }
+                EXPECT_EQ(alone, c.alone || layout.unitsLeaveAddOns ? 1 : 0) << strips.toStdString();
+            }
+            CustApp.clear();
+        }
     }
 }
 

@@ -268,9 +268,14 @@ TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) 
         int tickets;
         int strips;
         const char* sortByType = "";  // "ITEM": one grouped strip per group of equal rows
+        const char* dishes = "炒飯 湯 麵 飯";  // the first one first in menu order too
+        const char* stripMarks = "0001 0002 0003 0004";  // sorted
     } cases[] = {
         {"after the second strip", "EPSONTM", "Y", "菜條號: 0002", 1, 4},
         {"after the second grouped strip", "EPSONTM", "Y", "菜條號: 0002", 1, 4, "ITEM"},
+        // The two equal rows still owed share one strip, as before the outage.
+        {"a group of two owed after the first grouped strip", "EPSONTM", "Y", "菜條號: 0001", 1, 2, "ITEM", "炒飯 湯 湯",
+         "0001 0002 0002"},
         {"between two copies", "EPSON2C", "N", "總單號:", 2, 0},
         {"after a label port's ticket", "WINP35", "N", "總單號:", 1, 0},
     };
@@ -283,7 +288,9 @@ TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) 
         const QString& port = r.port;
         const QString& ticketPrinter = r.ticketPrinter;
         std::vector<qint64> rows;
-        for (const char* name : {"炒飯", "湯", "麵", "飯"}) rows.push_back(t.world.item(kPid, kTime, port, QString::fromUtf8(name)));
+        for (const QString& name : QString::fromUtf8(c.dishes).split(u' '))
+            rows.push_back(t.world.item(kPid, kTime, port, name));
+        t.world.exec(QStringLiteral("UPDATE ORDERI SET TypeNo = 1 WHERE RNo = ?"), {rows.front()});
 
         ASSERT_NO_FATAL_FAILURE(printThroughAnOutage(t, QString::fromUtf8(c.lostAfter)));
 
@@ -299,16 +306,16 @@ TEST(Continuation, ARoundALostDatabaseCutPrintsOnlyWhatItOwesAfterTheReconnect) 
             marks << t.world.markOf(rno);
             strips << column(t, "KSMark", rno);
         }
-        EXPECT_EQ(marks.join(u' '), QStringLiteral("0001 0001 0001 0001"));
+        EXPECT_EQ(marks, QStringList(rows.size(), QStringLiteral("0001")));
         if (c.strips) {
             // Grouped strips go in menu order, not list order.
             if (*c.sortByType) strips.sort();
-            EXPECT_EQ(strips.join(u' '), QStringLiteral("0001 0002 0003 0004"));
+            EXPECT_EQ(strips.join(u' '), QLatin1String(c.stripMarks));
         }
         if (label) {
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*.prn")).size(), 1);  // one bell
-            EXPECT_EQ(strips.join(u' '), QStringLiteral("0001 0002 0003 0004"));
+            EXPECT_EQ(strips.join(u' '), QLatin1String(c.stripMarks));
         }
         EXPECT_EQ(reprintRecords(t), QStringLiteral("0"));
         EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("無法讀取點單主檔"))) << qPrintable(t.world.textLog());

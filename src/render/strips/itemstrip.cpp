@@ -69,7 +69,7 @@ void ItemStrip::redTurn(StripDocument& doc) {
         redForReturns(doc);
         return;
     }
-    if (row_.Qty > 0 || red_) return;
+    if (row_.Qty > 0 || listed_ || red_) return;
     red_ = true;
     switchRed(doc);
 }
@@ -99,7 +99,7 @@ void ItemStrip::itemTable(StripDocument& doc) {
     doc.draw([&] { vsp.setCurrentY(vsp.CurrentY() + 20); });
     itemTableSettings(doc);
     const ItemRowForm form{wrappedRemark(row_.Remark), true, s_.KPAlertQty == kY};
-    const TableRowOp op = itemRow(row_, itemCell(), c_.pvSplitCount, form);
+    const TableRowOp op = itemRowOp(form);
     doc.draw([&] { vsp.AddTableRows(op.format, {}, {op.cells}); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
+#include "render/strips/aloneaddon.h"
 #include "render/strips/striprow.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/striptexts.h"
@@ -47,6 +48,8 @@ bool LongStrip::print(db::Recordset& rs) {
 
 void LongStrip::readRow(const db::Recordset& rs) {
     printStep(proc_, [&] { row_ = readStripRow(rs); });
+    listed_ = false;
+    printStep(proc_, [&] { listed_ = printsAsListed(row_, rs); });
 }
 
 void LongStrip::head(StripDocument& doc) {
@@ -72,7 +75,7 @@ void LongStrip::head(StripDocument& doc) {
         vsp.Text(QStringLiteral(" 點單時間:") + row_.OrderTime.left(5) + QStringLiteral("    印單時間:") + now + kCRLF);
         vsp.setCurrentY(vsp.CurrentY() + 50);
     });
-    if (row_.Qty <= 0) {
+    if (row_.Qty <= 0 && !listed_) {
         doc.draw([&] {
             vsp.setTextColor(255);
             vsp.setFontName(printdoc::kFont8cpiRed);
@@ -92,6 +95,7 @@ QString LongStrip::rowText() const {
     if (!caption_.isEmpty()) name += u'-' + caption_;
     if (caption_ == QStringLiteral("時價") || KPPrintPrice == kY) name += u'(' + num(row_.Price) + u')';
     const QString remark = row_.Remark.isEmpty() ? QString() : QStringLiteral(" <") + row_.Remark + u'>';
+    if (listed_) return listedName(row_) + u'|';
     if (row_.Qty == 0 && row_.Amt == 0) return QStringLiteral("[快]") + name + remark + QStringLiteral("|快上");
     if (row_.Qty < 0) return QStringLiteral("[退]") + name + u' ' + num(-row_.Qty) + QStringLiteral("份|[退]");
     if (row_.Qty > 1 && s_.KPAlertQty == kY) return name + remark + QStringLiteral("(*)|") + num(row_.Qty);

@@ -40,6 +40,7 @@ private:
     QString proc_;
     StripRow row_;
     QString caption_;
+    bool listed_ = false;  // an add-on alone, as the ticket lists it
 };
 
 }  // namespace kp::render

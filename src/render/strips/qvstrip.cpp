@@ -43,7 +43,7 @@ private:
         // The caption after the quantity needs the wider quantity cell.
         const QString format = s_.KPPriceCapTail == kY ? QStringLiteral("<2750|^900;") : QStringLiteral("<2800|^850;");
         const ItemRowForm form{wrappedRemark(row_.Remark), true, false, false, format};
-        const TableRowOp op = itemRow(row_, itemCell(), c_.pvSplitCount, form);
+        const TableRowOp op = itemRowOp(form);
         doc.draw([&] { vsp.AddTableRows(op.format, {}, {op.cells}); });
     }
 

@@ -10,6 +10,7 @@
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
 #include "render/strips/addonfolding.h"
+#include "render/strips/aloneaddon.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/stripmenu.h"
 #include "render/strips/striptexts.h"
@@ -50,6 +51,7 @@ void RedStrip::readRow(const db::Recordset& rs) {
     if (!missing.isEmpty())
         WriteErrLog(kProc, ErrorValue{err::InvalidCall, QStringLiteral("The item rows have no column %1; read as empty")
                                                             .arg(missing.join(QStringLiteral(", ")))});
+    printStep(kProc, [&] { listed_ = printsAsListed(row_, rs); });
 }
 
 void RedStrip::lookUpItemCode() {
@@ -113,7 +115,8 @@ void RedStrip::itemTable(StripDocument& doc, db::Recordset& rs) {
     const QString remark = row_.Remark.isEmpty() ? QString() : QStringLiteral(" <") + row_.Remark + u'>';
     const QString item = itemCell();
     QStringList cells;
-    if (row_.Qty < 0) cells = {QStringLiteral("[退]") + item + u' ' + remark + u' ' + num(row_.Qty), QStringLiteral("[退]")};
+    if (listed_) cells = {listedName(row_), QString()};
+    else if (row_.Qty < 0) cells = {QStringLiteral("[退]") + item + u' ' + remark + u' ' + num(row_.Qty), QStringLiteral("[退]")};
     else if (row_.Qty == 0) cells = {QStringLiteral("[快]") + item + remark, QStringLiteral("快上")};
     else if (c_.pvSplitCount > 0) cells = {item + remark, QStringLiteral("1")};
     else cells = {item + remark, num(row_.Qty)};

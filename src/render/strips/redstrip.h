@@ -39,6 +39,7 @@ private:
     QString caption_;
     QString itemName_;
     QString heading_;
+    bool listed_ = false;  // an add-on alone, as the ticket lists it
 };
 
 }  // namespace kp::render

@@ -57,7 +57,7 @@ private:
         doc.draw([&] { vsp.setCurrentY(vsp.CurrentY() + 20); });
         itemTableSettings(doc);
         const ItemRowForm form{row_.Remark, false};
-        const TableRowOp op = render::itemRow(row_, itemCell(), c_.pvSplitCount, form);
+        const TableRowOp op = itemRowOp(form);
         doc.draw([&] { vsp.AddTableRows(op.format, {}, {op.cells}); });
         return row_.Qty < 0 || (row_.Qty > 0 && c_.pvSplitCount == 0);
     }

@@ -56,7 +56,7 @@ private:
             vsp.Paragraph(row_.TblName);
         });
         // A return or rush call stays red from the heading on.
-        if (row_.Qty > 0) blackAgain(doc);
+        if (row_.Qty > 0 || listed_) blackAgain(doc);
         belowHeader(doc);
     }
 
@@ -87,7 +87,7 @@ private:
         doc.draw([&] { vsp.setCurrentY(vsp.CurrentY() + 20); });
         itemTableSettings(doc);
         const ItemRowForm form{row_.Remark, false, s_.KPAlertQty == kY};
-        const TableRowOp op = render::itemRow(row_, itemCell(), c_.pvSplitCount, form);
+        const TableRowOp op = itemRowOp(form);
         doc.draw([&] { vsp.AddTableRows(op.format, {}, {op.cells}); });
     }
 

@@ -8,6 +8,7 @@
 #include "platform/printdoc/fontface.h"
 #include "render/ticketrenderer.h"
 #include "render/printconventions.h"
+#include "render/strips/aloneaddon.h"
 #include "render/strips/stripdocument.h"
 #include "render/strips/stripmenu.h"
 #include "render/unitcap.h"
@@ -37,6 +38,8 @@ void StripLayout::readItem(const db::Recordset& rs) {
                                                             .arg(missing.join(QStringLiteral(", ")))});
     caption_ = stripCaption(row_.ItemName, row_.PriceCap);
     itemName_ = row_.ItemName;
+    listed_ = false;
+    printStep(proc_, [&] { listed_ = printsAsListed(row_, rs); });
 }
 
 void StripLayout::lookUpMenu(bool withMenuRemark) {
@@ -91,11 +94,11 @@ void StripLayout::dashHeaderLine(StripDocument& doc) {
 }
 
 void StripLayout::redForReturns(StripDocument& doc) {
-    if (row_.Qty <= 0 && s_.chkPrintKPItemRED != kY) redInk(doc);
+    if (row_.Qty <= 0 && !listed_ && s_.chkPrintKPItemRED != kY) redInk(doc);
 }
 
 void StripLayout::blackUnderRedHead(StripDocument& doc) {
-    if (row_.Qty > 0 && s_.chkPrintKPItemRED == kY) switchBlack(doc);
+    if ((row_.Qty > 0 || listed_) && s_.chkPrintKPItemRED == kY) switchBlack(doc);
 }
 
 void StripLayout::belowHeader(StripDocument& doc) {
@@ -177,6 +180,11 @@ void StripLayout::itemTableSettings(StripDocument& doc) {
 
 ItemText StripLayout::itemCell() const {
     return itemText(row_, itemName_, caption_, menuRemark_, {s_.KPPriceCapTail, KPPrintPrice});
+}
+
+TableRowOp StripLayout::itemRowOp(ItemRowForm form) const {
+    form.listed = listed_;
+    return itemRow(row_, itemCell(), c_.pvSplitCount, form);
 }
 
 FoldResult StripLayout::foldAddOns(db::Recordset& rs, FoldForm form) {

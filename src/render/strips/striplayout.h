@@ -51,7 +51,8 @@ protected:
     // then below it.
     void dashHeaderLine(StripDocument& doc);
     // Without the red head a return or rush call prints red from here on,
-    // in the red device font; under it an order turns black.
+    // in the red device font; under it an order, and an add-on alone that
+    // is neither, turns black.
     void redForReturns(StripDocument& doc);
     void blackUnderRedHead(StripDocument& doc);
     // After the header line: not bold, left, back to the margin, 420 lower.
@@ -71,6 +72,9 @@ protected:
     // Bold, KPItemFontSize, left, border 3, line settings.
     void itemTableSettings(StripDocument& doc);
     ItemText itemCell() const;
+    // The item table row in the layout's form; an add-on printed alone as
+    // the ticket lists it.
+    TableRowOp itemRowOp(ItemRowForm form) const;
     // Folds the add-ons after the item and tells the driving which rows
     // the strip carries.
     FoldResult foldAddOns(db::Recordset& rs, FoldForm form);
@@ -91,6 +95,9 @@ protected:
     QString caption_;     // PriceCap after the size rule
     QString itemName_;    // the name, or the menu's item code
     QString menuRemark_;
+    // An add-on printed alone that is no rush call and no return: no red
+    // switch, its name as the ticket lists it.
+    bool listed_ = false;
 };
 
 }  // namespace kp::render

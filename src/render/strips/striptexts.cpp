@@ -2,6 +2,7 @@
 
 #include "foundation/texthelpers.h"
 #include "platform/text/numbers.h"
+#include "render/strips/aloneaddon.h"
 
 #include <QTime>
 
@@ -74,6 +75,10 @@ QString wrappedRemark(const QString& remark) {
 
 TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const ItemRowForm& form) {
     const QString& remark = form.remark;
+    if (form.listed) {
+        if (form.qtyFirst) return {QStringLiteral("^900|<2750;"), {QString(), listedName(r)}};
+        return {form.format, {listedName(r), QString()}};
+    }
     if (r.Qty < 0)
         return {form.format,
                 {QStringLiteral("[退]") + t.text + u' ' + remark + u' ' + num(r.Qty) +

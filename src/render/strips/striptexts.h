@@ -60,10 +60,13 @@ struct ItemRowForm {
     bool qtyFirst = false;        // KPAlertQty "Y": the quantity cell first
     bool tailOnReturns = true;    // the caption tail after a return's quantity
     QString format = QStringLiteral("<2750|^900;");
+    // An add-on printed alone as the ticket lists it (aloneaddon.h): its
+    // listed name and an empty quantity cell.
+    bool listed = false;
 };
 
-// The item table row: a return, a rush call or an order; a unit strip
-// shows "1".
+// The item table row: a return, a rush call, an order or a listed add-on;
+// a unit strip shows "1".
 TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const ItemRowForm& form);
 
 // The footer: business date and staff (with the staff time) or guests.

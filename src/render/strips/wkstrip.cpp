@@ -62,7 +62,7 @@ private:
         itemTableSettings(doc);
         const QString remark = wrappedRemark(row_.Remark);
         const ItemRowForm form{remark, false, s_.KPAlertQty == kY};
-        const TableRowOp op = itemRow(row_, itemCell(), c_.pvSplitCount, form);
+        const TableRowOp op = itemRowOp(form);
         doc.draw([&] { vsp.AddTableRows(op.format, {}, {op.cells}); });
         if (row_.Qty == 0) return false;
         if (row_.Qty > 0 && !remark.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "platform/text/numbers.h"
 #include "render/ticketrenderer.h"
 #include "render/printstep.h"
+#include "render/strips/aloneaddon.h"
 #include "render/ticket/stripdriving.h"
 #include "render/ticket/stripqueries.h"
 
@@ -95,7 +96,10 @@ void StripDriving::aloneStrip(db::Recordset& list, const AloneRows& rows) {
     if (!onPaper(r)) {
         const std::optional<Number> number = groupedNumber(r, rno);
         if (!number) return;
-        const Printed p = printedBy(strip(redStrip(r, job_.takeOut, true, ds_), list, number->printed, 0));
+        // Returns print red in this pass; an add-on that prints as the
+        // ticket lists it is none.
+        const bool returnsRed = !printsAsListed(readStripRow(list), list);
+        const Printed p = printedBy(strip(redStrip(r, job_.takeOut, returnsRed, ds_), list, number->printed, 0));
         if (abandoned_) return;
         if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
         folded = p.foldedRows;

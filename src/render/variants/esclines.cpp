@@ -3,6 +3,7 @@
 #include "foundation/texthelpers.h"
 #include "platform/text/numbers.h"
 #include "platform/text/rawsafe.h"
+#include "render/strips/aloneaddon.h"
 
 namespace kp::render {
 namespace {
@@ -41,15 +42,16 @@ QString escRemarkLine(const ItemRow& row) {
     return remark.isEmpty() ? QString() : QStringLiteral("  ->") + remark;
 }
 
-QString escStripItemLine(const StripRow& row) {
+QString escStripItemLine(const StripRow& row, bool dishReturned) {
     QString caption = text::rawSafe(row.PriceCap);
     // A size already in the name's parentheses is not repeated.
     if (text::rawSafe(row.ItemName).endsWith(u')') && (caption == QStringLiteral("例") || caption == QStringLiteral("小")))
         caption.clear();
     QString name = escItemName(row.ItemName, row.ItemType);
-    const QString head = row.Qty < 0 ? QStringLiteral("[退] ") : QString();
+    const bool returned = row.Qty < 0 && !printsAsListed(row, dishReturned);
+    const QString head = returned ? QStringLiteral("[退] ") : QString();
     const QString quantity =
-        row.Qty < 0 ? u' ' + qtyText(row.Qty) + QStringLiteral("份!") : QStringLiteral(" x") + qtyText(row.Qty);
+        returned ? u' ' + qtyText(row.Qty) + QStringLiteral("份!") : QStringLiteral(" x") + qtyText(row.Qty);
     const QString tail = (caption.isEmpty() ? QString() : u'-' + caption) + quantity;
     // Only two lines print: a long name gives way, so that the size caption
     // and the quantity (a return's "份!" with it) stay whole on the paper.

@@ -21,10 +21,12 @@ QString escRemarkLine(const ItemRow& row);
 
 // A strip's item line: the name with its caption (a caption "例" or "小" is
 // dropped after a name ending in ")"), then " x" + quantity, or for a return
-// "[退] " + name + caption + " " + quantity + "份!". A name too long for the
-// 40 characters the strip prints is shortened (never inside a surrogate
-// pair) so that the caption and the quantity print whole.
-QString escStripItemLine(const StripRow& row);
+// "[退] " + name + caption + " " + quantity + "份!". An add-on under a dish
+// that is no return is no return of its own: `dishReturned` false prints it
+// as the ticket lists it, " x" + quantity. A name too long for the 40
+// characters the strip prints is shortened (never inside a surrogate pair)
+// so that the caption and the quantity print whole.
+QString escStripItemLine(const StripRow& row, bool dishReturned);
 
 // The item line as the strip prints it: the first 20 characters padded to 40
 // bytes, and characters 21 to 40 when there are more ("" when not); a

@@ -26,7 +26,7 @@ QString stripDocName(const QString& printer, const QString& kpName, const QStrin
 EscStrip::EscStrip(TicketRenderer& renderer, QString printSNo, QString kpName)
     : w_(renderer), printSNo_(std::move(printSNo)), kpName_(std::move(kpName)) {}
 
-bool EscStrip::print(const StripRow& row) {
+bool EscStrip::print(const StripRow& row, bool dishReturned) {
     printdoc::PrintControl& vsp = w_.vsp();
     // A preview would keep the job from the printer.
     printStep(kProc, [&] { vsp.setPreview(false); });
@@ -39,14 +39,14 @@ bool EscStrip::print(const StripRow& row) {
         return false;
     }
     os::clock().doEvents();
-    send(row);
+    send(row, dishReturned);
     const bool submitted = printStep(kProc, [&] { vsp.EndDoc(); });
     if (!submitted) vsp.KillDoc();
     vsp.setDocName(os::programName());
     return submitted;
 }
 
-void EscStrip::send(const StripRow& row) {
+void EscStrip::send(const StripRow& row, bool dishReturned) {
     printdoc::PrintControl& vsp = w_.vsp();
     const TicketSettings& s = w_.settings();
     esc::command(vsp, esc::kInit);
@@ -65,7 +65,7 @@ void EscStrip::send(const StripRow& row) {
     EscTextLF(vsp, esc::rule());
     esc::command(vsp, esc::kWideTall);
     esc::command(vsp, esc::kKanjiWideTall);
-    const EscStripLines item = escStripLines(escStripItemLine(row));
+    const EscStripLines item = escStripLines(escStripItemLine(row, dishReturned));
     EscTextLF(vsp, item.first);
     if (!item.second.isEmpty()) EscTextLF(vsp, item.second);
     const QString remark = text::rawSafe(row.Remark);

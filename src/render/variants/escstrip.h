@@ -17,11 +17,12 @@ public:
     // department name.
     EscStrip(TicketRenderer& renderer, QString printSNo, QString kpName);
     // False when the strip could not be started or submitted; nothing is
-    // sent after a failed start.
-    bool print(const StripRow& row);
+    // sent after a failed start. `dishReturned`: the item row before an
+    // add-on row is a return.
+    bool print(const StripRow& row, bool dishReturned);
 
 private:
-    void send(const StripRow& row);
+    void send(const StripRow& row, bool dishReturned);
 
     TicketRenderer& w_;
     QString printSNo_;

@@ -218,8 +218,12 @@ bool EscTicket::strips() {
     // The strips print from the rows read above, never from a second query:
     // a row committed in between would lie above the mark bound.
     bool all = true;
+    // An add-on row's dish is the last row before it that is no add-on.
+    bool dishReturned = false;
     for (const StripRow& row : base_) {
-        const bool sent = w_.ESCKPortItem(row, job_.KPortTitle, 0, job_.header.CustTotal, job_.deptName);
+        if (!isAddOnType(row.ItemType)) dishReturned = row.Qty < 0;
+        const bool sent =
+            w_.ESCKPortItem(row, dishReturned, job_.KPortTitle, 0, job_.header.CustTotal, job_.deptName);
         // With the print server gone the round waits for it: no strip after.
         if (!sent && printServerAway()) return false;
         all = sent && all;
