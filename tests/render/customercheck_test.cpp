@@ -163,24 +163,95 @@ TEST(CustomerCheck, RoomRowsAndTotals) {
     }
 }
 
-// Content that reaches below 5200 puts the totals on a new page at 5200,
-// without the head.
-TEST(CustomerCheck, LongContentPutsTheTotalsOnANewPage) {
-    CheckWorld t;
-    t.bill();
-    for (int i = 0; i < 40; ++i) t.row(QStringLiteral("菜%1").arg(i), 1, 10);
-    ASSERT_TRUE(t.check());
-    const QStringList lines = t.lines();
-    EXPECT_EQ(lines.count("page"), 2);
-    EXPECT_GT(lines.indexOf("cell 餐飲費用:|1,000元"), lines.lastIndexOf("page"));
-    EXPECT_EQ(t.dump().count("帳單號"), 1);
-    EXPECT_TRUE(t.dump().contains(QRegularExpression("table \\d+,5200 \">1600\\|>1200;\"")));
+namespace {
 
-    CheckWorld shortOne;
-    shortOne.bill();
-    shortOne.row("牛肉麵", 1, 120);
-    ASSERT_TRUE(shortOne.check());
-    EXPECT_EQ(shortOne.lines().count("page"), 1);
+// Where a check's totals table starts, and where its rows end (the last
+// rule before the totals, under the items): page and Y.
+struct TotalsPlace {
+    int page = 0;
+    int y = -1;
+    int pages = 0;
+    int rowsEnd = -1;
+    int rowsPage = 0;
+};
+
+TotalsPlace totalsPlace(const QString& dump) {
+    static const QRegularExpression totals(QStringLiteral("^table -?\\d+,(-?\\d+) \">1600\\|>1200;\""));
+    static const QRegularExpression rule(QStringLiteral("^line 0,(-?\\d+) \\d+,\\1$"));
+    TotalsPlace p;
+    for (const QString& l : dump.split(u'\n')) {
+        if (l.startsWith(QStringLiteral("page "))) ++p.pages;
+        if (const auto m = totals.match(l); m.hasMatch() && p.y < 0) {
+            p.page = p.pages;
+            p.y = m.captured(1).toInt();
+        }
+        if (const auto m = rule.match(l); m.hasMatch() && p.y < 0) {
+            p.rowsPage = p.pages;
+            p.rowsEnd = m.captured(1).toInt();
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+// The totals stand at Y 5200. Rows that end below it put them on a new page
+// at 5200, without the head, on paper cut to a length; on a roll, whose
+// page is as long as its content, they follow the rows on the same page,
+// one tail line below them. Rows that end above 5200 leave them at 5200.
+// The counts are the last that end above 5200 and the first below it, in
+// a format that prints each amount on one line and in one whose amounts
+// take two.
+TEST(CustomerCheck, TheTotalsFollowTheRowsOnARollAndTakeANewPageOnCutPaper) {
+    struct Paper {
+        const char* what;
+        QByteArray profile;
+        bool roll;
+    } papers[] = {
+        {"80 mm", "kind=receipt\n", true},
+        {"58 mm", "kind=receipt\ndots=384\n", true},
+        {"A4", "kind=paper\nwidth=11906\nheight=16838\n", false},
+    };
+    struct Format {
+        const char* format;
+        int lastAbove80, lastAbove58;
+    } formats[] = {{"#,##0", 13, 11}, {"NT$ #,##0.00", 6, 5}};
+    for (const Paper& paper : papers)
+        for (const Format& f : formats) {
+            const int lastAbove = paper.profile.contains("dots=384") ? f.lastAbove58 : f.lastAbove80;
+            for (const int rows : {lastAbove, lastAbove + 1, 40}) {
+                SCOPED_TRACE(std::string(paper.what) + ", " + f.format + ", rows " + std::to_string(rows));
+                CheckWorld t;
+                test::writeBytes(t.env.path("printers/K1/profile"), paper.profile);
+                AmtFmt = QString::fromUtf8(f.format);
+                SlipRemark = QStringLiteral("謝謝光臨");
+                t.bill();
+                for (int i = 0; i < rows; ++i) t.row(QStringLiteral("菜%1").arg(i), 1, 1280);
+                ASSERT_TRUE(t.check());
+                const TotalsPlace p = totalsPlace(t.dump());
+                ASSERT_GE(p.rowsEnd, 0) << t.dump().toStdString();
+                ASSERT_GE(p.y, 0) << t.dump().toStdString();
+                EXPECT_EQ(t.dump().count("帳單號"), 1) << "the head once";
+                if (rows == lastAbove) {
+                    EXPECT_LE(p.rowsEnd, 5200) << "the rows end above the totals' place";
+                    EXPECT_EQ(p.pages, 1);
+                    EXPECT_EQ(p.y, 5200);
+                    continue;
+                }
+                EXPECT_GT(p.rowsEnd, 5200) << "the rows pass the totals' place";
+                if (paper.roll) {
+                    EXPECT_EQ(p.pages, 1) << "one slip";
+                    EXPECT_EQ(p.page, 1);
+                    // The card lines' space (100) under the rule, then a line
+                    // of the tail.
+                    EXPECT_EQ(p.y, p.rowsEnd + 100 + 240) << "one tail line under the last row";
+                } else {
+                    EXPECT_EQ(p.page, p.rowsPage + 1) << "a page of their own";
+                    EXPECT_EQ(p.pages, p.page);
+                    EXPECT_EQ(p.y, 5200);
+                }
+            }
+        }
 }
 
 // The failures: an unknown printer, no bill, no items and no room record.

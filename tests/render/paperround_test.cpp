@@ -123,8 +123,9 @@ TEST(PaperRound, EveryPrintoutFitsEitherPaper) {
             EXPECT_TRUE(p.print(t));
             EXPECT_GE(t.layout->documents(), 1);
             // Amounts and counts stay whole, in both formats, signed or not,
-            // in every document of the printout; an amount too wide for its
-            // cell breaks only at the blank of its format, its digits whole.
+            // in every document of the printout: each prints at 8 points or
+            // more, as its cell holds it, sign included, on one line or
+            // broken only at the blank of its format, its digits whole.
             static const QRegularExpression amount(QStringLiteral("^\\s*[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*\\s?元?\\s*$"));
             static const QRegularExpression atBlank(QStringLiteral(
                 "^(?:-?NT\\$/-?[\\d,.]*\\d[\\d,.]*\\s?元?|[-+]?(?:NT)?\\$? ?-?[\\d,.]*\\d[\\d,.]*/元)$"));
@@ -134,7 +135,12 @@ TEST(PaperRound, EveryPrintoutFitsEitherPaper) {
                         const auto* cell = std::get_if<printdoc::TableCell>(&e);
                         if (!cell || !amount.match(cell->text).hasMatch()) continue;
                         QStringList parts;
-                        for (const printdoc::TextRun& r : cell->lines) parts << r.text;
+                        for (const printdoc::TextRun& r : cell->lines) {
+                            parts << r.text;
+                            EXPECT_GE(r.font.size, 8) << "\"" << r.text.toStdString() << "\" of \""
+                                                      << cell->text.toStdString() << "\" under 8 points";
+                        }
+                        EXPECT_EQ(parts.join(u' ').trimmed(), cell->text.trimmed()) << "printed as its cell holds it, sign included";
                         EXPECT_TRUE(parts.size() == 1 || atBlank.match(parts.join(u'/')).hasMatch())
                             << "\"" << cell->text.toStdString() << "\" whole, or broken at its format's blank: "
                             << parts.join(u'/').toStdString();

@@ -34,6 +34,12 @@ unsigned borderParts(int tableBorder) {
     }
 }
 
+// `r` placed in a cell `width` wide from `x`, as the cell aligns it.
+void alignInCell(TextRun& r, int x, int width, Align align) {
+    if (align == Align::Center) r.x = x + std::max(kCellPadding, (width - r.width) / 2);
+    if (align == Align::Right) r.x = std::max(x + kCellPadding, x + width - kCellPadding - r.width);
+}
+
 }  // namespace
 
 Layout::Layout(const Attributes& attr, Cursor& cursor, Page& page, TextMeasurer& measurer, NextPage nextPage,
@@ -106,18 +112,17 @@ QStringList Layout::cellNumberLines(const QString& line, int inner) {
     return {line.left(at), line.mid(at + 1)};
 }
 
-TextRun Layout::cellRun(int x, int y, const QString& line, int width, Align align, int height) {
+TextRun Layout::cellRun(int x, int y, const QString& line, int width, Align align, int height, bool belowFloor) {
     const int inner = width - 2 * kCellPadding;
     TextRun r = fittedRun(x + kCellPadding, y, line, inner, height, cellFloorTenths());
-    // Still too wide at the floor, with no blank to break at or as a part of
-    // an amount that broke: whole, as small as it must be.
-    if (r.width > inner) r = fittedRun(x + kCellPadding, y, line, inner, height);
+    // A number inside text, still too wide at the floor: whole, as small as
+    // it must be.
+    if (belowFloor && r.width > inner) r = fittedRun(x + kCellPadding, y, line, inner, height);
     // A device font has no smaller size: in a column narrowed from wider
     // paper its number prints condensed to the cell (the painter stretches a
     // device-font run to its width).
     if (narrowed_ && r.width > inner && isDeviceFont(r.font.name) && isNumber(line)) r.width = std::max(inner, 0);
-    if (align == Align::Center) r.x = x + std::max(kCellPadding, (width - r.width) / 2);
-    if (align == Align::Right) r.x = std::max(x + kCellPadding, x + width - kCellPadding - r.width);
+    alignInCell(r, x, width, align);
     return r;
 }
 
@@ -187,7 +192,8 @@ void Layout::paragraph(const QString& s) {
     }
 }
 
-std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Align align, int top, int height, int& bottom) {
+std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Align align, int top, int height, int& bottom,
+                                       bool number, bool* fits) {
     const Measure measure = [this](QStringView t) { return measurer_.width(font_, t); };
     const int inner = width - 2 * kCellPadding;
     std::vector<TextRun> out;
@@ -195,16 +201,59 @@ std::vector<TextRun> Layout::cellLines(const QString& text, int x, int width, Al
     for (const QString& hardLine : text.split(kLineEnd))
         for (const QString& wrapped : wrapText(hardLine, inner, inner, measure))
             for (const QString& line : cellNumberLines(wrapped, inner)) {
-                if (!line.isEmpty()) out.push_back(cellRun(x, y, line, width, align, height));
+                if (!line.isEmpty()) {
+                    out.push_back(cellRun(x, y, line, width, align, height, !number));
+                    if (fits && out.back().width > inner) *fits = false;
+                }
                 y += height;
             }
     bottom = y;
     return out;
 }
 
+bool Layout::numberCell(const QString& text) const { return !isDeviceFont(font_.name) && isNumber(text); }
+
+bool Layout::numberInCell(TableCell& cell, const std::vector<TableCell>& before, int height, int& bottom) {
+    const int blank = measurer_.width(font_, QStringLiteral(" "));
+    const int right = cell.x + cell.width;
+    int x = cell.x;
+    // Laid out in its cell, then once more in what is left of it a blank
+    // clear of the text before it: "100" and "8,000.00" with nothing
+    // between them read "1008,000.00".
+    for (int tries = 0; tries < 2; ++tries) {
+        bool fits = right - x > 2 * kCellPadding;
+        if (fits) cell.lines = cellLines(cell.text, x, right - x, cell.align, cell.y, height, bottom, true, &fits);
+        if (!fits) break;
+        int clear = 0;
+        for (const TableCell& other : before)
+            for (const TextRun& r : other.lines)
+                for (const TextRun& own : cell.lines)
+                    if (r.y < own.y + own.height && own.y < r.y + r.height && !r.text.trimmed().isEmpty())
+                        clear = std::max(clear, r.x + r.width + blank);
+        const bool apart = std::all_of(cell.lines.begin(), cell.lines.end(), [&](const TextRun& r) { return r.x >= clear; });
+        if (apart) return true;
+        x = std::max(x, clear - kCellPadding);
+    }
+    cell.lines.clear();
+    bottom = cell.y;
+    return false;
+}
+
+TextRun Layout::wholeNumber(const QString& text, int x, int width, Align align, int y, int height) {
+    const QString number = text.trimmed();
+    const int inner = width - 2 * kCellPadding;
+    TextRun r = fittedRun(x + kCellPadding, y, number, inner, height, std::min(cellFloorTenths(), kCellFloorTenths));
+    // Wider than the whole row even at 8 points: smaller still rather than
+    // past the paper's edge.
+    if (r.width > inner) r = fittedRun(x + kCellPadding, y, number, inner, height);
+    alignInCell(r, x, width, align);
+    return r;
+}
+
 std::vector<TableCell> Layout::tableRow(const TableInput& t, int row, int top, int& rowHeight) {
     const int height = lineHeight();
     std::vector<TableCell> cells;
+    std::vector<std::size_t> under;  // numbers that print on a line of their own
     rowHeight = height;
     const std::vector<int> edges = columnEdges(attr_.marginLeft, t.columns);
     for (std::size_t c = 0; c < t.columns.size(); ++c) {
@@ -212,9 +261,22 @@ std::vector<TableCell> Layout::tableRow(const TableInput& t, int row, int top, i
         const QString& text = t.rows[row][static_cast<qsizetype>(c)];
         const int x = edges[c], width = edges[c + 1] - edges[c];
         int bottom = top;
-        TableCell cell{row, static_cast<int>(c), x, top, width, 0, col.align, text, cellLines(text, x, width, col.align, top, height, bottom)};
+        TableCell cell{row, static_cast<int>(c), x, top, width, 0, col.align, text, {}};
+        if (!numberCell(text)) cell.lines = cellLines(text, x, width, col.align, top, height, bottom);
+        else if (!numberInCell(cell, cells, height, bottom)) under.push_back(c);
         rowHeight = std::max(rowHeight, bottom - top);
         cells.push_back(std::move(cell));
+    }
+    // Under the row, each across the whole row, its cell spanning the row;
+    // the only cell of a row is as wide as the row already and stays.
+    for (std::size_t c : under) {
+        TableCell& cell = cells[c];
+        const bool alone = cells.size() == 1;
+        cell.x = edges.front();
+        cell.width = edges.back() - edges.front();
+        cell.lines = {wholeNumber(cell.text, cell.x, cell.width, alone ? cell.align : Align::Right,
+                                  alone ? top : top + rowHeight, height)};
+        if (!alone) rowHeight += height;
     }
     for (TableCell& cell : cells) cell.height = rowHeight;
     return cells;

@@ -50,11 +50,14 @@ public:
     // wrap in their column, a CR LF in a cell breaks its line, a row is as
     // high as its tallest cell. A number wider than its cell prints smaller,
     // down to the cell's floor; an amount still wider there breaks once, at
-    // the blank inside its prefix or suffix, and its row grows a line. Only
-    // a part, or a number without such a blank, that is wider than the cell
-    // at the floor goes below it. Columns that add up to more than the room
-    // between the margins are narrowed to it, in proportion. Leaves Y below
-    // the table, X at the margin.
+    // the blank inside its prefix or suffix, and its row grows a line. A
+    // number keeps a blank's width from the text before it on its line,
+    // shrinking for it down to the same floor. A number that fits its cell
+    // in none of these ways prints whole on a line of its own under its row,
+    // right-aligned across the row, at the cell's size or the largest that
+    // fits there, and the row grows by that line. Columns that add up to
+    // more than the room between the margins are narrowed to it, in
+    // proportion. Leaves Y below the table, X at the margin.
     void table(const TableInput& t);
     // A line, cut at the page's left and right edges; the current point does
     // not move.
@@ -64,9 +67,9 @@ public:
 
 private:
     // The smallest size a number shrinks to where nothing else holds it, and
-    // the least a number in a table cell keeps when it can break instead, in
-    // tenths of a point: below 8 points a 203 dpi printer closes the "$" of
-    // "NT$" into an "S" and shortens a minus to a few dots.
+    // the least a number in a table cell keeps, in tenths of a point: below
+    // 8 points a 203 dpi printer closes the "$" of "NT$" into an "S",
+    // shortens a minus to a few dots and prints a 9 like an "H".
     static constexpr int kSmallestTenths = 10;
     static constexpr int kCellFloorTenths = 80;
 
@@ -96,13 +99,27 @@ private:
     // broken in two at the blank inside its prefix or suffix.
     QStringList cellNumberLines(const QString& line, int inner);
     // One line of a cell `width` wide, fitted and aligned in it: a number
-    // shrinks to the floor, and below it only when it did not break.
-    TextRun cellRun(int x, int y, const QString& line, int width, Align align, int height);
+    // shrinks to the floor, and with `belowFloor` further when it must.
+    TextRun cellRun(int x, int y, const QString& line, int width, Align align, int height, bool belowFloor);
     void place(const TextRun& r);
     void place(Element e, int bottom);
     // The cells of one row laid out from `top`, all as high as the row.
     std::vector<TableCell> tableRow(const TableInput& t, int row, int top, int& rowHeight);
-    std::vector<TextRun> cellLines(const QString& text, int x, int width, Align align, int top, int lineHeight, int& bottom);
+    // The lines of a cell. A number line of a text goes below the floor when
+    // it must; in a cell that holds only a number (`number`) it does not, and
+    // `fits` turns false when it is wider than the cell there.
+    std::vector<TextRun> cellLines(const QString& text, int x, int width, Align align, int top, int lineHeight,
+                                   int& bottom, bool number = false, bool* fits = nullptr);
+    // True for a cell that holds a number alone, in a font that has sizes.
+    bool numberCell(const QString& text) const;
+    // The number of `cell` laid out in it a blank clear of the runs of
+    // `before` on its lines, narrowing its room for that. False, with no
+    // lines, when it fits nowhere in the cell at its floor.
+    bool numberInCell(TableCell& cell, const std::vector<TableCell>& before, int lineHeight, int& bottom);
+    // A number that fits its cell nowhere, on a line `width` wide from `x`:
+    // at the cell's size or the largest that fits, not below 8 points while
+    // anything above them fits.
+    TextRun wholeNumber(const QString& text, int x, int width, Align align, int y, int lineHeight);
     void drawBorders(const TableInput& t, const std::vector<int>& rowEdges, bool withHeader);
 
     // `t` with its columns narrowed to the room between the margins; the page

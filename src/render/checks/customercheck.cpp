@@ -137,7 +137,7 @@ bool CustomerCheck::run() {
     if (grouped()) drawFreeItems();
     drawCardAndRemark(bill);
     drawRoomCharges();
-    drawTotals(bill);
+    drawTotals(bill, pageHeight);
     w_.Check_Tail(boxes_, tailY(pageHeight));
     vsp_.EndDoc();
     return true;
@@ -303,9 +303,17 @@ void CustomerCheck::drawRoomCharges() {
     }
 }
 
-void CustomerCheck::drawTotals(const Bill& b) {
-    if (vsp_.CurrentY() > kTotalsTop) vsp_.NewPage();
-    vsp_.setCurrentY(kTotalsTop);
+// The totals stand at a fixed place. Rows that pass it send them onto a new
+// page on paper cut to a length; on a roll, whose page is as long as its
+// content, they follow the rows, one tail line below: a page of their own
+// there is a separate slip with no shop, check number or page number on it.
+void CustomerCheck::drawTotals(const Bill& b, int pageHeight) {
+    int top = kTotalsTop;
+    if (vsp_.CurrentY() > kTotalsTop) {
+        if (pageHeight > 0) vsp_.NewPage();
+        else top = vsp_.CurrentY() + kTailGap;
+    }
+    vsp_.setCurrentY(top);
     vsp_.setLineSpacing(120);
     setIntegerSetting(vsp_, 70);
     vsp_.setFontSize(12);

@@ -51,7 +51,7 @@ private:
     void drawFreeItems();
     void drawCardAndRemark(const Bill& bill);
     void drawRoomCharges();
-    void drawTotals(const Bill& bill);
+    void drawTotals(const Bill& bill, int pageHeight);
 
     bool grouped() const;
     bool skipping() const;

@@ -3,6 +3,7 @@
 // word in the text log when a layout made for wider paper is narrowed to it.
 
 #include "printdoc_fixture.h"
+#include "support/layoutcheck.h"
 
 #include "platform/core/textlogsink.h"
 #include "platform/printdoc/dotplane.h"
@@ -143,8 +144,9 @@ TEST_F(Quality, ACountOrAnAmountStaysWithWhatItBelongsTo) {
 
 // A number in a cell shrinks no further than its floor (two-thirds of the
 // cell's size, at least 8 points): an amount still wider there breaks at the
-// blank of its format, and its row grows a line. Below the floor print only
-// a number without such a blank and a part that is still too wide.
+// blank of its format, and its row grows a line. A number that fits neither
+// way, in a row that is no wider than its cell, prints whole and smaller
+// only when even 8 points are too wide for the row.
 TEST_F(Quality, ANumberInACellKeepsItsFloorOrBreaksAtItsFormatsBlank) {
     struct Case {
         const char* text;
@@ -161,7 +163,8 @@ TEST_F(Quality, ANumberInACellKeepsItsFloorOrBreaksAtItsFormatsBlank) {
         {"-NT$ 12,800.00元", 12, "-NT$ 12,800.00元", 7, 8, {"-NT$", "12,800.00元"}, false},
         {"1,347,024.00 元", 10, "1,347,024.00 元", 7, 8, {"1,347,024.00", "元"}, false},
         {"1,347,024.00", 10, "1,347,024.00", 6, 8, {"1,347,024.00"}, true},
-        {"NT$ 1,347,024.00", 10, "1,347,024.00", 6, 8, {"NT$", "1,347,024.00"}, true},
+        {"1,347,024.00", 14, "1,347,024.00", 8.5, 8, {"1,347,024.00"}, false},
+        {"NT$ 1,347,024.00", 10, "1,347,024.00", 6, 8, {"NT$ 1,347,024.00"}, true},
     };
     TextMeasurer measure;
     for (const Case& c : cases) {
@@ -198,6 +201,83 @@ TEST_F(Quality, ANumberInACellKeepsItsFloorOrBreaksAtItsFormatsBlank) {
         EXPECT_EQ(printed, expected);
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(cells[1].y, cells[0].y + static_cast<int>(expected.size()) * runs[0].height) << "the row grows a line";
+    }
+}
+
+// An amount beside its quantity: in its cell when it fits there at its
+// floor a blank's width clear of the quantity (shrinking for that too),
+// broken at the blank of its format when both parts fit, else whole on a
+// line of its own under its row, right-aligned across the row at the
+// cell's size, the row a line higher.
+TEST_F(Quality, AnAmountThatFitsItsCellNowhereGoesUnderItsRow) {
+    enum Where { InRow, InRowSmaller, Broken, Under };
+    struct Case {
+        const char* amount;
+        const char* qty;
+        const char* fits;  // the amount's cell is just wide enough for this
+        double fitsAt;     // at this size
+        Where where;
+    } cases[] = {
+        {"1,280.00", "1", "1,280.00", 11, InRow},
+        {"8,000.00", "100", "8,000.00", 10, InRowSmaller},
+        {"8,000.00", "100", "8,000.00", 8, Under},
+        {"-99,999,999.00", "-12", "-99,999,999.00", 6, Under},
+        {"NT$ 12,800.00", "1", "12,800.00", 9, Broken},
+        {"NT$ 12,800.00", "1", "12,800.00", 7, Under},
+        {"-1,280 元", "1", "-1,280", 7, Under},
+    };
+    const double size = 10;
+    TextMeasurer measure;
+    const FontFace face{QStringLiteral("Arial"), size, false};
+    const int blank = measure.width(face, QStringLiteral(" "));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " in a cell for " + c.fits + " at " + std::to_string(c.fitsAt));
+        vsp.KillDoc();
+        start();
+        vsp.setFontName("Arial");
+        vsp.setFontSize(size);
+        const int inner = measure.width(FontFace{QStringLiteral("Arial"), c.fitsAt, false}, QString::fromUtf8(c.fits));
+        const QString amount = QString::fromUtf8(c.amount);
+        vsp.AddTableRows(QStringLiteral("1500|>650|>%1").arg(inner + 2 * kCellPadding), {},
+                         {{QStringLiteral("牛肉麵"), QString::fromUtf8(c.qty), amount}, {QStringLiteral("紅茶"), {}, {}}});
+        const std::vector<TableCell> cells = all<TableCell>();
+        ASSERT_EQ(cells.size(), 6u);
+        const TableCell& qty = cells[1];
+        const TableCell& cell = cells[2];
+        ASSERT_EQ(qty.lines.size(), 1u);
+        const TextRun& q = qty.lines[0];
+        const int line = q.height;
+        QStringList printed;
+        for (const TextRun& r : cell.lines) {
+            printed << r.text;
+            EXPECT_GE(r.font.size, 8) << r.text.toStdString();
+            if (r.y == q.y) {
+                EXPECT_GE(r.x, q.x + q.width + blank) << "a blank clear of the quantity";
+            }
+        }
+        EXPECT_EQ(printed.join(u' '), amount);
+        EXPECT_EQ(kp::test::layoutProblems(*vsp.document()), QStringList());
+        const int rows = c.where == InRow || c.where == InRowSmaller ? 1 : 2;
+        EXPECT_EQ(cells[3].y, cells[0].y + rows * line) << "the row's height";
+        ASSERT_FALSE(cell.lines.empty());
+        const TextRun& r = cell.lines.back();
+        switch (c.where) {
+            case InRow:
+                EXPECT_EQ(r.font.size, size);
+                break;
+            case InRowSmaller:
+                EXPECT_LT(r.font.size, size);
+                break;
+            case Broken:
+                EXPECT_EQ(cell.lines.size(), 2u);
+                break;
+            case Under:
+                EXPECT_EQ(cell.lines.size(), 1u);
+                EXPECT_EQ(r.y, cells[0].y + line) << "on the line under the row";
+                EXPECT_EQ(r.font.size, size) << "at the cell's size";
+                EXPECT_EQ(r.x + r.width, 1500 + 650 + inner + kCellPadding) << "right-aligned across the row";
+                break;
+        }
     }
 }
 
