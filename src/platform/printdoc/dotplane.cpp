@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace kp::printdoc {
 namespace {
@@ -17,6 +20,113 @@ constexpr double kTwipsPerInch = 1440.0;
 // dots and vanish; with the coverage of each dot they survive, and a stroke
 // never grows by more than a dot.
 constexpr int kInkLevel = 170;
+
+// A stroke thinner than that still prints its middle: a dot at least an
+// eighth covered that is darker than its neighbours across the stroke (the
+// dropout control of font rasterisers). Lighter dots never print: the gaps
+// between the strokes of small Chinese stay open.
+constexpr int kFaintLevel = 224;
+
+// qGray without its division: grey levels times 32.
+constexpr int kWhite = 255 * 32;
+int weight(QRgb p) { return qRed(p) * 11 + qGreen(p) * 16 + qBlue(p) * 5; }
+
+// The middle of a thin stroke `w`, on a line of five pixels across it: the
+// darkest (of two as dark, the first), and on either side paper or a clearly
+// lighter pixel within two, or two pixels each lighter than the one before.
+// A stroke's edge along the line is as dark on its inner side, or darkens
+// and lightens there with the noise of the drawing.
+bool centre(int before2, int before, int w, int after, int after2) {
+    const int clear = w + (kWhite - kFaintLevel * 32);
+    auto side = [w, clear](int near, int far) { return near >= clear || far >= clear || (near > w && far > near); };
+    return before > w && after >= w && side(before, before2) && side(after, after2);
+}
+
+// Whether the pixels from p are all paper: white, whatever their alpha
+// byte. Two pixels are weighed at once.
+template <std::size_t... Pair>
+bool paper(const QRgb* p, std::index_sequence<Pair...>) {
+    auto two = [p](std::size_t i) {
+        quint64 v;
+        std::memcpy(&v, p + 2 * i, sizeof v);
+        return v;
+    };
+    const quint64 all = (two(Pair) & ...);
+    return (quint32(all & (all >> 32)) | 0xFF000000u) == 0xFFFFFFFFu;
+}
+template <int N>
+bool paper(const QRgb* p) {
+    return paper(p, std::make_index_sequence<N / 2>{});
+}
+
+// The pixels of an RGB32 image as dots, eight to a byte.
+class Dots {
+public:
+    Dots(const QImage& image, int level)
+        : pixels_(image.constBits()), bytesPerLine_(image.bytesPerLine()), width_(image.width()),
+          height_(image.height()), ink_(level * 32) {}
+
+    const QRgb* row(int y) const { return reinterpret_cast<const QRgb*>(pixels_ + y * bytesPerLine_); }
+
+    // The dots of the eight pixels from (x, y), the first the most
+    // significant bit of the byte.
+    unsigned byte(int x, int y) const { return byte(x, y, std::make_index_sequence<8>{}); }
+    // The same for the last n < 8 pixels of a row.
+    unsigned byte(int x, int y, int n) const {
+        const QRgb* p = row(y) + x;
+        unsigned dark = 0;
+        unsigned grey = 0;
+        for (int i = 0; i < n; ++i) {
+            const int w = weight(p[i]);
+            dark |= unsigned(w < ink_) << (7 - i);
+            grey |= unsigned(w < kFaint) << (7 - i);
+        }
+        return withThinStrokes(x, y, dark, grey);
+    }
+
+private:
+    static constexpr int kFaint = kFaintLevel * 32;
+
+    template <std::size_t... I>
+    unsigned byte(int x, int y, std::index_sequence<I...>) const {
+        const QRgb* p = row(y) + x;
+        const int w[] = {weight(p[I])...};
+        const unsigned dark = ((unsigned(w[I] < ink_) << (7 - I)) | ...);
+        const unsigned grey = ((unsigned(w[I] < kFaint) << (7 - I)) | ...);
+        return grey == dark ? dark : withThinStrokes(x, y, dark, grey);
+    }
+    // Few pixels are grey but not dark: those of edges and thin strokes.
+    // Across a vertical stroke, then across a horizontal one; the pixels two
+    // away are weighed only for the darkest of three.
+    unsigned withThinStrokes(int x0, int y, unsigned dark, unsigned grey) const {
+        const QRgb* line = row(y);
+        const QRgb* up = y > 0 ? row(y - 1) : nullptr;
+        const QRgb* down = y + 1 < height_ ? row(y + 1) : nullptr;
+        auto across = [this](const QRgb* r, int x) { return x >= 0 && x < width_ ? weight(r[x]) : kWhite; };
+        auto along = [this, y](int dy, int x) { return y + dy >= 0 && y + dy < height_ ? weight(row(y + dy)[x]) : kWhite; };
+        for (unsigned rest = grey & ~dark; rest; rest &= rest - 1) {
+            const int i = 7 - std::countr_zero(rest);
+            const int x = x0 + i;
+            const int w = weight(line[x]);
+            const int l = across(line, x - 1);
+            const int r = across(line, x + 1);
+            bool thin = l > w && r >= w && centre(across(line, x - 2), l, w, r, across(line, x + 2));
+            if (!thin) {
+                const int u = up ? weight(up[x]) : kWhite;
+                const int d = down ? weight(down[x]) : kWhite;
+                thin = u > w && d >= w && centre(along(-2, x), u, w, d, along(2, x));
+            }
+            if (thin) dark |= 0x80u >> i;
+        }
+        return dark;
+    }
+
+    const uchar* pixels_;
+    qsizetype bytesPerLine_;
+    int width_;
+    int height_;
+    int ink_;
+};
 
 bool usesRed(const Page& page) {
     auto red = [](const TextRun& t) { return t.ink == Ink::Red && !t.text.isEmpty(); };
@@ -51,27 +161,22 @@ DotPlane DotPlane::fromImage(const QImage& source, int level) {
     const int width = image.width();
     const int height = image.height();
     DotPlane plane(width, height);
-    // qGray(p) < level, without the division: qGray is the weighted sum / 32.
-    const int limit = level * 32;
-    auto inked = [limit](QRgb p) { return qRed(p) * 11 + qGreen(p) * 16 + qBlue(p) * 5 < limit; };
+    const Dots dots(image, level);
     for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* line = dots.row(y);
         char* out = plane.bits_.data() + qsizetype(y) * plane.stride_;
         // Eight pixels make one byte of the row. Most of a page is paper:
-        // eight white pixels leave their byte 0 without weighing each one.
-        int x0 = 0;
-        for (; x0 + 8 <= width; x0 += 8) {
-            const QRgb* p = line + x0;
-            if (((p[0] & p[1] & p[2] & p[3] & p[4] & p[5] & p[6] & p[7]) & 0xFFFFFFu) == 0xFFFFFFu) continue;
-            unsigned bits = 0;
-            for (int i = 0; i < 8; ++i) bits |= unsigned(inked(p[i])) << (7 - i);
-            out[x0 >> 3] = static_cast<char>(bits);
+        // white pixels leave their byte 0 without weighing each one, 32 at
+        // a time.
+        int x = 0;
+        for (; x + 32 <= width; x += 32) {
+            if (paper<32>(line + x)) continue;
+            for (int part = x; part < x + 32; part += 8)
+                if (!paper<8>(line + part)) out[part >> 3] = static_cast<char>(dots.byte(part, y));
         }
-        if (x0 < width) {
-            unsigned bits = 0;
-            for (int i = 0; x0 + i < width; ++i) bits |= unsigned(inked(line[x0 + i])) << (7 - i);
-            out[x0 >> 3] = static_cast<char>(bits);
-        }
+        for (; x + 8 <= width; x += 8)
+            if (!paper<8>(line + x)) out[x >> 3] = static_cast<char>(dots.byte(x, y));
+        if (x < width) out[x >> 3] = static_cast<char>(dots.byte(x, y, width - x));
     }
     return plane;
 }

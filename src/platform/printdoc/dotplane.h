@@ -17,7 +17,7 @@ class DotPlane {
 public:
     DotPlane(int width, int height);
     // The pixels of `image` darker than grey level `level` (0 black, 255
-    // white) as dots.
+    // white) as dots, and the middle of every stroke too thin to reach it.
     static DotPlane fromImage(const QImage& image, int level = 128);
 
     int width() const { return width_; }
