@@ -16,6 +16,8 @@ QByteArray printerUri(const QString& printer) {
     return QByteArray(uri);
 }
 
+QByteArray printerResource(const QString& printer) { return QUrl::fromEncoded(printerUri(printer)).path(QUrl::FullyEncoded).toUtf8(); }
+
 Request::Request(ipp_op_t operation) : ipp_(ippNewRequest(operation)) {
     // The server shows a job's name only to its owner.
     ippAddString(ipp_.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());

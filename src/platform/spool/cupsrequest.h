@@ -21,6 +21,8 @@ using IppPtr = std::unique_ptr<ipp_t, IppDelete>;
 
 // "ipp://localhost/printers/<name>", the name percent-encoded.
 QByteArray printerUri(const QString& printer);
+// "/printers/<name>", the resource a queue's requests are posted to.
+QByteArray printerResource(const QString& printer);
 
 // One IPP request; attributes go to the operation group.
 class Request {

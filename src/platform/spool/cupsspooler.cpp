@@ -299,19 +299,29 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
                 HTTP_STATUS_CONTINUE;
     if (sent && !bytes.isEmpty())
         sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), static_cast<size_t>(bytes.size())) == HTTP_STATUS_CONTINUE;
-    // Finishing also closes a document whose data could not be sent.
-    const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, d.dest(), d.info);
-    lastError_ = static_cast<int>(finished);
-    if (sent && finished < IPP_STATUS_ERROR_BAD_REQUEST) {
-        noteAnswer();
+    // The document is on paper only when the server answered its own
+    // request: libcups' last status may still be the Create-Job's
+    // "successful-ok" when no answer came at all (the server went away
+    // while the document went out), so the answer itself is read here.
+    const cups::IppPtr answer(cupsGetResponse(CUPS_HTTP_DEFAULT, cups::printerResource(printer).constData()));
+    const int status = answer ? ippGetStatusCode(answer.get()) : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    lastError_ = status;
+    if (answer && sent && status < IPP_STATUS_ERROR_BAD_REQUEST) {
+        lost_ = false;
+        lostMessage_.clear();
         return;
     }
-    const QString why = cups::lastMessage();
-    // A document cut off by a server going away fails inside libcups
-    // (an internal error), not with an answer; the cancel that follows is
-    // what tells whether the server is still there.
+    const QString why = answer ? cups::lastMessage() : QStringLiteral("no answer to the document");
+    // The job the server may hold without its document goes; the cancel
+    // also tells whether the server is still there.
     cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), id, 0);
     noteAnswer();
+    if (!answer && !lost_) {
+        // The server is back, the document unanswered: not on paper, and
+        // the round waits as for any request without an answer.
+        lost_ = true;
+        lostMessage_ = why;
+    }
     fail(QStringLiteral("Cannot send job %1 to printer \"%2\": %3").arg(id).arg(printer, why));
 }
 

@@ -7,10 +7,12 @@
 #include "platform/spool/privatecupsd.h"
 #include "support/testenv.h"
 
+#include <csignal>
 #include <cups/cups.h>
 #include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <utility>
 
 using namespace kp::spool;
@@ -21,6 +23,10 @@ namespace {
 // Runs once as the spooler starts the next document, between the job's
 // Create-Job and its Send-Document.
 std::function<void()> beforeSendDocument;
+// Run once around the next write of a document's data (the tests' documents
+// go in one write, so it is the last).
+std::function<void()> beforeDocumentData;
+std::function<void()> afterDocumentData;
 
 const QString kQueue = QStringLiteral("kp_down");
 
@@ -37,6 +43,16 @@ extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, 
     static const auto libcups = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "cupsStartDestDocument"));
     if (beforeSendDocument) std::exchange(beforeSendDocument, nullptr)();
     return libcups(http, dest, info, job_id, docname, format, num_options, options, last_document);
+}
+
+// The same for the document's data.
+extern "C" http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {
+    using Write = http_status_t (*)(http_t*, const char*, size_t);
+    static const auto libcups = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "cupsWriteRequestData"));
+    if (beforeDocumentData) std::exchange(beforeDocumentData, nullptr)();
+    const http_status_t status = libcups(http, buffer, length);
+    if (afterDocumentData) std::exchange(afterDocumentData, nullptr)();
+    return status;
 }
 
 namespace {
@@ -144,6 +160,36 @@ TEST(CupsSpoolerServerLost, AServerGoneBetweenCreateJobAndSendDocumentIsLost) {
     const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
     EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
     EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("next"));
+}
+
+// The server takes the whole document and never answers it: paused before
+// the data goes out, killed while the spooler waits for the answer. libcups'
+// last status is then still the Create-Job's "successful-ok"; a document
+// without an answer is not on paper all the same: the submit fails and the
+// server is lost.
+TEST(CupsSpoolerServerLost, ADocumentTheServerNeverAnsweredIsNotOnPaper) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    const ScanScope scan(sp);
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    beforeDocumentData = [&] { server.signal(SIGSTOP); };
+    // The kill comes once the spooler waits for the answer.
+    std::thread killer;
+    afterDocumentData = [&] { killer = std::thread([&] { QThread::msleep(300); server.signal(SIGKILL); }); };
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("unanswered"), QByteArray(100000, 'u')), kp::Error);
+    if (killer.joinable()) killer.join();
+    server.kill();
+    EXPECT_FALSE(afterDocumentData) << "the hook ran";
+    EXPECT_TRUE(sp.serverLost());
+    EXPECT_FALSE(sp.serverLostMessage().isEmpty());
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(sp.serverAnswers());
+    const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
 }
 
 // The server stops between two jobs of a scan: the next job's Create-Job

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cups/cups.h>
+#include <csignal>
+#include <sys/types.h>
 
 namespace kp::test::cups {
 
@@ -45,7 +47,19 @@ public:
     // Stops the server (the script became cupsd: its process is the server).
     void stop() {
         if (server_.state() == QProcess::NotRunning) return;
+        signal(SIGCONT);  // a paused server takes no other signal
         server_.terminate();
+        server_.waitForFinished(10000);
+    }
+    // Sends `sig` to the server: SIGSTOP pauses it (it still takes
+    // connections and answers nothing), SIGCONT resumes it.
+    void signal(int sig) const {
+        if (server_.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(server_.processId()), sig);
+    }
+    // Kills the server as a crash would: no chance to finish anything.
+    void kill() {
+        if (server_.state() == QProcess::NotRunning) return;
+        signal(SIGKILL);
         server_.waitForFinished(10000);
     }
     // A raw queue printing into output(name).
