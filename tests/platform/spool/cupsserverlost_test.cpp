@@ -2,6 +2,7 @@
 // cupsd of the test's own, never the shared one of scripts/test.
 
 #include "platform/core/error.h"
+#include "platform/os/stopsignals.h"
 #include "platform/spool/cupsspooler.h"
 #include "platform/spool/cupstest.h"
 #include "platform/spool/privatecupsd.h"
@@ -10,7 +11,13 @@
 #include <csignal>
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
 #include <utility>
@@ -29,6 +36,38 @@ std::function<void()> beforeDocumentData;
 std::function<void()> afterDocumentData;
 
 const QString kQueue = QStringLiteral("kp_down");
+
+// Resumes a paused server once the test's own limit is reached, so that a
+// spooler that would wait for ever fails the test instead of hanging it.
+class Watchdog {
+public:
+    Watchdog(cups::PrivateCupsd& server, int limitMs)
+        : thread_([this, &server, limitMs] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return finished_; })) {
+                  fired_ = true;
+                  server.signal(SIGCONT);
+              }
+          }) {}
+    ~Watchdog() { finish(); }
+    // True when the limit was reached.
+    bool finish() {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::atomic<bool> fired_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -190,6 +229,82 @@ TEST(CupsSpoolerServerLost, ADocumentTheServerNeverAnsweredIsNotOnPaper) {
     EXPECT_TRUE(sp.serverAnswers());
     const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
     EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+}
+
+// A server that takes connections and answers nothing (paused, as a hung
+// cupsd) is lost once nothing moved for the stall time, at a queue look-up
+// as inside a Send-Document, with a reason that says what happened; when it
+// answers again, the next job prints.
+TEST(CupsSpoolerServerLost, AHungServerIsLostWithinTheStallTime) {
+    KP_REQUIRE_CUPS();
+    const struct {
+        const char* name;
+        bool inDocument;
+    } cases[] = {{"a queue look-up", false}, {"a Send-Document", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cups::PrivateCupsd server;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.addQueue(kQueue));
+        CupsSpooler sp;
+        sp.setStallMs(2000);
+        ASSERT_TRUE(sp.isInstalled(kQueue));
+        QElapsedTimer took;
+        took.start();
+        Watchdog limit(server, 20000);
+        if (c.inDocument) {
+            beforeDocumentData = [&] { server.signal(SIGSTOP); };
+            try {
+                sp.submitRaw(kQueue, QStringLiteral("hung"), "hung");
+                ADD_FAILURE() << "a document without an answer was taken as on paper";
+            } catch (const kp::Error& e) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("no answer in 2 s"))) << e.description().toStdString();
+                EXPECT_FALSE(e.description().contains(QStringLiteral("Success"))) << e.description().toStdString();
+            }
+        } else {
+            server.signal(SIGSTOP);
+            EXPECT_FALSE(sp.printerInfo(kQueue));
+        }
+        EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+        EXPECT_LT(took.elapsed(), 8000);
+        EXPECT_TRUE(sp.serverLost());
+        EXPECT_EQ(sp.serverLostMessage(), QStringLiteral("no answer in 2 s"));
+
+        server.signal(SIGCONT);
+        EXPECT_TRUE(sp.serverAnswers());
+        const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
+        EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+    }
+}
+
+// A stop requested while the server hangs ends the wait within the stop's
+// grace, however long the stall time.
+TEST(CupsSpoolerServerLost, AStopEndsTheWaitForAHungServer) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    sp.setStallMs(60000);
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    kp::os::onStopSignal([] {});
+    server.signal(SIGSTOP);
+    QElapsedTimer took;
+    took.start();
+    Watchdog limit(server, 20000);
+    std::thread stop([] {
+        QThread::msleep(500);
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("stopped"), "stopped"), kp::Error);
+    stop.join();
+    EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+    EXPECT_LT(took.elapsed(), kp::os::kStopGraceMs);
+    EXPECT_TRUE(kp::os::stopRequested());
+    EXPECT_TRUE(sp.serverLost());
+    EXPECT_TRUE(sp.serverLostMessage().contains(QStringLiteral("stop"))) << sp.serverLostMessage().toStdString();
+    kp::os::onStopSignal({});
+    server.signal(SIGCONT);
 }
 
 // The server stops between two jobs of a scan: the next job's Create-Job
