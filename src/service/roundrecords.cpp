@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace kp::service {
 namespace {
 
@@ -176,6 +178,32 @@ RoundPaper readPaper(const QJsonValue& v) {
     return p;
 }
 
+// The print jobs an outage cut: a queue name and a job id each, nothing
+// else; a name that is no printer name or an id CUPS never gives makes the
+// file damaged.
+QJsonArray cutJobsOf(const QList<spool::CutJob>& jobs) {
+    QJsonArray a;
+    for (const spool::CutJob& job : jobs)
+        a.append(QJsonObject{{QStringLiteral("queue"), job.printer}, {QStringLiteral("id"), wholeText(job.id)}});
+    return a;
+}
+
+QList<spool::CutJob> readCutJobs(const QJsonObject& root) {
+    QList<spool::CutJob> jobs;
+    if (!root.contains(QStringLiteral("cutJobs"))) return jobs;  // written before jobs were kept
+    for (const QJsonValue& v : array(root, "cutJobs")) {
+        const QJsonObject o = object(v, "cutJobs");
+        if (o.size() != 2) throw Malformed{QStringLiteral("cutJobs")};
+        const QString queue = text(o, "queue");
+        const bool printerName = !queue.isEmpty() && queue.size() <= 127 &&
+                                 std::none_of(queue.begin(), queue.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+        const qint64 id = whole(o.value(QStringLiteral("id")), "id");
+        if (!printerName || id < 1 || id >= (qint64(1) << 31)) throw Malformed{QStringLiteral("cutJobs")};
+        jobs.push_back({queue, static_cast<int>(id)});
+    }
+    return jobs;
+}
+
 QByteArray encode(const QString& database, const RoundRecords& records) {
     QJsonArray marks, numbers, rounds;
     for (const auto& m : records.marks)
@@ -188,11 +216,12 @@ QByteArray encode(const QString& database, const RoundRecords& records) {
         numbers.append(QJsonObject{{QStringLiteral("round"), roundOf(n.round)}, {QStringLiteral("numbers"), list}});
     }
     for (const RoundPaper& p : records.rounds) rounds.append(paperOf(p));
-    const QJsonObject root{{QStringLiteral("version"), kVersion},
-                           {QStringLiteral("database"), database},
-                           {QStringLiteral("marks"), marks},
-                           {QStringLiteral("numbers"), numbers},
-                           {QStringLiteral("rounds"), rounds}};
+    QJsonObject root{{QStringLiteral("version"), kVersion},
+                     {QStringLiteral("database"), database},
+                     {QStringLiteral("marks"), marks},
+                     {QStringLiteral("numbers"), numbers},
+                     {QStringLiteral("rounds"), rounds}};
+    if (!records.cutJobs.isEmpty()) root.insert(QStringLiteral("cutJobs"), cutJobsOf(records.cutJobs));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -209,6 +238,7 @@ RoundRecords decode(const QJsonObject& root) {
         records.numbers.push_back(std::move(n));
     }
     for (const QJsonValue& v : array(root, "rounds")) records.rounds.push_back(readPaper(v));
+    records.cutJobs = readCutJobs(root);
     return records;
 }
 

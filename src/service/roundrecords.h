@@ -5,10 +5,12 @@
 // numbers, numbers and the column each goes to; never statement text), with
 // the database they belong to. The next start reads it before its first poll.
 
+#include "platform/spool/spooltypes.h"
 #include "service/kpmark.h"
 #include "service/roundpaper.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -19,8 +21,10 @@ struct RoundRecords {
     std::vector<MarkWriter::PendingMark> marks;
     std::vector<MarkWriter::PendingNumbers> numbers;
     std::vector<RoundPaper> rounds;
+    // Print jobs an outage cut, still to be asked about.
+    QList<spool::CutJob> cutJobs;
 
-    bool empty() const { return marks.empty() && numbers.empty() && rounds.empty(); }
+    bool empty() const { return marks.empty() && numbers.empty() && rounds.empty() && cutJobs.isEmpty(); }
 };
 
 // LOG/ONPAPER.json in the program folder, beside the queue file.

@@ -352,7 +352,9 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
         },
         false);
     if (!answered) {
-        // Not on paper; the job the server may hold goes once it answers.
+        // Not on paper yet: the server may still print the job, hold it or
+        // have lost it; it is asked once it answers again.
+        noteCut(printer, id);
         fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
     }
     lastError_ = ippGetStatusCode(answer.get());
@@ -360,12 +362,74 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
     if (why.isEmpty()) why = cups::lastMessage();
     // Refused by an answering server: the job it holds without its document
     // goes.
-    exchange([&](http_t* http) {
-        cupsCancelJob2(http, printer.toUtf8().constData(), id, 0);
-        return !link_->conn.gaveUp() && httpError(http) == 0 && cups::lastStatus() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE &&
-               cups::lastStatus() != IPP_STATUS_ERROR_INTERNAL;
-    });
+    if (!cancel(printer, id)) noteCut(printer, id);
     fail(QStringLiteral("Cannot send job %1 to printer \"%2\": %3").arg(id).arg(printer, why));
+}
+
+void CupsSpooler::noteCut(const QString& printer, int id) {
+    const CutJob job{printer, id};
+    if (!cut_.contains(job)) cut_ << job;
+}
+
+void CupsSpooler::keepCutJobs(const QList<CutJob>& jobs) {
+    for (const CutJob& job : jobs)
+        if (job.id > 0 && !cut_.contains(job)) cut_ << job;
+}
+
+bool CupsSpooler::cancel(const QString& printer, int id) const {
+    return exchange([&](http_t* http) {
+        cupsCancelJob2(http, printer.toUtf8().constData(), id, 0);
+        return answeredWithout(http) || cups::lastStatus() < IPP_STATUS_ERROR_BAD_REQUEST;
+    });
+}
+
+CutJobFate CupsSpooler::settleCutJob(const CutJob& job, QString& seen) {
+    seen.clear();
+    const int before = lastError_;
+    cups::IppPtr answer;
+    const bool answered = exchange([&](http_t* http) {
+        Request request(IPP_OP_GET_JOB_ATTRIBUTES);
+        request.uri("job-uri", QByteArray("ipp://localhost/jobs/") + QByteArray::number(job.id))
+            .keywords("requested-attributes", {"job-state", "number-of-documents", "job-printer-uri"});
+        answer = request.send(http);
+        return answer != nullptr;
+    });
+    lastError_ = before;
+    if (!answered) return CutJobFate::Unanswered;
+    int state = 0;
+    int documents = 0;
+    if (ippGetStatusCode(answer.get()) < IPP_STATUS_ERROR_BAD_REQUEST) {
+        for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
+            // Job ids are the server's: one of another queue is not this job.
+            if (printerOfJob(g.text("job-printer-uri")) != job.printer) continue;
+            state = g.integer("job-state");
+            documents = g.integer("number-of-documents");
+        }
+    }
+    switch (state) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_PROCESSING:
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_COMPLETED:
+        if (documents >= 1) {
+            seen = state == IPP_JSTATE_COMPLETED ? QStringLiteral("completed") : QStringLiteral("queued with its document");
+            cut_.removeAll(job);
+            return CutJobFate::OnPaper;
+        }
+        seen = QStringLiteral("without its document");
+        break;
+    case IPP_JSTATE_HELD: seen = QStringLiteral("held"); break;
+    case IPP_JSTATE_CANCELED: seen = QStringLiteral("cancelled"); break;
+    case IPP_JSTATE_ABORTED: seen = QStringLiteral("aborted"); break;
+    default: seen = QStringLiteral("not known to the server"); break;
+    }
+    // Whatever it holds, a job that did not print goes, so it never prints
+    // late: its piece prints again. A cancel without an answer is tried
+    // again later.
+    if (state != 0 && state != IPP_JSTATE_CANCELED && state != IPP_JSTATE_ABORTED && !cancel(job.printer, job.id))
+        return CutJobFate::Unanswered;
+    cut_.removeAll(job);
+    return CutJobFate::Cancelled;
 }
 
 }  // namespace kp::spool

@@ -52,6 +52,9 @@ public:
     bool serverAnswers() override;
     void beginScan() override;
     void endScan() override;
+    QList<CutJob> cutJobs() const override { return cut_; }
+    void keepCutJobs(const QList<CutJob>& jobs) override;
+    CutJobFate settleCutJob(const CutJob& job, QString& seen) override;
 
     // How long a request may go without reading or writing anything before
     // the server counts as lost (cups::Connection::kDefaultStallMs).
@@ -98,6 +101,12 @@ private:
     mutable int lastError_ = 0;
     mutable bool lost_ = false;
     mutable QString lostMessage_;
+    // A document without an answer: its job is cut.
+    void noteCut(const QString& printer, int id);
+    // Cancel-Job for a job that may still exist; true when answered.
+    bool cancel(const QString& printer, int id) const;
+
+    QList<CutJob> cut_;
     struct Link;  // the connection to the server
     std::unique_ptr<Link> link_;
     int scanDepth_ = 0;

@@ -59,6 +59,23 @@ public:
     // answered, which also clears serverLost().
     virtual bool serverAnswers() { return true; }
 
+    // The jobs whose exchange an outage cut, not yet settled, oldest first:
+    // a submit that fails so adds its job. Its piece of paper is neither on
+    // paper nor lost until the server says which.
+    virtual QList<CutJob> cutJobs() const { return {}; }
+    // Takes over the cut jobs an earlier run left unsettled.
+    virtual void keepCutJobs(const QList<CutJob>& jobs) { Q_UNUSED(jobs); }
+    // Asks the server about a cut job (Get-Job-Attributes): on paper, the
+    // job is kept; any other state, the job is cancelled where it still
+    // exists, so it never prints late; both settle it. Without an answer (to
+    // the question or to the cancel) it stays cut. `seen` names what the
+    // server said, for the text log.
+    virtual CutJobFate settleCutJob(const CutJob& job, QString& seen) {
+        Q_UNUSED(job);
+        seen.clear();
+        return CutJobFate::Cancelled;
+    }
+
     // The IPP status of the last query: 0 when it succeeded (or the spooler
     // keeps no status), an error status (kIppFirstError and up) when it failed
     // or the printer could not be found.

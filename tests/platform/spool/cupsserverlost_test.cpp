@@ -307,6 +307,66 @@ TEST(CupsSpoolerServerLost, AStopEndsTheWaitForAHungServer) {
     server.signal(SIGCONT);
 }
 
+// Jobs whose exchange an outage cut are asked about once the server answers
+// again: one it holds with its document is on paper and kept (it prints
+// once); one without its document, or held, is cancelled, so it never prints
+// late. Until the server answers, a job stays cut.
+TEST(CupsSpoolerServerLost, ACutJobIsKeptWhenTheServerHoldsItsDocumentAndCancelledOtherwise) {
+    KP_REQUIRE_CUPS();
+    const struct {
+        const char* name;
+        bool documentSent;  // else the server stops between Create-Job and Send-Document
+        bool held;          // the job is held afterwards, as a cut exchange can leave it
+        CutJobFate fate;
+        JobState after;
+    } cases[] = {
+        {"pending without its document", false, false, CutJobFate::Cancelled, JobState::Canceled},
+        {"held with its document", true, true, CutJobFate::Cancelled, JobState::Canceled},
+        {"queued with its document", true, false, CutJobFate::OnPaper, JobState::Completed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cups::PrivateCupsd server;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.addQueue(kQueue));
+        // The queue keeps its jobs until the end of the test.
+        ASSERT_TRUE(server.run(QStringLiteral("cupsdisable"), {kQueue}));
+        CupsSpooler sp;
+        sp.setStallMs(1000);
+        if (c.documentSent) {
+            // The whole document goes out; the server hangs before its answer.
+            afterDocumentData = [&] { server.signal(SIGSTOP); };
+        } else {
+            beforeSendDocument = [&] { server.stop(); };
+        }
+        EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("cut"), "cut"), kp::Error);
+        ASSERT_EQ(sp.cutJobs().size(), 1);
+        const CutJob job = sp.cutJobs().front();
+        EXPECT_EQ(job.printer, kQueue);
+        QString seen;
+        EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::Unanswered) << "the server is still away";
+        EXPECT_EQ(sp.cutJobs().size(), 1);
+
+        if (c.documentSent) {
+            server.signal(SIGCONT);
+        } else {
+            ASSERT_TRUE(server.start());
+        }
+        // The server has taken the rest of the cut exchange.
+        QThread::msleep(500);
+        if (c.held) {
+            ASSERT_TRUE(server.run(QStringLiteral("lp"), {QStringLiteral("-i"), QString::number(job.id), QStringLiteral("-H"),
+                                                          QStringLiteral("indefinite")}));
+        }
+        EXPECT_EQ(sp.settleCutJob(job, seen), c.fate) << seen.toStdString();
+        EXPECT_FALSE(seen.isEmpty());
+        EXPECT_TRUE(sp.cutJobs().isEmpty());
+        ASSERT_TRUE(server.run(QStringLiteral("cupsenable"), {kQueue}));
+        EXPECT_EQ(cups::waitForJob(sp, kQueue, job.id), c.after);
+        EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), c.fate == CutJobFate::OnPaper ? QByteArray("cut") : QByteArray());
+    }
+}
+
 // The server stops between two jobs of a scan: the next job's Create-Job
 // goes out on the connection libcups kept, which breaks under it inside
 // libcups (no server answers it at all). That is a lost server too, not a

@@ -64,13 +64,17 @@ public:
     }
     // A raw queue printing into output(name).
     bool addQueue(const QString& name) {
-        QProcess lpadmin;
+        return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               QStringLiteral("testfile:") + output(name)});
+    }
+    // Runs a CUPS command-line tool on this server; true when it succeeded.
+    bool run(const QString& tool, const QStringList& args) const {
+        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("CUPS_SERVER"), socket());
-        lpadmin.setProcessEnvironment(env);
-        lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                                  QStringLiteral("testfile:") + output(name)});
-        return lpadmin.waitForFinished(30000) && lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0;
+        p.setProcessEnvironment(env);
+        p.start(tool, args);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
 private:
