@@ -344,8 +344,10 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
     }
     QString passed = labelRunMark(ticket);
     labels::LabelRun* run = nullptr;
+    const QList<spool::CutJob> cutBefore = spool::spooler().cutJobs();
     const bool ok = guarded([&] {
         run = &labelRun();
+        run->takeCutNumbers();  // none of an earlier job
         run->setKPortSlipNo(0);
         run->setKPortRNos({});
         render::RoundResume resume = continuing();
@@ -355,7 +357,13 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         run->setKPortResume({});  // also when the job was refused: the reprint sets none
         return printed;
     });
-    if (run) marks_.keepNumbers(g, run->takeUnstoredNumbers());
+    if (run) {
+        marks_.keepNumbers(g, run->takeUnstoredNumbers());
+        CutPiece labels;
+        labels.numbers = run->takeCutNumbers();
+        if (!labels.numbers.empty()) labels.kind = CutPiece::Kind::Numbers;
+        if (!ok) noteCutPiece(g, cutBefore, std::move(labels));
+    }
     if (!ok && outage()) {
         // The ticket on paper and the bell wait with the labels.
         paper.ticketOnPaper = ticket.called && ticket.printed;

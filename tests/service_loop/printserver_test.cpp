@@ -117,11 +117,14 @@ TEST(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
         {"a strip the server holds", "EPSONTM", "Y", "菜條號: 0002", true, 1, 2},
         {"a second copy the server lost", "EPSON2C", "N", "總單號:", false, 2, 0},
         {"a second copy the server holds", "EPSON2C", "N", "總單號:", true, 2, 0},
+        {"labels the server lost", "WINP35", "N", "標籤", false, 1, 0},
+        {"labels the server holds", "WINP35", "N", "標籤", true, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoopWindow t;
         const test::RoundPort r = test::roundPort(t, c.type, c.printItem);
+        const bool label = r.port == QStringLiteral("L1");
         const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
                                        t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
         test::DownServerSpooler server(*t.printers);
@@ -153,9 +156,12 @@ TEST(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
         EXPECT_FALSE(mark.startsWith(u'<') || mark == QStringLiteral("9999")) << mark.toStdString();
         for (const qint64 rno : rows) {
             EXPECT_EQ(t.world.markOf(rno), mark) << rno;
-            if (c.strips) {
+            if (c.strips || label) {
                 EXPECT_FALSE(column(t, "KSMark", rno).isEmpty()) << rno;
             }
+        }
+        if (label) {
+            EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
         }
         // The ticket on paper before the outage carries the round's mark.
         if (c.kept && c.strips) {
