@@ -37,38 +37,6 @@ std::function<void()> afterDocumentData;
 
 const QString kQueue = QStringLiteral("kp_down");
 
-// Resumes a paused server once the test's own limit is reached, so that a
-// spooler that would wait for ever fails the test instead of hanging it.
-class Watchdog {
-public:
-    Watchdog(cups::PrivateCupsd& server, int limitMs)
-        : thread_([this, &server, limitMs] {
-              std::unique_lock lock(mutex_);
-              if (!done_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return finished_; })) {
-                  fired_ = true;
-                  server.signal(SIGCONT);
-              }
-          }) {}
-    ~Watchdog() { finish(); }
-    // True when the limit was reached.
-    bool finish() {
-        {
-            const std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        return fired_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::atomic<bool> fired_ = false;
-    std::thread thread_;
-};
-
 }  // namespace
 
 // This program's own cupsStartDestDocument: the spooler's call binds to it,
@@ -251,7 +219,7 @@ TEST(CupsSpoolerServerLost, AHungServerIsLostWithinTheStallTime) {
         ASSERT_TRUE(sp.isInstalled(kQueue));
         QElapsedTimer took;
         took.start();
-        Watchdog limit(server, 20000);
+        cups::Watchdog limit(server, 20000);
         if (c.inDocument) {
             beforeDocumentData = [&] { server.signal(SIGSTOP); };
             try {
@@ -291,7 +259,7 @@ TEST(CupsSpoolerServerLost, AStopEndsTheWaitForAHungServer) {
     server.signal(SIGSTOP);
     QElapsedTimer took;
     took.start();
-    Watchdog limit(server, 20000);
+    cups::Watchdog limit(server, 20000);
     std::thread stop([] {
         QThread::msleep(500);
         ::kill(::getpid(), SIGTERM);
