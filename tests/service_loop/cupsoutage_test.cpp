@@ -4,6 +4,7 @@
 
 #include "roundworld.h"
 
+#include "platform/spool/cupshooks.h"
 #include "platform/spool/cupsspooler.h"
 #include "platform/spool/cupstest.h"
 #include "platform/spool/privatecupsd.h"
@@ -13,41 +14,10 @@
 #include <QThread>
 #include <csignal>
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <utility>
-
-namespace {
-
-// Runs once as the spooler waits for the answer to the next document whose
-// title holds `answerHookTitle` (set by cupsStartDestDocument below).
-std::function<void()> beforeAnswer;
-QString answerHookTitle;
-bool hookArmed = false;
-
-}  // namespace
-
-// This program's own cupsStartDestDocument and cupsGetResponse: the
-// spooler's calls bind to them, and they hand over to libcups' after the
-// hook. Only so can a test pause or kill the server exactly inside a job.
-extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int job_id,
-                                               const char* docname, const char* format, int num_options,
-                                               cups_option_t* options, int last_document) {
-    using Start = http_status_t (*)(http_t*, cups_dest_t*, cups_dinfo_t*, int, const char*, const char*, int,
-                                    cups_option_t*, int);
-    static const auto libcups = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "cupsStartDestDocument"));
-    hookArmed = beforeAnswer && QString::fromUtf8(docname).contains(answerHookTitle);
-    return libcups(http, dest, info, job_id, docname, format, num_options, options, last_document);
-}
-
-extern "C" ipp_t* cupsGetResponse(http_t* http, const char* resource) {
-    using Get = ipp_t* (*)(http_t*, const char*);
-    static const auto libcups = reinterpret_cast<Get>(dlsym(RTLD_NEXT, "cupsGetResponse"));
-    if (std::exchange(hookArmed, false) && beforeAnswer) std::exchange(beforeAnswer, nullptr)();
-    return libcups(http, resource);
-}
 
 namespace kp::service {
 namespace {
@@ -56,6 +26,8 @@ using test::kPid;
 using test::kTime;
 using test::LoopWindow;
 namespace cupsd = test::cups;
+using test::cups::hooks::answerTitle;
+using test::cups::hooks::beforeAnswer;
 
 // The CUPS spooler on a private server as the process spooler, with queues
 // for the stations, for the test's life.
@@ -112,7 +84,7 @@ TEST(CupsOutage, ABroadcastWhoseSecondDocumentIsNeverAnsweredServesEveryStationO
     t.world.header(kPid);
     const qint64 rice = t.world.item(kPid, kTime, QStringLiteral("XKA"));
     std::thread killer;
-    answerHookTitle = QStringLiteral("出單機_K2");
+    answerTitle = QStringLiteral("出單機_K2");
     beforeAnswer = [&] {
         cups.server.signal(SIGSTOP);
         killer = std::thread([&] {
@@ -152,7 +124,7 @@ TEST(CupsOutage, AServerHungInATicketIsAnOutageWithinSecondsAndTheRoundPrintsOnc
     const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
     const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
                                    t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
-    answerHookTitle = QStringLiteral("總單號");
+    answerTitle = QStringLiteral("總單號");
     beforeAnswer = [&] { cups.server.signal(SIGSTOP); };
     QElapsedTimer took;
     took.start();

@@ -4,13 +4,13 @@
 #include "platform/core/error.h"
 #include "platform/os/stopsignals.h"
 #include "platform/spool/cupsspooler.h"
+#include "platform/spool/cupshooks.h"
 #include "platform/spool/cupstest.h"
 #include "platform/spool/privatecupsd.h"
 #include "support/testenv.h"
 
 #include <csignal>
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
@@ -27,40 +27,13 @@ namespace cups = kp::test::cups;
 
 namespace {
 
-// Runs once as the spooler starts the next document, between the job's
-// Create-Job and its Send-Document.
-std::function<void()> beforeSendDocument;
-// Run once around the next write of a document's data (the tests' documents
-// go in one write, so it is the last).
-std::function<void()> beforeDocumentData;
-std::function<void()> afterDocumentData;
+using kp::test::cups::hooks::afterDocumentData;
+using kp::test::cups::hooks::beforeDocumentData;
+using kp::test::cups::hooks::beforeSendDocument;
 
 const QString kQueue = QStringLiteral("kp_down");
 
 }  // namespace
-
-// This program's own cupsStartDestDocument: the spooler's call binds to it,
-// and it hands over to libcups' after the hook. Only so can a test stop the
-// server exactly inside a job.
-extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int job_id,
-                                               const char* docname, const char* format, int num_options,
-                                               cups_option_t* options, int last_document) {
-    using Start = http_status_t (*)(http_t*, cups_dest_t*, cups_dinfo_t*, int, const char*, const char*, int,
-                                    cups_option_t*, int);
-    static const auto libcups = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "cupsStartDestDocument"));
-    if (beforeSendDocument) std::exchange(beforeSendDocument, nullptr)();
-    return libcups(http, dest, info, job_id, docname, format, num_options, options, last_document);
-}
-
-// The same for the document's data.
-extern "C" http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {
-    using Write = http_status_t (*)(http_t*, const char*, size_t);
-    static const auto libcups = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "cupsWriteRequestData"));
-    if (beforeDocumentData) std::exchange(beforeDocumentData, nullptr)();
-    const http_status_t status = libcups(http, buffer, length);
-    if (afterDocumentData) std::exchange(afterDocumentData, nullptr)();
-    return status;
-}
 
 namespace {
 
