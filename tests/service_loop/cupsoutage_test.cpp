@@ -53,15 +53,17 @@ struct CupsWorld {
             if (line.startsWith(queue + u' ') && line.contains(part) && !line.contains(QStringLiteral("測試"))) ++n;
         return n;
     }
-    // Waits until the server has printed every job it holds.
-    void settle() const {
-        QDeadlineTimer deadline(30000);
+    // Waits until the server has finished every job it holds; false when
+    // one stays (held, or pending without its document).
+    bool settle() const {
+        QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
             bool active = false;
             for (const QString& q : spooler.printers()) active = active || !spooler.jobs(q).isEmpty();
-            if (!active) return;
+            if (!active) return true;
             QThread::msleep(50);
         }
+        return false;
     }
 
     LoopWindow& t_;
@@ -103,7 +105,7 @@ TEST(CupsOutage, ABroadcastWhoseSecondDocumentIsNeverAnsweredServesEveryStationO
 
     ASSERT_TRUE(cups.server.start());
     t.runTicks(8);
-    cups.settle();
+    EXPECT_TRUE(cups.settle()) << "a job of the service is left in the server";
     for (const QString& k : stations) EXPECT_EQ(cups.printed(k), 1) << k.toStdString();
     EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
     EXPECT_TRUE(cups.spooler.cutJobs().isEmpty());
@@ -146,7 +148,7 @@ TEST(CupsOutage, AServerHungInATicketIsAnOutageWithinSecondsAndTheRoundPrintsOnc
 
     cups.server.signal(SIGCONT);
     t.runTicks(8);
-    cups.settle();
+    EXPECT_TRUE(cups.settle()) << "a job of the service is left in the server";
     EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1);
     EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("菜條號")), 2);
     EXPECT_EQ(cups.printed(QStringLiteral("K1")), 3);
