@@ -47,13 +47,13 @@ public:
     virtual void endScan() {}
 
     // True while the print server does not answer: the last request to it
-    // got no answer at all (it is stopped or restarting; libcups reports
-    // IPP server-error-service-unavailable). That is an outage, not a missing
-    // printer: work waits for the server instead of failing. The next request
-    // the server answers clears it. Folder printers always answer.
+    // got no answer at all (it is stopped, restarting or hung: nothing came
+    // for the stall time). That is an outage, not a missing printer: work
+    // waits for the server instead of failing. The next request the server
+    // answers clears it. Folder printers always answer.
     virtual bool serverLost() const { return false; }
-    // libcups' message for the request that got no answer; "" while the
-    // server answers.
+    // Why the request got no answer ("no answer in 10 s", "connection
+    // refused by …"); "" while the server answers.
     virtual QString serverLostMessage() const { return {}; }
     // Asks the server once (outside any scan's memory); true when it
     // answered, which also clears serverLost().
