@@ -83,8 +83,13 @@ void Dispatcher::setRecordFile(QString path, QString database) {
 
 void Dispatcher::saveRecords() {
     if (recordPath_.isEmpty()) return;
-    RoundRecords records{marks_.pendingMarks(), marks_.pendingNumbers(), {}, spool::spooler().cutJobs()};
+    RoundRecords records{marks_.pendingMarks(), marks_.pendingNumbers(), {}, {}};
     for (const auto& [key, paper] : papers_) records.rounds.push_back(paper);
+    // The cut jobs not yet asked about, with the pieces they cut.
+    for (const spool::CutJob& job : spool::spooler().cutJobs()) {
+        const auto piece = cutPieces_.find(jobKey(job));
+        records.cutJobs.push_back({job, piece == cutPieces_.end() ? std::nullopt : std::optional(piece->second)});
+    }
     if (records.empty()) return;
     saveRoundRecords(recordPath_, recordDatabase_, records);
 }
@@ -102,7 +107,12 @@ void Dispatcher::restoreRecords() {
     }
     marks_.restore(std::move(records->marks), std::move(records->numbers));
     // Asked about before the first round prints.
-    spool::spooler().keepCutJobs(records->cutJobs);
+    QList<spool::CutJob> cut;
+    for (CutJobRecord& r : records->cutJobs) {
+        cut << r.job;
+        if (r.piece) cutPieces_[jobKey(r.job)] = std::move(*r.piece);
+    }
+    spool::spooler().keepCutJobs(cut);
     for (RoundPaper& paper : records->rounds) {
         const QueueGroup round = paper.round;
         keepPaper(round, std::move(paper));

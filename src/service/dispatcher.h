@@ -7,8 +7,8 @@
 #include "service/orderqueue.h"
 #include "service/orderround.h"
 #include "service/renderers.h"
+#include "service/cutpiece.h"
 #include "service/roundpaper.h"
-#include "platform/spool/spooltypes.h"
 
 #include <functional>
 #include <map>
@@ -82,16 +82,6 @@ private:
     // What a renderer call prints first: its round's ticket, a second copy
     // of it, or a broadcast target's ticket.
     enum class TicketRole { Round, Copy, Target };
-    // A piece of paper whose print job an outage of the print server cut,
-    // and what it means for its round when the server holds it.
-    struct CutPiece {
-        QueueGroup round;
-        enum class Kind { Ticket, Copy, Target, Numbers, Other } kind = Kind::Other;
-        qint64 ticketNo = 0;
-        render::RowsRead rows;
-        QString target;
-        std::vector<render::UnstoredNumber> numbers;
-    };
 
     void dispatch(int row);
     // An earlier group of the same round read and marked every row of it:

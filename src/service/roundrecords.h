@@ -5,12 +5,11 @@
 // numbers, numbers and the column each goes to; never statement text), with
 // the database they belong to. The next start reads it before its first poll.
 
-#include "platform/spool/spooltypes.h"
+#include "service/cutpiece.h"
 #include "service/kpmark.h"
 #include "service/roundpaper.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -21,10 +20,10 @@ struct RoundRecords {
     std::vector<MarkWriter::PendingMark> marks;
     std::vector<MarkWriter::PendingNumbers> numbers;
     std::vector<RoundPaper> rounds;
-    // Print jobs an outage cut, still to be asked about.
-    QList<spool::CutJob> cutJobs;
+    // Print jobs an outage cut, still to be asked about, with their pieces.
+    std::vector<CutJobRecord> cutJobs;
 
-    bool empty() const { return marks.empty() && numbers.empty() && rounds.empty() && cutJobs.isEmpty(); }
+    bool empty() const { return marks.empty() && numbers.empty() && rounds.empty() && cutJobs.empty(); }
 };
 
 // LOG/ONPAPER.json in the program folder, beside the queue file.

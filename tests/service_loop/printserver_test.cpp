@@ -211,38 +211,46 @@ TEST(PrintServerOutage, ABroadcastCutAtItsSecondStationServesEveryStationOnce) {
     }
 }
 
-// A stop during the outage saves the cut job it could not ask about; the
-// next start, with the server back, asks before anything prints: the job
-// is cancelled and its strip printed once, the rest of the round too.
+// A stop during the outage saves the cut job it could not ask about, with
+// its piece; the next start, with the server back, asks before anything
+// prints: a strip the server lost is cancelled and printed once more, one it
+// holds is not printed again; the rest of the round prints once.
 TEST(PrintServerOutage, ACutJobAStopSavedIsAskedAboutAtTheNextStart) {
-    LoopWindow t;
-    const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
-    const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
-                                   t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
-    test::DownServerSpooler server(*t.printers);
-    server.cutsJob = true;
-    server.goDownAt = QStringLiteral("菜條號: 0002");
-    t.open(true);
-    t.start();
-    t.runTicks(4);
-    ASSERT_TRUE(server.down);
-    t.w.reset();  // the stop
-    const QString file = roundRecordsPath(t.world.programFolder);
-    ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(test::readBytes(file).contains("\"cutJobs\"")) << test::readBytes(file).toStdString();
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "held by the server" : "lost by the server");
+        LoopWindow t;
+        const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
+        const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
+                                       t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
+        test::DownServerSpooler server(*t.printers);
+        server.cutsJob = true;
+        server.cutJobKept = kept;
+        server.goDownAt = QStringLiteral("菜條號: 0002");
+        t.open(true);
+        t.start();
+        t.runTicks(4);
+        ASSERT_TRUE(server.down);
+        t.w.reset();  // the stop
+        const QString file = roundRecordsPath(t.world.programFolder);
+        ASSERT_TRUE(QFileInfo::exists(file));
+        EXPECT_TRUE(test::readBytes(file).contains("\"cutJobs\"")) << test::readBytes(file).toStdString();
 
-    // A new process knows only what the file says.
-    server.forgetCutJobs();
-    server.down = false;
-    restart(t);
-    EXPECT_EQ(server.settled, 1);
-    EXPECT_TRUE(server.cutJobs().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(file));
-    const QStringList jobs = jobsOn(t, r.ticketPrinter);
-    EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), 1) << jobs.join(u' ').toStdString();
-    EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), 2) << jobs.join(u' ').toStdString();
-    for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
-    EXPECT_EQ(t.world.textLog().count(QStringLiteral("已取消並重新列印:cut-9000")), 1) << qPrintable(t.world.textLog());
+        // A new process knows only what the file says.
+        server.forgetCutJobs();
+        server.down = false;
+        restart(t);
+        EXPECT_EQ(server.settled, 1);
+        EXPECT_TRUE(server.cutJobs().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(file));
+        const QStringList jobs = jobsOn(t, r.ticketPrinter);
+        EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), 1) << jobs.join(u' ').toStdString();
+        EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), 2) << jobs.join(u' ').toStdString();
+        for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
+        // A strip printed again has a number of its own.
+        EXPECT_EQ(column(t, "KSMark", rows.back()), kept ? QStringLiteral("0002") : QStringLiteral("0003"));
+        EXPECT_EQ(t.world.textLog().count(kept ? QStringLiteral("不再重印:cut-9000") : QStringLiteral("已取消並重新列印:cut-9000")), 1)
+            << qPrintable(t.world.textLog());
+    }
 }
 
 }  // namespace
