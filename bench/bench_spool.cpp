@@ -2,16 +2,134 @@
 // asked for, as the service does for every ticket; into an empty folder and
 // into one already holding 1,000 jobs. Each job is taken away again, so the
 // folder holds the same number of files throughout.
+//
+// On the test print server ($CUPS_SERVER, as scripts/test-servers starts
+// it; skipped without one): a scan that prints a ticket and a strip on the
+// raw queue "kp_raw", with the CUPS requests it costs counted from the
+// server's access log; the look-up of cut jobs at a scan's start with none
+// to ask about; and the look-up of one cut job.
 
+#include "platform/spool/cupsspooler.h"
 #include "platform/spool/folderspooler.h"
 #include "printbenchmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+using kp::spool::CupsSpooler;
+
+const QString kRawQueue = QStringLiteral("kp_raw");
+
+// The IPP operations the test server logged since the last call, by name.
+class ServerRequests {
+public:
+    ServerRequests() { take(); }
+    QMap<QString, int> take() {
+        QMap<QString, int> ops;
+        QFile log(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/log/access_log"));
+        if (!log.open(QIODevice::ReadOnly)) return ops;
+        log.seek(from_);
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            // ... "POST /printers/q HTTP/1.1" 200 123 Create-Job successful-ok
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() >= 2 && line.contains("POST")) ++ops[QString::fromLatin1(words[words.size() - 2])];
+        }
+        from_ = log.pos();
+        return ops;
+    }
+
+private:
+    qint64 from_ = 0;
+};
+
+bool skipWithoutServer(benchmark::State& state) {
+    if (!qEnvironmentVariableIsEmpty("CUPS_SERVER")) return false;
+    state.SkipWithError("CUPS_SERVER is not set (scripts/test-servers starts the test print server)");
+    return true;
+}
+
+// One scan as the service runs it: the installed-printer check, a ticket and
+// a strip. Counters: requests per job (Create-Job and Send-Document),
+// descriptions of the queue per scan, requests of any other kind per scan.
+void BM_CupsScanTicketAndStrip(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    CupsSpooler spooler;
+    const QByteArray ticket(4000, 'x');
+    const QByteArray strip(1500, 'x');
+    ServerRequests requests;
+    for (auto _ : state) {
+        const kp::spool::ScanScope scan(spooler);
+        benchmark::DoNotOptimize(spooler.isInstalled(kRawQueue));
+        benchmark::DoNotOptimize(spooler.submitRaw(kRawQueue, QStringLiteral("[kp_raw] 總單號:0001"), ticket));
+        benchmark::DoNotOptimize(spooler.submitRaw(kRawQueue, QStringLiteral("[kp_raw] 菜條號: 0001"), strip));
+    }
+    const QMap<QString, int> ops = requests.take();
+    const double scans = static_cast<double>(state.iterations());
+    int others = 0;
+    for (auto it = ops.begin(); it != ops.end(); ++it)
+        if (it.key() != u"Create-Job" && it.key() != u"Send-Document" && it.key() != u"Get-Printer-Attributes")
+            others += it.value();
+    state.counters["requests_per_job"] = (ops.value(QStringLiteral("Create-Job")) + ops.value(QStringLiteral("Send-Document"))) / (2 * scans);
+    state.counters["descriptions_per_scan"] = ops.value(QStringLiteral("Get-Printer-Attributes")) / scans;
+    state.counters["other_requests_per_scan"] = others / scans;
+}
+BENCHMARK(BM_CupsScanTicketAndStrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The look-up a scan makes before printing when no job is cut: nothing to
+// ask the server.
+void BM_CupsCutJobsNoneToAsk(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    CupsSpooler spooler;
+    ServerRequests requests;
+    for (auto _ : state) {
+        for (const kp::spool::CutJob& job : spooler.cutJobs()) {
+            QString seen;
+            benchmark::DoNotOptimize(spooler.settleCutJob(job, seen));
+        }
+    }
+    int asked = 0;
+    for (const int n : requests.take()) asked += n;
+    state.counters["requests_per_scan"] = asked / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CupsCutJobsNoneToAsk)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+// One cut job asked about: a job the server holds with its document (a
+// queue that takes no jobs out keeps it pending), counted as on paper.
+void BM_CupsCutJobOneLookUp(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    const QString queue = QStringLiteral("kp_bench_cut");
+    const auto tool = [](const QString& name, const QStringList& args) {
+        QProcess p;
+        p.start(name, args);
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    };
+    const QString out = qEnvironmentVariable("KITCHENPRINT_TEST_CUPS_OUT") + u'/' + queue + QStringLiteral(".out");
+    if (!tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("testfile:") + out}) ||
+        !tool(QStringLiteral("cupsdisable"), {queue})) {
+        state.SkipWithError("cannot make the queue");
+        return;
+    }
+    CupsSpooler spooler;
+    const kp::spool::CutJob job{queue, spooler.submitRaw(queue, QStringLiteral("cut"), "cut")};
+    ServerRequests requests;
+    for (auto _ : state) {
+        spooler.keepCutJobs({job});
+        QString seen;
+        if (spooler.settleCutJob(job, seen) != kp::spool::CutJobFate::OnPaper) state.SkipWithError("not on paper");
+    }
+    int asked = 0;
+    for (const int n : requests.take()) asked += n;
+    state.counters["requests_per_lookup"] = asked / static_cast<double>(state.iterations());
+    tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+}
+BENCHMARK(BM_CupsCutJobOneLookUp)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FolderJob(benchmark::State& state) {
     QTemporaryDir dir;

@@ -343,6 +343,10 @@ bool LabelJob::endDocument() {
     }
     if (!step([&] { vsp.EndDoc(); })) {
         step([&] { vsp.KillDoc(); });
+        // Cut by the print server's outage: the numbers wait for what the
+        // server says of the document.
+        if (render::printServerAway())
+            for (const Mark& m : marks_) w_.keepCut({m.number, m.rnos, {}});
         return false;
     }
     writeMarks();

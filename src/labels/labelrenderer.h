@@ -116,10 +116,12 @@ public:
     void setKPortBellDone(bool done) { bellDone_ = done; }
     void setKPortResume(const render::RoundResume& resume) override { resume_ = resume; }
     std::vector<render::UnstoredNumber> takeUnstoredNumbers() override { return std::exchange(unstored_, {}); }
+    std::vector<render::UnstoredNumber> takeCutNumbers() override { return std::exchange(cut_, {}); }
     // For the label job: how its round continues, a label number on paper
     // the database did not take.
     const render::RoundResume& resume() const { return resume_; }
     void keepUnstored(render::UnstoredNumber n) { unstored_.push_back(std::move(n)); }
+    void keepCut(render::UnstoredNumber n) { cut_.push_back(std::move(n)); }
     // The order header's remark of the job being printed.
     QString KPortOrderNote() const { return orderNote_; }
     void setKPortOrderNote(const QString& note) { orderNote_ = note; }
@@ -141,6 +143,7 @@ private:
     std::vector<qint64> listed_;
     render::RoundResume resume_;
     std::vector<render::UnstoredNumber> unstored_;
+    std::vector<render::UnstoredNumber> cut_;
 
     printdoc::PrintControl vsp_;
     LabelSettings settings_;

@@ -40,6 +40,10 @@ public:
     // The label numbers on paper that the database did not take; handed over
     // once.
     virtual std::vector<render::UnstoredNumber> takeUnstoredNumbers() { return {}; }
+    // The label numbers of a label document the print server's outage cut
+    // in the last job: its rows take them only if the server says it holds
+    // the document. Handed over once.
+    virtual std::vector<render::UnstoredNumber> takeCutNumbers() { return {}; }
 };
 
 }  // namespace kp::labels

@@ -54,6 +54,10 @@ public:
     // The strip numbers on paper that the database did not take; handed over
     // once.
     virtual std::vector<UnstoredNumber> takeUnstoredNumbers() { return {}; }
+    // The strip numbers of the piece the print server's outage cut in the
+    // last call: its rows take them only if the server says it holds the
+    // piece. Handed over once.
+    virtual std::vector<UnstoredNumber> takeCutNumbers() { return {}; }
 };
 
 }  // namespace kp::render

@@ -207,12 +207,14 @@ public:
     void setKPortResume(const RoundResume& resume) override { resume_ = resume; }
     bool KPortTicketOnPaper() const override { return ticketOnPaper_; }
     std::vector<UnstoredNumber> takeUnstoredNumbers() override { return std::exchange(unstored_, {}); }
+    std::vector<UnstoredNumber> takeCutNumbers() override { return std::exchange(cut_, {}); }
 
     // For the round's jobs: how it continues, its ticket accepted, a strip
     // number on paper the database did not take.
     const RoundResume& resume() const { return resume_; }
     void setTicketOnPaper() { ticketOnPaper_ = true; }
     void keepUnstored(UnstoredNumber n) { unstored_.push_back(std::move(n)); }
+    void keepCut(UnstoredNumber n) { cut_.push_back(std::move(n)); }
 
     // The print control `vsp`, the settings and the running job.
     printdoc::PrintControl& vsp() { return vsp_; }
@@ -244,6 +246,7 @@ private:
     RoundResume resume_;
     bool ticketOnPaper_ = false;
     std::vector<UnstoredNumber> unstored_;
+    std::vector<UnstoredNumber> cut_;
 
     // One round call from its start to its end: the ticket counts as on
     // paper from the start only when the resume says so, and the resume is

@@ -39,6 +39,8 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 QString roundKey(const QueueGroup& g) { return g.OrderPID + u'\x1f' + g.OrderTime + u'\x1f' + g.KPort; }
 
+QString jobKey(const spool::CutJob& job) { return job.printer + u'#' + QString::number(job.id); }
+
 // The service prints the round by itself.
 render::RoundResume continuing() {
     render::RoundResume r;
@@ -81,8 +83,13 @@ void Dispatcher::setRecordFile(QString path, QString database) {
 
 void Dispatcher::saveRecords() {
     if (recordPath_.isEmpty()) return;
-    RoundRecords records{marks_.pendingMarks(), marks_.pendingNumbers(), {}};
+    RoundRecords records{marks_.pendingMarks(), marks_.pendingNumbers(), {}, {}};
     for (const auto& [key, paper] : papers_) records.rounds.push_back(paper);
+    // The cut jobs not yet asked about, with the pieces they cut.
+    for (const spool::CutJob& job : spool::spooler().cutJobs()) {
+        const auto piece = cutPieces_.find(jobKey(job));
+        records.cutJobs.push_back({job, piece == cutPieces_.end() ? std::nullopt : std::optional(piece->second)});
+    }
     if (records.empty()) return;
     saveRoundRecords(recordPath_, recordDatabase_, records);
 }
@@ -100,6 +107,13 @@ void Dispatcher::restoreRecords() {
     }
     dropClosedRounds(*cn_, *records);
     marks_.restore(std::move(records->marks), std::move(records->numbers));
+    // Asked about before the first round prints.
+    QList<spool::CutJob> cut;
+    for (CutJobRecord& r : records->cutJobs) {
+        cut << r.job;
+        if (r.piece) cutPieces_[jobKey(r.job)] = std::move(*r.piece);
+    }
+    spool::spooler().keepCutJobs(cut);
     for (RoundPaper& paper : records->rounds) {
         const QueueGroup round = paper.round;
         keepPaper(round, std::move(paper));
@@ -114,6 +128,10 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
                                 const DispatchSettings& settings, const std::function<bool()>& stopBeforeNext) {
     if (!writeUnwrittenMarks()) return false;
     if (!printServerAnswers()) return false;
+    if (!settleCutJobs()) return false;
+    // Numbers of strips the server held were kept: written before anything
+    // prints.
+    if (!writeUnwrittenMarks()) return false;
     const int start = queue.firstPending();
     if (start < 1) return false;
     queue_ = &queue;
@@ -203,10 +221,13 @@ void Dispatcher::broadcast(int row, const QueueGroup& g) {
             // target and scan.
             std::optional<TextLogQuiet> quiet;
             if (quietBroadcasts_.count(key)) quiet.emplace();
-            ok = printRound(g, resume, [&] {
-                return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, target.KPortName, kY,
-                                                     QString(), false);
-            });
+            ok = printRound(
+                g, resume,
+                [&] {
+                    return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, target.KPortName, kY,
+                                                         QString(), false);
+                },
+                TicketRole::Target, target.KPortName);
         }
         if (!ok) {
             if (outage()) {
@@ -256,17 +277,20 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
         if (!ok) log(sendType(g.KPort), QStringLiteral("送廚失敗, 印表機:") + r.printer);
     }
 
-    if (kind == PortKind::TicketTwice) {
+    if (kind == PortKind::TicketTwice && !copiesOnPaper_.erase(roundKey(g))) {
         // The second copy goes whatever the first call returned, under its
         // mark, and the round is marked only once it is out: no stop
         // separates the copies, and after an outage between them the second
         // one prints after the reconnect.
         render::RoundResume resume = continuing();
         resume.copyOf = paper.mark;
-        const bool ok = printRound(g, resume, [&] {
-            return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
-                                                 QStringLiteral("N"), false);
-        });
+        const bool ok = printRound(
+            g, resume,
+            [&] {
+                return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
+                                                     QStringLiteral("N"), false);
+            },
+            TicketRole::Copy);
         if (!ok && outage()) {
             keepPaper(g, paper);
             return;
@@ -331,8 +355,10 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
     }
     QString passed = labelRunMark(ticket);
     labels::LabelRun* run = nullptr;
+    const QList<spool::CutJob> cutBefore = spool::spooler().cutJobs();
     const bool ok = guarded([&] {
         run = &labelRun();
+        run->takeCutNumbers();  // none of an earlier job
         run->setKPortSlipNo(0);
         run->setKPortRNos({});
         render::RoundResume resume = continuing();
@@ -342,7 +368,13 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         run->setKPortResume({});  // also when the job was refused: the reprint sets none
         return printed;
     });
-    if (run) marks_.keepNumbers(g, run->takeUnstoredNumbers());
+    if (run) {
+        marks_.keepNumbers(g, run->takeUnstoredNumbers());
+        CutPiece labels;
+        labels.numbers = run->takeCutNumbers();
+        if (!labels.numbers.empty()) labels.kind = CutPiece::Kind::Numbers;
+        if (!ok) noteCutPiece(g, cutBefore, std::move(labels));
+    }
     if (!ok && outage()) {
         // The ticket on paper and the bell wait with the labels.
         paper.ticketOnPaper = ticket.called && ticket.printed;
@@ -419,13 +451,94 @@ void Dispatcher::markGroup(int row, const QueueGroup& g, const QString& mark, co
 }
 
 bool Dispatcher::printRound(const QueueGroup& g, const render::RoundResume& resume,
-                            const std::function<bool()>& call) {
+                            const std::function<bool()>& call, TicketRole role, const QString& target) {
     resetTicketNumbers();
+    renderers_.tmSlip->takeCutNumbers();  // none of an earlier call
+    const QList<spool::CutJob> cutBefore = spool::spooler().cutJobs();
     renderers_.tmSlip->setKPortResume(resume);
     const bool ok = guarded(call);
     renderers_.tmSlip->setKPortResume({});
     marks_.keepNumbers(g, renderers_.tmSlip->takeUnstoredNumbers());
+    CutPiece piece;
+    piece.numbers = renderers_.tmSlip->takeCutNumbers();
+    if (!piece.numbers.empty()) {
+        piece.kind = CutPiece::Kind::Numbers;
+    } else if (!resume.ticketOnPaper && !renderers_.tmSlip->KPortTicketOnPaper()) {
+        // The call stopped at its ticket.
+        piece.kind = role == TicketRole::Copy     ? CutPiece::Kind::Copy
+                     : role == TicketRole::Target ? CutPiece::Kind::Target
+                                                  : CutPiece::Kind::Ticket;
+        piece.ticketNo = renderers_.tmSlip->KPortSlipNo();
+        piece.rows = renderers_.tmSlip->KPortRNos();
+        piece.target = target;
+    }
+    if (!ok) noteCutPiece(g, cutBefore, std::move(piece));
     return ok;
+}
+
+void Dispatcher::noteCutPiece(const QueueGroup& g, const QList<spool::CutJob>& before, CutPiece piece) {
+    for (const spool::CutJob& job : spool::spooler().cutJobs()) {
+        if (before.contains(job)) continue;
+        piece.round = g;
+        cutPieces_[jobKey(job)] = piece;
+    }
+}
+
+bool Dispatcher::settleCutJobs() {
+    spool::Spooler& spooler = spool::spooler();
+    // Nothing to ask while no job is cut.
+    for (const spool::CutJob& job : spooler.cutJobs()) {
+        QString seen;
+        const spool::CutJobFate fate = spooler.settleCutJob(job, seen);
+        if (fate == spool::CutJobFate::Unanswered) {
+            notePrintServerLost();
+            return false;
+        }
+        std::optional<CutPiece> piece;
+        if (const auto it = cutPieces_.find(jobKey(job)); it != cutPieces_.end()) {
+            piece = std::move(it->second);
+            cutPieces_.erase(it);
+        }
+        const QString name = job.printer + u'-' + QString::number(job.id) + u'(' + seen + u')';
+        const QString round = piece ? u':' + piece->round.KPort + piece->round.OrderPID + u'-' + piece->round.OrderTime
+                                    : QString();
+        if (fate == spool::CutJobFate::OnPaper) {
+            WriteLog(QStringLiteral("列印伺服器中斷的列印工作已在伺服器上, 不再重印:") + name + round);
+            if (piece) takeOnPaper(std::move(*piece));
+        } else {
+            WriteLog(QStringLiteral("列印伺服器中斷的列印工作未印出, 已取消並重新列印:") + name + round);
+        }
+    }
+    return true;
+}
+
+void Dispatcher::takeOnPaper(CutPiece piece) {
+    const QueueGroup g = piece.round;
+    if (piece.kind == CutPiece::Kind::Numbers) {
+        marks_.keepNumbers(g, std::move(piece.numbers));
+        return;
+    }
+    // Only a round still waiting continues from its paper.
+    if (!papers_.count(roundKey(g))) return;
+    RoundPaper paper = takePaper(g);
+    switch (piece.kind) {
+    case CutPiece::Kind::Ticket:
+        paper.ticketOnPaper = true;
+        paper.ticketNo = piece.ticketNo;
+        paper.ticketRows = piece.rows;
+        break;
+    case CutPiece::Kind::Copy: copiesOnPaper_.insert(roundKey(g)); break;
+    case CutPiece::Kind::Target:
+        paper.targetsDone.insert(piece.target);
+        if (paper.mark.isEmpty()) {
+            paper.mark = formatMark(piece.ticketNo);
+            paper.rows = piece.rows;
+        }
+        break;
+    case CutPiece::Kind::Numbers:
+    case CutPiece::Kind::Other: break;
+    }
+    keepPaper(g, std::move(paper));
 }
 
 bool Dispatcher::waitsAfter(const QueueGroup& g, RoundPaper paper) {

@@ -7,6 +7,7 @@
 #include "service/orderqueue.h"
 #include "service/orderround.h"
 #include "service/renderers.h"
+#include "service/cutpiece.h"
 #include "service/roundpaper.h"
 
 #include <functional>
@@ -78,6 +79,9 @@ private:
         QString printList;
         QString printItem;
     };
+    // What a renderer call prints first: its round's ticket, a second copy
+    // of it, or a broadcast target's ticket.
+    enum class TicketRole { Round, Copy, Target };
 
     void dispatch(int row);
     // An earlier group of the same round read and marked every row of it:
@@ -97,7 +101,16 @@ private:
     void resetTicketNumbers();
     // One call of the ticket renderer for the round, continued as `resume`
     // says; the strip numbers it could not store are kept.
-    bool printRound(const QueueGroup& g, const render::RoundResume& resume, const std::function<bool()>& call);
+    // A job of the call that the print server's outage cut is noted with
+    // what its piece means for the round (`role`, `target`).
+    bool printRound(const QueueGroup& g, const render::RoundResume& resume, const std::function<bool()>& call,
+                    TicketRole role = TicketRole::Round, const QString& target = {});
+    void noteCutPiece(const QueueGroup& g, const QList<spool::CutJob>& before, CutPiece piece);
+    // Asks the print server about every job an outage cut, before anything
+    // prints: a piece it holds counts as on paper for its round, any other
+    // prints again. False while it does not answer.
+    bool settleCutJobs();
+    void takeOnPaper(CutPiece piece);
     // After a call that failed: true when the round waits instead of being
     // marked failed. A lost database keeps the round's paper (`paper`, with
     // the ticket the call put on paper) for the reconnect; a round cut by a
@@ -136,6 +149,10 @@ private:
     // has told: tried again quietly until they print.
     std::set<QString> quietBroadcasts_;
     bool printServerLostNoted_ = false;
+    // Pieces whose job an outage cut, by the job ("<printer>#<id>").
+    std::map<QString, CutPiece> cutPieces_;
+    // Rounds whose second copy the server held after an outage.
+    std::set<QString> copiesOnPaper_;
     QString recordPath_;
     QString recordDatabase_;
 };

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -271,6 +272,78 @@ std::optional<QByteArray> readOwnFile(const QString& path, QString& why) {
     return bytes;
 }
 
+// The print jobs an outage cut: a queue name and a job id each, and the
+// piece each cut when the program knew it; a name that is no printer name,
+// an id CUPS never gives, a kind or a field the program does not write
+// makes the file damaged.
+const QStringList kPieceKinds{QStringLiteral("ticket"), QStringLiteral("copy"), QStringLiteral("target"),
+                              QStringLiteral("numbers"), QStringLiteral("other")};
+
+bool printerName(const QString& name) {
+    return !name.isEmpty() && name.size() <= 127 &&
+           std::none_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+void onlyKeys(const QJsonObject& o, const QStringList& keys, const char* what) {
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!keys.contains(it.key())) throw Malformed{QLatin1String(what)};
+}
+
+QJsonObject pieceOf(const CutPiece& p) {
+    QJsonArray numbers;
+    for (const auto& n : p.numbers) numbers.append(numberOf(n));
+    return {{QStringLiteral("round"), roundOf(p.round)},
+            {QStringLiteral("kind"), kPieceKinds.at(static_cast<int>(p.kind))},
+            {QStringLiteral("ticketNo"), wholeText(p.ticketNo)},
+            {QStringLiteral("rows"), rowsOf(p.rows)},
+            {QStringLiteral("target"), p.target},
+            {QStringLiteral("numbers"), numbers}};
+}
+
+CutPiece readPiece(const QJsonValue& v) {
+    const QJsonObject o = object(v, "piece");
+    onlyKeys(o, {QStringLiteral("round"), QStringLiteral("kind"), QStringLiteral("ticketNo"), QStringLiteral("rows"),
+                 QStringLiteral("target"), QStringLiteral("numbers")},
+             "piece");
+    CutPiece p;
+    p.round = readRound(o);
+    const qsizetype kind = kPieceKinds.indexOf(text(o, "kind"));
+    p.ticketNo = whole(o.value(QStringLiteral("ticketNo")), "ticketNo", kMarkWidth);
+    p.target = text(o, "target");
+    if (kind < 0 || p.ticketNo < 0 || p.ticketNo >= 10000000000LL || (!p.target.isEmpty() && !printerName(p.target)))
+        throw Malformed{QStringLiteral("piece")};
+    p.kind = static_cast<CutPiece::Kind>(kind);
+    p.rows = readRows(o.value(QStringLiteral("rows")), "rows");
+    for (const QJsonValue& n : array(o, "numbers")) p.numbers.push_back(readNumber(n));
+    return p;
+}
+
+QJsonArray cutJobsOf(const std::vector<CutJobRecord>& jobs) {
+    QJsonArray a;
+    for (const CutJobRecord& r : jobs) {
+        QJsonObject o{{QStringLiteral("queue"), r.job.printer}, {QStringLiteral("id"), wholeText(r.job.id)}};
+        if (r.piece) o.insert(QStringLiteral("piece"), pieceOf(*r.piece));
+        a.append(o);
+    }
+    return a;
+}
+
+std::vector<CutJobRecord> readCutJobs(const QJsonObject& root) {
+    std::vector<CutJobRecord> jobs;
+    if (!root.contains(QStringLiteral("cutJobs"))) return jobs;  // written before jobs were kept
+    for (const QJsonValue& v : array(root, "cutJobs")) {
+        const QJsonObject o = object(v, "cutJobs");
+        onlyKeys(o, {QStringLiteral("queue"), QStringLiteral("id"), QStringLiteral("piece")}, "cutJobs");
+        const QString queue = text(o, "queue");
+        const qint64 id = whole(o.value(QStringLiteral("id")), "id");
+        if (!printerName(queue) || id < 1 || id >= (qint64(1) << 31)) throw Malformed{QStringLiteral("cutJobs")};
+        CutJobRecord r{{queue, static_cast<int>(id)}, std::nullopt};
+        if (o.contains(QStringLiteral("piece"))) r.piece = readPiece(o.value(QStringLiteral("piece")));
+        jobs.push_back(std::move(r));
+    }
+    return jobs;
+}
+
 QByteArray encode(const QString& database, const RoundRecords& records) {
     QJsonArray marks, numbers, rounds;
     for (const auto& m : records.marks)
@@ -283,11 +356,12 @@ QByteArray encode(const QString& database, const RoundRecords& records) {
         numbers.append(QJsonObject{{QStringLiteral("round"), roundOf(n.round)}, {QStringLiteral("numbers"), list}});
     }
     for (const RoundPaper& p : records.rounds) rounds.append(paperOf(p));
-    const QJsonObject root{{QStringLiteral("version"), kVersion},
-                           {QStringLiteral("database"), database},
-                           {QStringLiteral("marks"), marks},
-                           {QStringLiteral("numbers"), numbers},
-                           {QStringLiteral("rounds"), rounds}};
+    QJsonObject root{{QStringLiteral("version"), kVersion},
+                     {QStringLiteral("database"), database},
+                     {QStringLiteral("marks"), marks},
+                     {QStringLiteral("numbers"), numbers},
+                     {QStringLiteral("rounds"), rounds}};
+    if (!records.cutJobs.empty()) root.insert(QStringLiteral("cutJobs"), cutJobsOf(records.cutJobs));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -304,6 +378,7 @@ RoundRecords decode(const QJsonObject& root) {
         records.numbers.push_back(std::move(n));
     }
     for (const QJsonValue& v : array(root, "rounds")) records.rounds.push_back(readPaper(v));
+    records.cutJobs = readCutJobs(root);
     return records;
 }
 

@@ -5,6 +5,7 @@
 // numbers, numbers and the column each goes to; never statement text), with
 // the database they belong to. The next start reads it before its first poll.
 
+#include "service/cutpiece.h"
 #include "service/kpmark.h"
 #include "service/roundpaper.h"
 
@@ -19,8 +20,10 @@ struct RoundRecords {
     std::vector<MarkWriter::PendingMark> marks;
     std::vector<MarkWriter::PendingNumbers> numbers;
     std::vector<RoundPaper> rounds;
+    // Print jobs an outage cut, still to be asked about, with their pieces.
+    std::vector<CutJobRecord> cutJobs;
 
-    bool empty() const { return marks.empty() && numbers.empty() && rounds.empty(); }
+    bool empty() const { return marks.empty() && numbers.empty() && rounds.empty() && cutJobs.empty(); }
 };
 
 // LOG/ONPAPER.json in the program folder, beside the queue file.

@@ -21,6 +21,9 @@ public:
     bool serverLost() const override { return inner_.serverLost(); }
     QString serverLostMessage() const override { return inner_.serverLostMessage(); }
     bool serverAnswers() override { return inner_.serverAnswers(); }
+    QList<spool::CutJob> cutJobs() const override { return inner_.cutJobs(); }
+    void keepCutJobs(const QList<spool::CutJob>& jobs) override { inner_.keepCutJobs(jobs); }
+    spool::CutJobFate settleCutJob(const spool::CutJob& job, QString& seen) override { return inner_.settleCutJob(job, seen); }
     int submitDocument(const QString& printer, const QString& title, const QByteArray& pdf) override {
         const int job = inner_.submitDocument(printer, title, pdf);
         if (whilePrinting && title.contains(onlyWith)) std::exchange(whilePrinting, nullptr)();

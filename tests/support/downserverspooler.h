@@ -15,7 +15,10 @@
 // holds it fails as a Send-Document cut off by the server going away (not
 // on paper) and leaves the server down. With `afterAccepted` the inner
 // spooler takes that document first (it is on paper) and the server goes
-// away after it.
+// away after it. With `cutsJob` the failed submit leaves a cut job
+// (cutJobs()); `cutJobKept` says whether the server holds its document (the
+// inner spooler takes it, and asked about it the server says so) or lost it
+// (nothing reaches the inner spooler; asked, it is cancelled).
 
 #include "platform/core/error.h"
 #include "platform/spool/processspooler.h"
@@ -57,9 +60,29 @@ public:
     bool serverAnswers() override { return answered() && inner_.serverAnswers(); }
     int lastErrorCode() const override { return down ? kServiceUnavailable : inner_.lastErrorCode(); }
 
+    QList<spool::CutJob> cutJobs() const override { return cut_; }
+    void keepCutJobs(const QList<spool::CutJob>& jobs) override {
+        for (const spool::CutJob& job : jobs)
+            if (!cut_.contains(job)) cut_ << job;
+    }
+    spool::CutJobFate settleCutJob(const spool::CutJob& job, QString& seen) override {
+        if (!answered()) return spool::CutJobFate::Unanswered;
+        cut_.removeAll(job);
+        ++settled;
+        const bool kept = keptJobs_.contains(job.id);
+        seen = kept ? QStringLiteral("completed") : QStringLiteral("without its document");
+        return kept ? spool::CutJobFate::OnPaper : spool::CutJobFate::Cancelled;
+    }
+    // A new process: it knows of no cut job but what it is given.
+    void forgetCutJobs() { cut_.clear(); }
+
     bool down = false;
     QString goDownAt;
     bool afterAccepted = false;
+    bool cutsJob = false;
+    bool cutJobKept = false;
+    // The cut jobs asked about.
+    int settled = 0;
     // The requests the server did not answer (the one it went away in too).
     mutable int unanswered = 0;
 
@@ -75,15 +98,23 @@ private:
         if (!answered()) throw Error(err::PrinterError, QStringLiteral("Cannot create a job: ") + lostMessage());
         if (goDownAt.isEmpty() || !title.contains(goDownAt)) return toInner();
         goDownAt.clear();
-        const int job = afterAccepted ? toInner() : 0;
+        const int job = afterAccepted || (cutsJob && cutJobKept) ? toInner() : 0;
         down = true;
         if (afterAccepted) return job;
+        if (cutsJob) {
+            const int id = kCutIds + static_cast<int>(cut_.size()) + settled;
+            cut_ << spool::CutJob{QStringLiteral("cut"), id};
+            if (cutJobKept) keptJobs_ << id;
+        }
         ++unanswered;
         throw Error(err::PrinterError, QStringLiteral("Cannot send the job: Invalid argument"));
     }
 
+    static constexpr int kCutIds = 9000;
     spool::Spooler& inner_;
     spool::Spooler* before_;
+    QList<spool::CutJob> cut_;
+    QList<int> keptJobs_;
 };
 
 }  // namespace kp::test

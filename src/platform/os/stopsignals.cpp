@@ -8,6 +8,7 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace {
 // whose other end the event loop watches.
 int wakeFds[2] = {-1, -1};
 volatile std::sig_atomic_t stopNoted = 0;
+static_assert(std::is_same_v<std::sig_atomic_t, int>, "libcups' cancel flag is an int");
 // When the request was first looked at; the handler itself may not read a
 // clock.
 std::optional<QDateTime> stopSeen;
@@ -80,6 +82,9 @@ bool stopRequested() {
     if (!stopSeen) stopSeen = clock().now();
     return true;
 }
+
+// The library only reads it, between system calls.
+int* stopFlag() { return const_cast<int*>(&stopNoted); }
 
 bool stopOverdue() { return stopRequested() && stopSeen->msecsTo(clock().now()) >= kStopGraceMs; }
 

@@ -23,6 +23,11 @@ void onStopSignal(std::function<void()> onStop);
 // restoring the defaults, clears it.
 bool stopRequested();
 
+// The flag the signal handler sets (non-zero once a stop arrived), for a
+// library wait that watches one itself (libcups' connect takes it as its
+// cancel flag).
+int* stopFlag();
+
 // How long the round in flight may go on printing after a stop request.
 inline constexpr qint64 kStopGraceMs = 10000;
 

@@ -4,7 +4,6 @@
 
 #include <QUrl>
 
-#include <cerrno>
 #include <cstring>
 
 namespace kp::spool::cups {
@@ -15,6 +14,8 @@ QByteArray printerUri(const QString& printer) {
                      printer.toUtf8().constData());
     return QByteArray(uri);
 }
+
+QByteArray printerResource(const QString& printer) { return QUrl::fromEncoded(printerUri(printer)).path(QUrl::FullyEncoded).toUtf8(); }
 
 Request::Request(ipp_op_t operation) : ipp_(ippNewRequest(operation)) {
     // The server shows a job's name only to its owner.
@@ -40,35 +41,14 @@ Request& Request::keywords(const char* attr, std::initializer_list<const char*> 
     return *this;
 }
 
-IppPtr Request::send() {
+IppPtr Request::send(http_t* http) {
     // cupsDoRequest takes the request over, whatever the outcome.
-    IppPtr answer(cupsDoRequest(CUPS_HTTP_DEFAULT, ipp_.release(), resource_.isEmpty() ? "/" : resource_.constData()));
-    if (!answer || cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST) return nullptr;
-    return answer;
+    return IppPtr(cupsDoRequest(http, ipp_.release(), resource_.isEmpty() ? "/" : resource_.constData()));
 }
 
 int lastStatus() { return static_cast<int>(cupsLastError()); }
 
 QString lastMessage() { return QString::fromUtf8(cupsLastErrorString()); }
-
-bool lastUnanswered() { return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE; }
-
-bool lastBrokeInside() { return cupsLastError() == IPP_STATUS_ERROR_INTERNAL; }
-
-bool answersOnOwnConnection(QString& why) {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
-    if (!http) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    // Any answer, an IPP error included, is the server's.
-    IppPtr answer(cupsDoRequest(http, request, "/"));
-    why = answer ? QString() : lastMessage();
-    httpClose(http);
-    return answer != nullptr;
-}
 
 ipp_attribute_t* AttributeGroup::find(const char* name) const {
     for (ipp_attribute_t* a : attrs_)

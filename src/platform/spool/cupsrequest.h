@@ -1,8 +1,9 @@
 #pragma once
-// A thin typed layer over libcups' IPP requests: build a request, send it to
-// the print server the environment names (CUPS_SERVER, else the system's),
-// and read the answer's attribute groups as Qt values.
+// A thin typed layer over libcups' IPP requests: build a request, send it on
+// a connection to the print server, and read the answer's attribute groups as
+// Qt values.
 
+#include <cups/http.h>
 #include <cups/ipp.h>
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ using IppPtr = std::unique_ptr<ipp_t, IppDelete>;
 
 // "ipp://localhost/printers/<name>", the name percent-encoded.
 QByteArray printerUri(const QString& printer);
+// "/printers/<name>", the resource a queue's requests are posted to.
+QByteArray printerResource(const QString& printer);
 
 // One IPP request; attributes go to the operation group.
 class Request {
@@ -30,8 +33,9 @@ public:
     Request& keyword(const char* attr, const char* value);
     Request& keywords(const char* attr, std::initializer_list<const char*> values);
 
-    // The answer, or nullptr when the request failed (see lastStatus()).
-    IppPtr send();
+    // The server's answer, an IPP error status included; nullptr when none
+    // came.
+    IppPtr send(http_t* http);
 
 private:
     IppPtr ipp_;
@@ -41,17 +45,6 @@ private:
 // The IPP status and message of this thread's last request.
 int lastStatus();
 QString lastMessage();
-// True when the server did not answer this thread's last request at all
-// (libcups could not reach it: server-error-service-unavailable).
-bool lastUnanswered();
-// True when this thread's last request failed inside libcups without any
-// server answering it (an internal error: the connection libcups keeps
-// broke under it, as when the server stopped since its last request).
-bool lastBrokeInside();
-// Asks the print server once on a connection of its own, never the one
-// libcups keeps (which may be broken): true when it answers anything. On
-// false, `why` holds the reason.
-bool answersOnOwnConnection(QString& why);
 
 // One attribute group of an answer (a printer's or a job's attributes).
 class AttributeGroup {

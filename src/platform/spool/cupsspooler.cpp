@@ -1,6 +1,7 @@
 #include "platform/spool/cupsspooler.h"
 
 #include "platform/core/error.h"
+#include "platform/spool/cupsconnection.h"
 #include "platform/spool/cupsrequest.h"
 #include "platform/text/mask.h"
 
@@ -15,6 +16,9 @@ namespace kp::spool {
 namespace {
 
 using cups::Request;
+
+// A document goes out in pieces of this size.
+constexpr qsizetype kDocumentPiece = 16 * 1024;
 
 [[noreturn]] void fail(const QString& what) { throw Error(err::PrinterError, what); }
 
@@ -72,9 +76,9 @@ struct CupsSpooler::Destination {
     Destination(const Destination&) = delete;
     Destination& operator=(const Destination&) = delete;
 
-    // The queue's description from the server; nullptr when the server does
-    // not describe it (see cups::lastMessage()).
-    static std::unique_ptr<Destination> describe(const QString& printer) {
+    // The queue's description from the server on `http`; nullptr when the
+    // server does not describe it.
+    static std::unique_ptr<Destination> describe(http_t* http, const QString& printer) {
         auto d = std::make_unique<Destination>();
         const QByteArray name = printer.toUtf8();
         d->count = cupsAddDest(name.constData(), nullptr, 0, &d->dests);
@@ -84,14 +88,18 @@ struct CupsSpooler::Destination {
         // description alone, not for the destination first.
         const QByteArray uri = cups::printerUri(printer);
         dest->num_options = cupsAddOption("printer-uri-supported", uri.constData(), dest->num_options, &dest->options);
-        d->info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        d->info = cupsCopyDestInfo(http, dest);
         if (!d->info) return nullptr;
         return d;
     }
     cups_dest_t* dest() const { return dests; }
 };
 
-CupsSpooler::CupsSpooler() = default;
+struct CupsSpooler::Link {
+    cups::Connection conn;
+};
+
+CupsSpooler::CupsSpooler() : link_(std::make_unique<Link>()) {}
 CupsSpooler::~CupsSpooler() = default;
 
 void CupsSpooler::beginScan() {
@@ -102,30 +110,58 @@ void CupsSpooler::endScan() {
     if (scanDepth_ > 0 && --scanDepth_ == 0) scan_.reset();
 }
 
-void CupsSpooler::noteAnswer() const {
-    // A request that broke inside libcups reached no server: the connection
-    // libcups kept may have died with a server that stopped since. Only a
-    // connection of its own tells whether the server is still there.
-    if (cups::lastBrokeInside()) {
-        QString why;
-        lost_ = !cups::answersOnOwnConnection(why);
-        lostMessage_ = lost_ ? why : QString();
-        return;
+bool CupsSpooler::exchange(const std::function<bool(http_t*)>& request, bool again) const {
+    for (;;) {
+        http_t* http = link_->conn.begin();
+        if (!http) break;
+        if (request(http)) {
+            link_->conn.answered();
+            lost_ = false;
+            lostMessage_.clear();
+            return true;
+        }
+        // A connection kept from an earlier request may only have died with
+        // a server restarted since: the request goes once more on a new one.
+        // One given up (no answer in time, a stop) is not repeated.
+        const bool stale = again && link_->conn.reused() && !link_->conn.gaveUp();
+        link_->conn.drop();
+        if (!stale) break;
+        again = false;
     }
-    lost_ = cups::lastUnanswered();
-    lostMessage_ = lost_ ? cups::lastMessage() : QString();
+    lost_ = true;
+    lostMessage_ = link_->conn.failure();
+    lastError_ = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    return false;
+}
+
+bool CupsSpooler::answeredWithout(http_t* http) const {
+    if (link_->conn.gaveUp() || httpError(http) != 0) return false;
+    // libcups leaves the last status as it was when no answer came at all.
+    const int status = cups::lastStatus();
+    return status >= IPP_STATUS_ERROR_BAD_REQUEST && status != IPP_STATUS_ERROR_INTERNAL &&
+           status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
+void CupsSpooler::setStallMs(int ms) { link_->conn.setStallMs(ms); }
+
+template <typename Build>
+auto CupsSpooler::ask(Build&& build) const {
+    cups::IppPtr answer;
+    if (!exchange([&](http_t* http) { return (answer = build().send(http)) != nullptr; })) return cups::IppPtr();
+    lastError_ = ippGetStatusCode(answer.get());
+    if (lastError_ >= kIppFirstError) answer.reset();
+    return answer;
 }
 
 bool CupsSpooler::serverAnswers() {
-    Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name").send();
-    noteAnswer();
+    const int before = lastError_;
+    ask([] { return std::move(Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name")); });
+    lastError_ = before;
     return !lost_;
 }
 
 std::vector<PrinterInfo> CupsSpooler::listQueues() const {
-    auto answer = Request(IPP_OP_CUPS_GET_PRINTERS).keywords("requested-attributes", kPrinterAttributes).send();
-    lastError_ = cups::lastStatus();
-    noteAnswer();
+    auto answer = ask([] { return std::move(Request(IPP_OP_CUPS_GET_PRINTERS).keywords("requested-attributes", kPrinterAttributes)); });
     std::vector<PrinterInfo> queues;
     if (!answer) return queues;
     for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER)) {
@@ -164,9 +200,7 @@ QStringList CupsSpooler::printers() const {
     if (scan_) {
         for (const PrinterInfo& q : scannedQueues()) names << q.name;
     } else {
-        auto answer = Request(IPP_OP_CUPS_GET_PRINTERS).keyword("requested-attributes", "printer-name").send();
-        lastError_ = cups::lastStatus();
-        noteAnswer();
+        auto answer = ask([] { return std::move(Request(IPP_OP_CUPS_GET_PRINTERS).keyword("requested-attributes", "printer-name")); });
         if (!answer) return names;
         for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER))
             if (const QString name = group.text("printer-name"); !name.isEmpty()) names << name;
@@ -177,9 +211,7 @@ QStringList CupsSpooler::printers() const {
 }
 
 QString CupsSpooler::defaultPrinter() const {
-    auto answer = Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name").send();
-    lastError_ = cups::lastStatus();
-    noteAnswer();
+    auto answer = ask([] { return std::move(Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name")); });
     if (!answer) return {};
     for (const auto& group : cups::groupsOf(answer.get(), IPP_TAG_PRINTER))
         if (const QString name = group.text("printer-name"); !name.isEmpty()) return name;
@@ -201,12 +233,11 @@ std::optional<PrinterInfo> CupsSpooler::printerInfo(const QString& printer) cons
         lastError_ = 0;
         return *it;
     }
-    auto answer = Request(IPP_OP_GET_PRINTER_ATTRIBUTES)
-                      .uri("printer-uri", cups::printerUri(printer))
-                      .keywords("requested-attributes", kPrinterAttributes)
-                      .send();
-    lastError_ = cups::lastStatus();
-    noteAnswer();
+    auto answer = ask([&] {
+        return std::move(Request(IPP_OP_GET_PRINTER_ATTRIBUTES)
+            .uri("printer-uri", cups::printerUri(printer))
+            .keywords("requested-attributes", kPrinterAttributes));
+    });
     if (!answer) return std::nullopt;
     const auto groups = cups::groupsOf(answer.get(), IPP_TAG_PRINTER);
     if (groups.empty()) return std::nullopt;
@@ -225,14 +256,13 @@ QList<JobInfo> CupsSpooler::jobs(const QString& printer, WhichJobs which) const 
         lastError_ = kIppNotFound;
         return {};
     }
-    auto answer = Request(IPP_OP_GET_JOBS)
-                      .uri("printer-uri", cups::printerUri(printer))
-                      .keyword("which-jobs", which == WhichJobs::All ? "all" : "not-completed")
-                      .keywords("requested-attributes",
-                                {"job-id", "job-name", "job-state", "job-impressions", "job-printer-state-message", "job-printer-uri"})
-                      .send();
-    lastError_ = cups::lastStatus();
-    noteAnswer();
+    auto answer = ask([&] {
+        return std::move(Request(IPP_OP_GET_JOBS)
+            .uri("printer-uri", cups::printerUri(printer))
+            .keyword("which-jobs", which == WhichJobs::All ? "all" : "not-completed")
+            .keywords("requested-attributes",
+                      {"job-id", "job-name", "job-state", "job-impressions", "job-printer-state-message", "job-printer-uri"}));
+    });
     QList<JobInfo> out;
     if (!answer) return out;
     for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
@@ -266,53 +296,140 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
     const QByteArray jobTitle = title.toUtf8();
     std::unique_ptr<Destination> own;
     const Destination* d = destination(printer, own);
-    int id = 0;
-    QString why = cups::lastMessage();
-    if (d) {
-        cupsCreateDestJob(CUPS_HTTP_DEFAULT, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
-        lastError_ = cups::lastStatus();
-        why = cups::lastMessage();
-        noteAnswer();
+    if (!d) {
+        if (lost_) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
+        fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
     }
-    if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, why));
+    int id = 0;
+    const bool answered = exchange([&](http_t* http) {
+        id = 0;
+        cupsCreateDestJob(http, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
+        return id > 0 || answeredWithout(http);
+    });
+    if (!answered) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
+    lastError_ = cups::lastStatus();
+    if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
     sendDocument(*d, printer, id, jobTitle, bytes, format);
     return id;
 }
 
 CupsSpooler::Destination* CupsSpooler::destination(const QString& printer, std::unique_ptr<Destination>& own) const {
-    if (!scan_) {
-        own = Destination::describe(printer);
-        noteAnswer();
-        return own.get();
+    std::unique_ptr<Destination>* slot = &own;
+    if (scan_) {
+        slot = &scan_->destinations[printer];
+        if (*slot) return slot->get();
     }
-    auto& kept = scan_->destinations[printer];
-    if (!kept) {
-        kept = Destination::describe(printer);
-        noteAnswer();
-    }
-    return kept.get();
+    exchange([&](http_t* http) {
+        *slot = Destination::describe(http, printer);
+        return *slot != nullptr || answeredWithout(http);
+    });
+    return slot->get();
 }
 
 void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int id, const QByteArray& title,
                                const QByteArray& bytes, const char* format) {
-    bool sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, d.dest(), d.info, id, title.constData(), format, 0, nullptr, 1) ==
-                HTTP_STATUS_CONTINUE;
-    if (sent && !bytes.isEmpty())
-        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), static_cast<size_t>(bytes.size())) == HTTP_STATUS_CONTINUE;
-    // Finishing also closes a document whose data could not be sent.
-    const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, d.dest(), d.info);
-    lastError_ = static_cast<int>(finished);
-    if (sent && finished < IPP_STATUS_ERROR_BAD_REQUEST) {
-        noteAnswer();
-        return;
+    QString why;
+    cups::IppPtr answer;
+    const bool answered = exchange(
+        [&](http_t* http) {
+            bool sent = cupsStartDestDocument(http, d.dest(), d.info, id, title.constData(), format, 0, nullptr, 1) ==
+                        HTTP_STATUS_CONTINUE;
+            // In pieces, so the wait gives up on a server that takes no more,
+            // however long the document.
+            for (qsizetype at = 0; sent && at < bytes.size(); at += kDocumentPiece) {
+                const qsizetype n = std::min<qsizetype>(kDocumentPiece, bytes.size() - at);
+                sent = cupsWriteRequestData(http, bytes.constData() + at, static_cast<size_t>(n)) == HTTP_STATUS_CONTINUE;
+                link_->conn.progress();
+            }
+            if (!sent) why = cups::lastMessage();
+            // The document is on paper only when the server answered its own
+            // request: libcups' last status may still be the Create-Job's
+            // "successful-ok" when no answer came at all (the server went
+            // away while the document went out), so the answer itself is
+            // read here.
+            answer.reset(cupsGetResponse(http, cups::printerResource(printer).constData()));
+            return answer != nullptr;
+        },
+        false);
+    if (!answered) {
+        // Not on paper yet: the server may still print the job, hold it or
+        // have lost it; it is asked once it answers again.
+        noteCut(printer, id);
+        fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
     }
-    const QString why = cups::lastMessage();
-    // A document cut off by a server going away fails inside libcups
-    // (an internal error), not with an answer; the cancel that follows is
-    // what tells whether the server is still there.
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), id, 0);
-    noteAnswer();
+    lastError_ = ippGetStatusCode(answer.get());
+    if (why.isEmpty() && lastError_ < IPP_STATUS_ERROR_BAD_REQUEST) return;
+    if (why.isEmpty()) why = cups::lastMessage();
+    // Refused by an answering server: the job it holds without its document
+    // goes.
+    if (!cancel(printer, id)) noteCut(printer, id);
     fail(QStringLiteral("Cannot send job %1 to printer \"%2\": %3").arg(id).arg(printer, why));
+}
+
+void CupsSpooler::noteCut(const QString& printer, int id) {
+    const CutJob job{printer, id};
+    if (!cut_.contains(job)) cut_ << job;
+}
+
+void CupsSpooler::keepCutJobs(const QList<CutJob>& jobs) {
+    for (const CutJob& job : jobs)
+        if (job.id > 0 && !cut_.contains(job)) cut_ << job;
+}
+
+bool CupsSpooler::cancel(const QString& printer, int id) const {
+    return exchange([&](http_t* http) {
+        cupsCancelJob2(http, printer.toUtf8().constData(), id, 0);
+        return answeredWithout(http) || cups::lastStatus() < IPP_STATUS_ERROR_BAD_REQUEST;
+    });
+}
+
+CutJobFate CupsSpooler::settleCutJob(const CutJob& job, QString& seen) {
+    seen.clear();
+    const int before = lastError_;
+    cups::IppPtr answer;
+    const bool answered = exchange([&](http_t* http) {
+        Request request(IPP_OP_GET_JOB_ATTRIBUTES);
+        request.uri("job-uri", QByteArray("ipp://localhost/jobs/") + QByteArray::number(job.id))
+            .keywords("requested-attributes", {"job-state", "number-of-documents", "job-printer-uri"});
+        answer = request.send(http);
+        return answer != nullptr;
+    });
+    lastError_ = before;
+    if (!answered) return CutJobFate::Unanswered;
+    int state = 0;
+    int documents = 0;
+    if (ippGetStatusCode(answer.get()) < IPP_STATUS_ERROR_BAD_REQUEST) {
+        for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
+            // Job ids are the server's: one of another queue is not this job.
+            if (printerOfJob(g.text("job-printer-uri")) != job.printer) continue;
+            state = g.integer("job-state");
+            documents = g.integer("number-of-documents");
+        }
+    }
+    switch (state) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_PROCESSING:
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_COMPLETED:
+        if (documents >= 1) {
+            seen = state == IPP_JSTATE_COMPLETED ? QStringLiteral("completed") : QStringLiteral("queued with its document");
+            cut_.removeAll(job);
+            return CutJobFate::OnPaper;
+        }
+        seen = QStringLiteral("without its document");
+        break;
+    case IPP_JSTATE_HELD: seen = QStringLiteral("held"); break;
+    case IPP_JSTATE_CANCELED: seen = QStringLiteral("cancelled"); break;
+    case IPP_JSTATE_ABORTED: seen = QStringLiteral("aborted"); break;
+    default: seen = QStringLiteral("not known to the server"); break;
+    }
+    // Whatever it holds, a job that did not print goes, so it never prints
+    // late: its piece prints again. A cancel without an answer is tried
+    // again later.
+    if (state != 0 && state != IPP_JSTATE_CANCELED && state != IPP_JSTATE_ABORTED && !cancel(job.printer, job.id))
+        return CutJobFate::Unanswered;
+    cut_.removeAll(job);
+    return CutJobFate::Cancelled;
 }
 
 }  // namespace kp::spool

@@ -8,6 +8,9 @@
 
 #include "platform/spool/spooler.h"
 
+#include <cups/http.h>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,10 +24,12 @@ namespace kp::spool {
 // Create-Job and Send-Document alone; a queue removed or paused meanwhile is
 // found at Create-Job.
 //
-// Every request notes whether the server answered it (serverLost()): one
-// that got no answer sets it, one answered, even with an IPP error, clears
-// it. A queue list or description the server did not give is never kept for
-// the scan: the next ask asks again.
+// Every request goes on the spooler's own connection (cups::Connection) and
+// notes whether the server answered it (serverLost()): one that got no
+// answer (none read, the connection closed, nothing moved for the stall
+// time, a stop request) sets it with the reason, one answered, even with an
+// IPP error, clears it. A queue list or description the server did not give
+// is never kept for the scan: the next ask asks again.
 class CupsSpooler final : public Spooler {
 public:
     CupsSpooler();
@@ -47,6 +52,13 @@ public:
     bool serverAnswers() override;
     void beginScan() override;
     void endScan() override;
+    QList<CutJob> cutJobs() const override { return cut_; }
+    void keepCutJobs(const QList<CutJob>& jobs) override;
+    CutJobFate settleCutJob(const CutJob& job, QString& seen) override;
+
+    // How long a request may go without reading or writing anything before
+    // the server counts as lost (cups::Connection::kDefaultStallMs).
+    void setStallMs(int ms);
 
     // What CUPS names the driver of a queue that has none.
     static bool isRawModel(const QString& makeAndModel);
@@ -72,14 +84,31 @@ private:
     // did not reach the server whole.
     void sendDocument(const Destination& d, const QString& printer, int id, const QByteArray& title,
                       const QByteArray& bytes, const char* format);
-    // Notes whether the server answered the request just made.
-    void noteAnswer() const;
+    // Runs `request` on the connection; it returns whether the server
+    // answered. Without an answer the server is lost, after one more try on
+    // a new connection when `again` and the kept one may only be stale.
+    bool exchange(const std::function<bool(http_t*)>& request, bool again = true) const;
+    // After a libcups call that gave no result: true when the server
+    // answered it all the same (with an IPP error).
+    bool answeredWithout(http_t* http) const;
+    // The answer to a query `build` makes, nullptr when none came or it is
+    // an IPP error (lastError_ tells which).
+    template <typename Build>
+    auto ask(Build&& build) const;
     // The queues with their state, from the server (kept during a scan).
     const std::vector<PrinterInfo>& scannedQueues() const;
     std::vector<PrinterInfo> listQueues() const;
     mutable int lastError_ = 0;
     mutable bool lost_ = false;
     mutable QString lostMessage_;
+    // A document without an answer: its job is cut.
+    void noteCut(const QString& printer, int id);
+    // Cancel-Job for a job that may still exist; true when answered.
+    bool cancel(const QString& printer, int id) const;
+
+    QList<CutJob> cut_;
+    struct Link;  // the connection to the server
+    std::unique_ptr<Link> link_;
     int scanDepth_ = 0;
     mutable std::unique_ptr<Scan> scan_;
 };

@@ -47,17 +47,34 @@ public:
     virtual void endScan() {}
 
     // True while the print server does not answer: the last request to it
-    // got no answer at all (it is stopped or restarting; libcups reports
-    // IPP server-error-service-unavailable). That is an outage, not a missing
-    // printer: work waits for the server instead of failing. The next request
-    // the server answers clears it. Folder printers always answer.
+    // got no answer at all (it is stopped, restarting or hung: nothing came
+    // for the stall time). That is an outage, not a missing printer: work
+    // waits for the server instead of failing. The next request the server
+    // answers clears it. Folder printers always answer.
     virtual bool serverLost() const { return false; }
-    // libcups' message for the request that got no answer; "" while the
-    // server answers.
+    // Why the request got no answer ("no answer in 10 s", "connection
+    // refused by …"); "" while the server answers.
     virtual QString serverLostMessage() const { return {}; }
     // Asks the server once (outside any scan's memory); true when it
     // answered, which also clears serverLost().
     virtual bool serverAnswers() { return true; }
+
+    // The jobs whose exchange an outage cut, not yet settled, oldest first:
+    // a submit that fails so adds its job. Its piece of paper is neither on
+    // paper nor lost until the server says which.
+    virtual QList<CutJob> cutJobs() const { return {}; }
+    // Takes over the cut jobs an earlier run left unsettled.
+    virtual void keepCutJobs(const QList<CutJob>& jobs) { Q_UNUSED(jobs); }
+    // Asks the server about a cut job (Get-Job-Attributes): on paper, the
+    // job is kept; any other state, the job is cancelled where it still
+    // exists, so it never prints late; both settle it. Without an answer (to
+    // the question or to the cancel) it stays cut. `seen` names what the
+    // server said, for the text log.
+    virtual CutJobFate settleCutJob(const CutJob& job, QString& seen) {
+        Q_UNUSED(job);
+        seen.clear();
+        return CutJobFate::Cancelled;
+    }
 
     // The IPP status of the last query: 0 when it succeeded (or the spooler
     // keeps no status), an error status (kIppFirstError and up) when it failed

@@ -36,6 +36,22 @@ struct JobInfo {
 
 enum class WhichJobs { Active, All };
 
+// A job whose exchange with the print server an outage cut: created without
+// its document, or sent without an answer. The server may print it, hold it
+// or have lost it; only it can say which.
+struct CutJob {
+    QString printer;
+    int id = 0;
+    bool operator==(const CutJob&) const = default;
+};
+
+// What the server said of a cut job.
+enum class CutJobFate {
+    OnPaper,     // pending, processing or completed with its document
+    Cancelled,   // without its document, held, aborted, cancelled or unknown: gone now
+    Unanswered,  // the server did not answer: asked again later
+};
+
 // IPP status client-error-not-found: the printer does not exist.
 inline constexpr int kIppNotFound = 0x0406;
 // IPP statuses from here up are errors.

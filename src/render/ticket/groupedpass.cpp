@@ -82,7 +82,9 @@ void StripDriving::groupStrip(db::Recordset& groups, const GroupedPlan& plan) {
     if (!number->mark.isEmpty()) mark = groupNumber(plan.grouped, groups, number->mark);
     // The group's row alone: no row after it in the query is folded in.
     db::Recordset row = groups.rowsFromCurrent(1);
-    if (strip(redStrip(r, job_.takeOut, true, ds_), row, number->printed, 0) && mark) storeNumber(*mark);
+    const bool printed = strip(redStrip(r, job_.takeOut, true, ds_), row, number->printed, 0);
+    if (printed && mark) storeNumber(*mark);
+    else if (mark) keepCut(*mark);
 }
 
 void StripDriving::aloneStrip(db::Recordset& list, const AloneRows& rows) {
@@ -100,8 +102,9 @@ void StripDriving::aloneStrip(db::Recordset& list, const AloneRows& rows) {
         // ticket lists it is none.
         const bool returnsRed = !printsAsListed(readStripRow(list), list);
         const Printed p = printedBy(strip(redStrip(r, job_.takeOut, returnsRed, ds_), list, number->printed, 0));
-        if (abandoned_) return;
         if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
+        else markCut(number->mark, rno, p.foldedRNos);
+        if (abandoned_) return;
         folded = p.foldedRows;
     }
     // Add-on rows the item took but its strip did not fold (a red return

@@ -147,8 +147,9 @@ StripDriving::Printed StripDriving::printedBy(bool accepted) const {
     return Printed{accepted, job_.foldedRows, job_.foldedRNos};
 }
 
-void StripDriving::markPrinted(const QString& mark, const QString& itemRNo, const std::vector<qint64>& addOns) {
-    if (mark.isEmpty()) return;
+std::optional<UnstoredNumber> StripDriving::stripNumber(const QString& mark, const QString& itemRNo,
+                                                        const std::vector<qint64>& addOns) const {
+    if (mark.isEmpty()) return std::nullopt;
     std::vector<qint64> rnos;
     const double number = text::toNumber(itemRNo);
     if (text::isNumeric(itemRNo) && number == std::floor(number) && text::toWhole(number))
@@ -157,7 +158,20 @@ void StripDriving::markPrinted(const QString& mark, const QString& itemRNo, cons
         WriteErrLog(kProc, ErrorValue{err::TypeMismatch,
                                       QStringLiteral("Item row with RNo \"%1\" printed without a mark").arg(itemRNo)});
     rnos.insert(rnos.end(), addOns.begin(), addOns.end());
-    storeNumber({mark, std::move(rnos), {}});
+    return UnstoredNumber{mark, std::move(rnos), {}};
+}
+
+void StripDriving::markPrinted(const QString& mark, const QString& itemRNo, const std::vector<qint64>& addOns) {
+    if (const std::optional<UnstoredNumber> n = stripNumber(mark, itemRNo, addOns)) storeNumber(*n);
+}
+
+void StripDriving::markCut(const QString& mark, const QString& itemRNo, const std::vector<qint64>& addOns) {
+    if (!printServerAway()) return;
+    if (const std::optional<UnstoredNumber> n = stripNumber(mark, itemRNo, addOns)) keepCut(*n);
+}
+
+void StripDriving::keepCut(const UnstoredNumber& n) {
+    if (printServerAway()) w_.keepCut(n);
 }
 
 void StripDriving::moveTo(db::Recordset& rs, int at) {
@@ -193,6 +207,7 @@ void StripDriving::perRowStrips(db::Recordset& rs) {
     const Printed p = stripPerUnit(r, job_.takeOut, ds_) ? unitStrips(rs, at, r, number->printed, red)
                                                           : singleStrip(rs, at, r, number->printed, red);
     if (p.accepted) markPrinted(number->mark, rno, p.foldedRNos);
+    else markCut(number->mark, rno, p.foldedRNos);
     if (abandoned_) return;
     stepOver(rs, at, p.foldedRows);
 }
@@ -261,6 +276,7 @@ void StripDriving::longStrip(db::Recordset& rs, int counter) {
     noteFailure(ok);
     // The add-on rows listed under a set head keep no mark.
     if (ok) markPrinted(number->mark, rno, {});
+    else markCut(number->mark, rno, {});
     stepOver(rs, at, job_.foldedRows);
 }
 

@@ -89,6 +89,14 @@ private:
     // The item (by its RNo text) and the add-on rows its strips carried get
     // `mark`, once the strips reached the printer.
     void markPrinted(const QString& mark, const QString& itemRNo, const std::vector<qint64>& addOns);
+    // The same for strips the print server's outage cut: the rows take the
+    // number only if the server says it holds the strip.
+    void markCut(const QString& mark, const QString& itemRNo, const std::vector<qint64>& addOns);
+    // `n`, kept for a strip the outage cut.
+    void keepCut(const UnstoredNumber& n);
+    // The rows `mark` goes to: the item's and its add-ons'.
+    std::optional<UnstoredNumber> stripNumber(const QString& mark, const QString& itemRNo,
+                                              const std::vector<qint64>& addOns) const;
     // Goes on after the item at `at` and the add-on rows its strips folded.
     void stepOver(db::Recordset& rs, int at, int folded);
     void moveTo(db::Recordset& rs, int at);

@@ -2,15 +2,24 @@
 // cupsd of the test's own, never the shared one of scripts/test.
 
 #include "platform/core/error.h"
+#include "platform/os/stopsignals.h"
 #include "platform/spool/cupsspooler.h"
+#include "platform/spool/cupshooks.h"
 #include "platform/spool/cupstest.h"
 #include "platform/spool/privatecupsd.h"
 #include "support/testenv.h"
 
+#include <csignal>
 #include <cups/cups.h>
-#include <dlfcn.h>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <unistd.h>
 #include <gtest/gtest.h>
+#include <thread>
 #include <utility>
 
 using namespace kp::spool;
@@ -18,26 +27,13 @@ namespace cups = kp::test::cups;
 
 namespace {
 
-// Runs once as the spooler starts the next document, between the job's
-// Create-Job and its Send-Document.
-std::function<void()> beforeSendDocument;
+using kp::test::cups::hooks::afterDocumentData;
+using kp::test::cups::hooks::beforeDocumentData;
+using kp::test::cups::hooks::beforeSendDocument;
 
 const QString kQueue = QStringLiteral("kp_down");
 
 }  // namespace
-
-// This program's own cupsStartDestDocument: the spooler's call binds to it,
-// and it hands over to libcups' after the hook. Only so can a test stop the
-// server exactly inside a job.
-extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int job_id,
-                                               const char* docname, const char* format, int num_options,
-                                               cups_option_t* options, int last_document) {
-    using Start = http_status_t (*)(http_t*, cups_dest_t*, cups_dinfo_t*, int, const char*, const char*, int,
-                                    cups_option_t*, int);
-    static const auto libcups = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "cupsStartDestDocument"));
-    if (beforeSendDocument) std::exchange(beforeSendDocument, nullptr)();
-    return libcups(http, dest, info, job_id, docname, format, num_options, options, last_document);
-}
 
 namespace {
 
@@ -144,6 +140,172 @@ TEST(CupsSpoolerServerLost, AServerGoneBetweenCreateJobAndSendDocumentIsLost) {
     const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
     EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
     EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("next"));
+}
+
+// The server takes the whole document and never answers it: paused before
+// the data goes out, killed while the spooler waits for the answer. libcups'
+// last status is then still the Create-Job's "successful-ok"; a document
+// without an answer is not on paper all the same: the submit fails and the
+// server is lost.
+TEST(CupsSpoolerServerLost, ADocumentTheServerNeverAnsweredIsNotOnPaper) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    const ScanScope scan(sp);
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    beforeDocumentData = [&] { server.signal(SIGSTOP); };
+    // The kill comes once the spooler waits for the answer.
+    std::thread killer;
+    afterDocumentData = [&] { killer = std::thread([&] { QThread::msleep(300); server.signal(SIGKILL); }); };
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("unanswered"), QByteArray(100000, 'u')), kp::Error);
+    if (killer.joinable()) killer.join();
+    server.kill();
+    EXPECT_FALSE(afterDocumentData) << "the hook ran";
+    EXPECT_TRUE(sp.serverLost());
+    EXPECT_FALSE(sp.serverLostMessage().isEmpty());
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(sp.serverAnswers());
+    const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+}
+
+// A server that takes connections and answers nothing (paused, as a hung
+// cupsd) is lost once nothing moved for the stall time, at a queue look-up
+// as inside a Send-Document, with a reason that says what happened; when it
+// answers again, the next job prints.
+TEST(CupsSpoolerServerLost, AHungServerIsLostWithinTheStallTime) {
+    KP_REQUIRE_CUPS();
+    const struct {
+        const char* name;
+        bool inDocument;
+    } cases[] = {{"a queue look-up", false}, {"a Send-Document", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cups::PrivateCupsd server;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.addQueue(kQueue));
+        CupsSpooler sp;
+        sp.setStallMs(2000);
+        ASSERT_TRUE(sp.isInstalled(kQueue));
+        QElapsedTimer took;
+        took.start();
+        cups::Watchdog limit(server, 20000);
+        if (c.inDocument) {
+            beforeDocumentData = [&] { server.signal(SIGSTOP); };
+            try {
+                sp.submitRaw(kQueue, QStringLiteral("hung"), "hung");
+                ADD_FAILURE() << "a document without an answer was taken as on paper";
+            } catch (const kp::Error& e) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("no answer in 2 s"))) << e.description().toStdString();
+                EXPECT_FALSE(e.description().contains(QStringLiteral("Success"))) << e.description().toStdString();
+            }
+        } else {
+            server.signal(SIGSTOP);
+            EXPECT_FALSE(sp.printerInfo(kQueue));
+        }
+        EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+        EXPECT_LT(took.elapsed(), 8000);
+        EXPECT_TRUE(sp.serverLost());
+        EXPECT_EQ(sp.serverLostMessage(), QStringLiteral("no answer in 2 s"));
+
+        server.signal(SIGCONT);
+        EXPECT_TRUE(sp.serverAnswers());
+        const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
+        EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+    }
+}
+
+// A stop requested while the server hangs ends the wait within the stop's
+// grace, however long the stall time.
+TEST(CupsSpoolerServerLost, AStopEndsTheWaitForAHungServer) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    sp.setStallMs(60000);
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    kp::os::onStopSignal([] {});
+    server.signal(SIGSTOP);
+    QElapsedTimer took;
+    took.start();
+    cups::Watchdog limit(server, 20000);
+    std::thread stop([] {
+        QThread::msleep(500);
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("stopped"), "stopped"), kp::Error);
+    stop.join();
+    EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+    EXPECT_LT(took.elapsed(), kp::os::kStopGraceMs);
+    EXPECT_TRUE(kp::os::stopRequested());
+    EXPECT_TRUE(sp.serverLost());
+    EXPECT_TRUE(sp.serverLostMessage().contains(QStringLiteral("stop"))) << sp.serverLostMessage().toStdString();
+    kp::os::onStopSignal({});
+    server.signal(SIGCONT);
+}
+
+// Jobs whose exchange an outage cut are asked about once the server answers
+// again: one it holds with its document is on paper and kept (it prints
+// once); one without its document, or held, is cancelled, so it never prints
+// late. Until the server answers, a job stays cut.
+TEST(CupsSpoolerServerLost, ACutJobIsKeptWhenTheServerHoldsItsDocumentAndCancelledOtherwise) {
+    KP_REQUIRE_CUPS();
+    const struct {
+        const char* name;
+        bool documentSent;  // else the server stops between Create-Job and Send-Document
+        bool held;          // the job is held afterwards, as a cut exchange can leave it
+        CutJobFate fate;
+        JobState after;
+    } cases[] = {
+        {"pending without its document", false, false, CutJobFate::Cancelled, JobState::Canceled},
+        {"held with its document", true, true, CutJobFate::Cancelled, JobState::Canceled},
+        {"queued with its document", true, false, CutJobFate::OnPaper, JobState::Completed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cups::PrivateCupsd server;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.addQueue(kQueue));
+        // The queue keeps its jobs until the end of the test.
+        ASSERT_TRUE(server.run(QStringLiteral("cupsdisable"), {kQueue}));
+        CupsSpooler sp;
+        sp.setStallMs(1000);
+        if (c.documentSent) {
+            // The whole document goes out; the server hangs before its answer.
+            afterDocumentData = [&] { server.signal(SIGSTOP); };
+        } else {
+            beforeSendDocument = [&] { server.stop(); };
+        }
+        EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("cut"), "cut"), kp::Error);
+        ASSERT_EQ(sp.cutJobs().size(), 1);
+        const CutJob job = sp.cutJobs().front();
+        EXPECT_EQ(job.printer, kQueue);
+        QString seen;
+        EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::Unanswered) << "the server is still away";
+        EXPECT_EQ(sp.cutJobs().size(), 1);
+
+        if (c.documentSent) {
+            server.signal(SIGCONT);
+        } else {
+            ASSERT_TRUE(server.start());
+        }
+        // The server has taken the rest of the cut exchange.
+        QThread::msleep(500);
+        if (c.held) {
+            ASSERT_TRUE(server.run(QStringLiteral("lp"), {QStringLiteral("-i"), QString::number(job.id), QStringLiteral("-H"),
+                                                          QStringLiteral("indefinite")}));
+        }
+        EXPECT_EQ(sp.settleCutJob(job, seen), c.fate) << seen.toStdString();
+        EXPECT_FALSE(seen.isEmpty());
+        EXPECT_TRUE(sp.cutJobs().isEmpty());
+        ASSERT_TRUE(server.run(QStringLiteral("cupsenable"), {kQueue}));
+        EXPECT_EQ(cups::waitForJob(sp, kQueue, job.id), c.after);
+        EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), c.fate == CutJobFate::OnPaper ? QByteArray("cut") : QByteArray());
+    }
 }
 
 // The server stops between two jobs of a scan: the next job's Create-Job

@@ -8,11 +8,19 @@
 #include "platform/spool/cupsspooler.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cups/cups.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+#include <sys/types.h>
 
 namespace kp::test::cups {
 
@@ -45,23 +53,78 @@ public:
     // Stops the server (the script became cupsd: its process is the server).
     void stop() {
         if (server_.state() == QProcess::NotRunning) return;
+        signal(SIGCONT);  // a paused server takes no other signal
         server_.terminate();
+        server_.waitForFinished(10000);
+    }
+    // Sends `sig` to the server: SIGSTOP pauses it (it still takes
+    // connections and answers nothing), SIGCONT resumes it.
+    void signal(int sig) const {
+        if (server_.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(server_.processId()), sig);
+    }
+    // Kills the server as a crash would: no chance to finish anything.
+    void kill() {
+        if (server_.state() == QProcess::NotRunning) return;
+        signal(SIGKILL);
         server_.waitForFinished(10000);
     }
     // A raw queue printing into output(name).
     bool addQueue(const QString& name) {
-        QProcess lpadmin;
+        return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               QStringLiteral("testfile:") + output(name)});
+    }
+    // The server's page log: one line per job it finished printing,
+    // "<queue> <user> <job> [<time>] total <n> - <host> <title> - -".
+    QStringList pageLog() const {
+        QFile f(dir_.path() + QStringLiteral("/log/page_log"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Runs a CUPS command-line tool on this server; true when it succeeded.
+    bool run(const QString& tool, const QStringList& args) const {
+        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("CUPS_SERVER"), socket());
-        lpadmin.setProcessEnvironment(env);
-        lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                                  QStringLiteral("testfile:") + output(name)});
-        return lpadmin.waitForFinished(30000) && lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0;
+        p.setProcessEnvironment(env);
+        p.start(tool, args);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
 private:
     QTemporaryDir dir_;
     QProcess server_;
+};
+
+// Resumes a paused server once the test's own limit is reached, so that a
+// spooler that would wait for ever fails the test instead of hanging it.
+class Watchdog {
+public:
+    Watchdog(PrivateCupsd& server, int limitMs)
+        : thread_([this, &server, limitMs] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return finished_; })) {
+                  fired_ = true;
+                  server.signal(SIGCONT);
+              }
+          }) {}
+    ~Watchdog() { finish(); }
+    // True when the limit was reached.
+    bool finish() {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::atomic<bool> fired_ = false;
+    std::thread thread_;
 };
 
 }  // namespace kp::test::cups

@@ -1,0 +1,66 @@
+#pragma once
+// Hooks inside the spooler's CUPS calls, so a test can pause, stop or kill
+// the print server exactly inside a job. Include this in ONE source file of
+// a test program: it defines the program's own cupsStartDestDocument,
+// cupsWriteRequestData and cupsGetResponse, which the spooler's calls bind
+// to, and which hand over to libcups' after the hook. Each hook runs once.
+
+#include <QString>
+#include <cups/cups.h>
+#include <dlfcn.h>
+#include <functional>
+#include <utility>
+
+namespace kp::test::cups::hooks {
+
+// As the spooler starts the next document (between the job's Create-Job
+// and its Send-Document), given the document's name.
+inline std::function<void()> beforeSendDocument;
+// Around the next write of a document's data (a small document goes in one
+// write, so it is the last).
+inline std::function<void()> beforeDocumentData;
+inline std::function<void()> afterDocumentData;
+// As the spooler waits for the answer to the next document whose name
+// holds `answerTitle`.
+inline std::function<void()> beforeAnswer;
+inline QString answerTitle;
+inline bool answerArmed = false;
+
+template <typename F>
+F libcups(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+inline void runOnce(std::function<void()>& hook) {
+    if (hook) std::exchange(hook, nullptr)();
+}
+
+}  // namespace kp::test::cups::hooks
+
+extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int job_id,
+                                               const char* docname, const char* format, int num_options,
+                                               cups_option_t* options, int last_document) {
+    namespace h = kp::test::cups::hooks;
+    static const auto start =
+        h::libcups<http_status_t (*)(http_t*, cups_dest_t*, cups_dinfo_t*, int, const char*, const char*, int,
+                                     cups_option_t*, int)>("cupsStartDestDocument");
+    h::runOnce(h::beforeSendDocument);
+    h::answerArmed = h::beforeAnswer && QString::fromUtf8(docname).contains(h::answerTitle);
+    return start(http, dest, info, job_id, docname, format, num_options, options, last_document);
+}
+
+extern "C" http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {
+    namespace h = kp::test::cups::hooks;
+    static const auto write = h::libcups<http_status_t (*)(http_t*, const char*, size_t)>("cupsWriteRequestData");
+    h::runOnce(h::beforeDocumentData);
+    const http_status_t status = write(http, buffer, length);
+    h::runOnce(h::afterDocumentData);
+    return status;
+}
+
+extern "C" ipp_t* cupsGetResponse(http_t* http, const char* resource) {
+    namespace h = kp::test::cups::hooks;
+    static const auto get = h::libcups<ipp_t* (*)(http_t*, const char*)>("cupsGetResponse");
+    if (std::exchange(h::answerArmed, false)) h::runOnce(h::beforeAnswer);
+    return get(http, resource);
+}

@@ -1,0 +1,160 @@
+// The print server's outages through the dispatcher with the real renderers
+// and the CUPS spooler, on a private cupsd of the test's own that the test
+// pauses (SIGSTOP: it takes connections and answers nothing) and kills.
+
+#include "roundworld.h"
+
+#include "platform/spool/cupshooks.h"
+#include "platform/spool/cupsspooler.h"
+#include "platform/spool/cupstest.h"
+#include "platform/spool/privatecupsd.h"
+#include "platform/spool/processspooler.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
+#include <cups/cups.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+#include <utility>
+
+namespace kp::service {
+namespace {
+
+using test::kPid;
+using test::kTime;
+using test::LoopWindow;
+namespace cupsd = test::cups;
+using test::cups::hooks::answerTitle;
+using test::cups::hooks::beforeAnswer;
+
+// The CUPS spooler on a private server as the process spooler, with queues
+// for the stations, for the test's life.
+struct CupsWorld {
+    explicit CupsWorld(LoopWindow& t, const QStringList& queues) : t_(t) {
+        started = server.start();
+        for (const QString& q : queues) {
+            started = started && server.addQueue(q);
+            QDir().mkpath(t.printers->root() + u'/' + q);  // the Start check's list
+        }
+        spooler.setStallMs(2000);
+        spool::setSpooler(&spooler);
+    }
+    ~CupsWorld() {
+        t_.w.reset();
+        spool::setSpooler(t_.printers.get());
+    }
+    // The jobs of order rounds the server printed on `queue` (not Start's
+    // test slip) whose title holds `part`.
+    int printed(const QString& queue, const QString& part = {}) const {
+        int n = 0;
+        for (const QString& line : server.pageLog())
+            if (line.startsWith(queue + u' ') && line.contains(part) && !line.contains(QStringLiteral("測試"))) ++n;
+        return n;
+    }
+    // Waits until the server has finished every job it holds; false when
+    // one stays (held, or pending without its document).
+    bool settle() const {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            bool active = false;
+            for (const QString& q : spooler.printers()) active = active || !spooler.jobs(q).isEmpty();
+            if (!active) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    LoopWindow& t_;
+    cupsd::PrivateCupsd server;
+    spool::CupsSpooler spooler;
+    bool started = false;
+};
+
+// A broadcast over three stations whose second station's document the
+// server takes and never answers (paused, then killed while the spooler
+// waits): not on paper, the round waits; after the restart the second and
+// third stations print, the first not again, and the job cut is cancelled.
+TEST(CupsOutage, ABroadcastWhoseSecondDocumentIsNeverAnsweredServesEveryStationOnce) {
+    KP_REQUIRE_CUPS();
+    LoopWindow t;
+    const QStringList stations{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")};
+    CupsWorld cups(t, stations);
+    ASSERT_TRUE(cups.started);
+    for (const QString& k : stations) t.world.kitchenPort(k, QStringLiteral("EPSONTM"), k);
+    t.world.header(kPid);
+    const qint64 rice = t.world.item(kPid, kTime, QStringLiteral("XKA"));
+    std::thread killer;
+    answerTitle = QStringLiteral("出單機_K2");
+    beforeAnswer = [&] {
+        cups.server.signal(SIGSTOP);
+        killer = std::thread([&] {
+            QThread::msleep(300);
+            cups.server.signal(SIGKILL);
+        });
+    };
+    t.open(true);
+    t.start();
+    if (killer.joinable()) killer.join();
+    cups.server.kill();
+    ASSERT_FALSE(beforeAnswer) << "the hook ran";
+    t.runTicks(4);
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("<NULL>"));
+    EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("9999")));
+
+    ASSERT_TRUE(cups.server.start());
+    t.runTicks(8);
+    EXPECT_TRUE(cups.settle()) << "a job of the service is left in the server";
+    for (const QString& k : stations) EXPECT_EQ(cups.printed(k), 1) << k.toStdString();
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+    EXPECT_TRUE(cups.spooler.cutJobs().isEmpty());
+    const QString log = t.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("已取消並重新列印:K2-")), 1) << qPrintable(log);
+}
+
+// A server that hangs in a ticket's Send-Document (paused while the spooler
+// waits for the answer) is an outage within the stall time, with a reason
+// that says so in the text log and in the error record. Once it resumes it
+// prints the document it held: the ticket counts as on paper, the round's
+// strips follow, all once.
+TEST(CupsOutage, AServerHungInATicketIsAnOutageWithinSecondsAndTheRoundPrintsOnce) {
+    KP_REQUIRE_CUPS();
+    LoopWindow t;
+    CupsWorld cups(t, {QStringLiteral("K1")});
+    ASSERT_TRUE(cups.started);
+    const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
+    const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
+                                   t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
+    answerTitle = QStringLiteral("總單號");
+    beforeAnswer = [&] { cups.server.signal(SIGSTOP); };
+    QElapsedTimer took;
+    took.start();
+    {
+        cupsd::Watchdog limit(cups.server, 20000);
+        t.open(true);
+        t.start();
+        EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+    }
+    EXPECT_LT(took.elapsed(), 10000);
+    ASSERT_FALSE(beforeAnswer) << "the hook ran";
+    for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("<NULL>")) << rno;
+    const QString lost = QStringLiteral("列印伺服器無法連線, 送廚單保留待印:no answer in 2 s");
+    EXPECT_EQ(t.world.textLog().count(lost), 1) << qPrintable(t.world.textLog());
+    const QString errors = t.world.errorLog();
+    EXPECT_TRUE(errors.contains(QStringLiteral("no answer in 2 s"))) << qPrintable(errors);
+    EXPECT_FALSE(errors.contains(QStringLiteral("Success"))) << qPrintable(errors);
+    EXPECT_FALSE(errors.contains(QStringLiteral("No such file"))) << qPrintable(errors);
+
+    cups.server.signal(SIGCONT);
+    t.runTicks(8);
+    EXPECT_TRUE(cups.settle()) << "a job of the service is left in the server";
+    EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1);
+    EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("菜條號")), 2);
+    EXPECT_EQ(cups.printed(QStringLiteral("K1")), 3);
+    for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
+    EXPECT_EQ(t.world.textLog().count(QStringLiteral("不再重印:K1-")), 1) << qPrintable(t.world.textLog());
+}
+
+}  // namespace
+}  // namespace kp::service
