@@ -26,6 +26,26 @@ using test::kTime;
 using test::LoopWindow;
 using test::restart;
 
+// Every piece of the round on paper once, none as a "補" copy, and the
+// round marked with a ticket number; returns that mark.
+QString expectOnPaperOnce(LoopWindow& t, const test::RoundPort& r, const std::vector<qint64>& rows, int tickets,
+                          int strips) {
+    const bool label = r.port == QStringLiteral("L1");
+    const QStringList jobs = jobsOn(t, r.ticketPrinter);
+    EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), tickets) << jobs.join(u' ').toStdString();
+    EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), strips) << jobs.join(u' ').toStdString();
+    EXPECT_EQ(countWith(jobs, QStringLiteral("補")), 0);
+    const QString mark = t.world.markOf(rows.front());
+    EXPECT_FALSE(mark.startsWith(u'<') || mark == QStringLiteral("9999")) << mark.toStdString();
+    for (const qint64 rno : rows) {
+        EXPECT_EQ(t.world.markOf(rno), mark) << rno;
+        if (strips || label) {
+            EXPECT_FALSE(column(t, "KSMark", rno).isEmpty()) << rno;
+        }
+    }
+    return mark;
+}
+
 TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
     const struct {
         const char* name;
@@ -76,18 +96,7 @@ TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
         log = t.world.textLog();
         EXPECT_EQ(log.count(QStringLiteral("列印伺服器連線恢復")), 1) << qPrintable(log);
         EXPECT_EQ(log.count(QStringLiteral("列印伺服器無法連線")), 1) << qPrintable(log);
-        const QStringList jobs = jobsOn(t, r.ticketPrinter);
-        EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), c.tickets) << jobs.join(u' ').toStdString();
-        EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), c.strips) << jobs.join(u' ').toStdString();
-        EXPECT_EQ(countWith(jobs, QStringLiteral("補")), 0);
-        const QString mark = t.world.markOf(rows.front());
-        EXPECT_FALSE(mark.startsWith(u'<') || mark == QStringLiteral("9999")) << mark.toStdString();
-        for (const qint64 rno : rows) {
-            EXPECT_EQ(t.world.markOf(rno), mark) << rno;
-            if (c.strips || label) {
-                EXPECT_FALSE(column(t, "KSMark", rno).isEmpty()) << rno;
-            }
-        }
+        expectOnPaperOnce(t, r, rows, c.tickets, c.strips);
         if (label) {
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*.prn")).size(), 1);  // one bell
@@ -148,18 +157,7 @@ TEST(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
         server.down = false;
         t.runTicks(8);
         EXPECT_TRUE(server.cutJobs().isEmpty());
-        const QStringList jobs = jobsOn(t, r.ticketPrinter);
-        EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), c.tickets) << jobs.join(u' ').toStdString();
-        EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), c.strips) << jobs.join(u' ').toStdString();
-        EXPECT_EQ(countWith(jobs, QStringLiteral("補")), 0);
-        const QString mark = t.world.markOf(rows.front());
-        EXPECT_FALSE(mark.startsWith(u'<') || mark == QStringLiteral("9999")) << mark.toStdString();
-        for (const qint64 rno : rows) {
-            EXPECT_EQ(t.world.markOf(rno), mark) << rno;
-            if (c.strips || label) {
-                EXPECT_FALSE(column(t, "KSMark", rno).isEmpty()) << rno;
-            }
-        }
+        const QString mark = expectOnPaperOnce(t, r, rows, c.tickets, c.strips);
         if (label) {
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
         }
