@@ -22,6 +22,7 @@
 namespace kp::service {
 namespace {
 
+using test::DbKind;
 using test::kPid;
 using test::kTime;
 using test::LoopWindow;
@@ -72,13 +73,20 @@ struct CupsWorld {
     bool started = false;
 };
 
+// On each database: what the outage keeps and writes back goes through
+// the round's own marks and numbers.
+class CupsOutage : public ::testing::TestWithParam<DbKind> {
+protected:
+    void SetUp() override { KP_REQUIRE_DB_KIND(GetParam()); }
+};
+
 // A broadcast over three stations whose second station's document the
 // server takes and never answers (paused, then killed while the spooler
 // waits): not on paper, the round waits; after the restart the second and
 // third stations print, the first not again, and the job cut is cancelled.
-TEST(CupsOutage, ABroadcastWhoseSecondDocumentIsNeverAnsweredServesEveryStationOnce) {
+TEST_P(CupsOutage, ABroadcastWhoseSecondDocumentIsNeverAnsweredServesEveryStationOnce) {
     KP_REQUIRE_CUPS();
-    LoopWindow t;
+    LoopWindow t(GetParam());
     const QStringList stations{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")};
     CupsWorld cups(t, stations);
     ASSERT_TRUE(cups.started);
@@ -118,9 +126,9 @@ TEST(CupsOutage, ABroadcastWhoseSecondDocumentIsNeverAnsweredServesEveryStationO
 // that says so in the text log and in the error record. Once it resumes it
 // prints the document it held: the ticket counts as on paper, the round's
 // strips follow, all once.
-TEST(CupsOutage, AServerHungInATicketIsAnOutageWithinSecondsAndTheRoundPrintsOnce) {
+TEST_P(CupsOutage, AServerHungInATicketIsAnOutageWithinSecondsAndTheRoundPrintsOnce) {
     KP_REQUIRE_CUPS();
-    LoopWindow t;
+    LoopWindow t(GetParam());
     CupsWorld cups(t, {QStringLiteral("K1")});
     ASSERT_TRUE(cups.started);
     const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
@@ -155,6 +163,8 @@ TEST(CupsOutage, AServerHungInATicketIsAnOutageWithinSecondsAndTheRoundPrintsOnc
     for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
     EXPECT_EQ(t.world.textLog().count(QStringLiteral("不再重印:K1-")), 1) << qPrintable(t.world.textLog());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CupsOutage, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
 
 }  // namespace
 }  // namespace kp::service

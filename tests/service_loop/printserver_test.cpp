@@ -20,6 +20,7 @@ namespace {
 
 using test::column;
 using test::countWith;
+using test::DbKind;
 using test::jobsOn;
 using test::kPid;
 using test::kTime;
@@ -46,7 +47,14 @@ QString expectOnPaperOnce(LoopWindow& t, const test::RoundPort& r, const std::ve
     return mark;
 }
 
-TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
+// On each database: what the outage keeps and writes back goes through
+// the round's own marks and numbers.
+class PrintServerOutage : public ::testing::TestWithParam<DbKind> {
+protected:
+    void SetUp() override { KP_REQUIRE_DB_KIND(GetParam()); }
+};
+
+TEST_P(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
     const struct {
         const char* name;
         const char* type;
@@ -64,7 +72,7 @@ TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopWindow t;
+        LoopWindow t(GetParam());
         const test::RoundPort r = test::roundPort(t, c.type, c.printItem);
         const bool label = r.port == QStringLiteral("L1");
         const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
@@ -110,7 +118,7 @@ TEST(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) {
 // prints anything: one the server holds counts as on paper and is not
 // printed again; one it lost is cancelled and printed once more. Either way
 // every piece is on paper once and the round is marked.
-TEST(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
+TEST_P(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
     const struct {
         const char* name;
         const char* type;
@@ -131,7 +139,7 @@ TEST(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopWindow t;
+        LoopWindow t(GetParam());
         const test::RoundPort r = test::roundPort(t, c.type, c.printItem);
         const bool label = r.port == QStringLiteral("L1");
         const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
@@ -178,11 +186,11 @@ TEST(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
 // cuts: the round waits; once the server answers the stations that lack the
 // ticket get it, the first (and the second when the server held its job)
 // not again.
-TEST(PrintServerOutage, ABroadcastCutAtItsSecondStationServesEveryStationOnce) {
+TEST_P(PrintServerOutage, ABroadcastCutAtItsSecondStationServesEveryStationOnce) {
     const QStringList stations{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")};
     for (const bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "held by the server" : "lost by the server");
-        LoopWindow t;
+        LoopWindow t(GetParam());
         for (const QString& k : stations) {
             QDir().mkpath(t.printers->root() + u'/' + k);
             t.world.kitchenPort(k, QStringLiteral("EPSONTM"), k);
@@ -213,10 +221,10 @@ TEST(PrintServerOutage, ABroadcastCutAtItsSecondStationServesEveryStationOnce) {
 // its piece; the next start, with the server back, asks before anything
 // prints: a strip the server lost is cancelled and printed once more, one it
 // holds is not printed again; the rest of the round prints once.
-TEST(PrintServerOutage, ACutJobAStopSavedIsAskedAboutAtTheNextStart) {
+TEST_P(PrintServerOutage, ACutJobAStopSavedIsAskedAboutAtTheNextStart) {
     for (const bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "held by the server" : "lost by the server");
-        LoopWindow t;
+        LoopWindow t(GetParam());
         const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
         const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
                                        t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
@@ -250,6 +258,8 @@ TEST(PrintServerOutage, ACutJobAStopSavedIsAskedAboutAtTheNextStart) {
             << qPrintable(t.world.textLog());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrintServerOutage, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
 
 }  // namespace
 }  // namespace kp::service
