@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <vector>
 
 namespace kp::render {
 
@@ -51,6 +52,12 @@ public:
     // True when the last call's ticket reached the spooler (also when the
     // call failed after it, or when it was on paper before the call).
     virtual bool KPortTicketOnPaper() const { return false; }
+    // The rows whose ESC/POS strip reached the spooler in the last call or
+    // was on paper before it.
+    virtual std::vector<qint64> KPortEscStripsOnPaper() const { return {}; }
+    // The row of the ESC/POS strip the print server's outage cut in the last
+    // call, if any: on paper only if the server says it holds it.
+    virtual std::optional<qint64> KPortEscStripCut() const { return std::nullopt; }
     // The strip numbers on paper that the database did not take; handed over
     // once.
     virtual std::vector<UnstoredNumber> takeUnstoredNumbers() { return {}; }

@@ -26,6 +26,9 @@ struct RoundResume {
     QString copyOf;
     // A label port's bell has rung for the round.
     bool bellDone = false;
+    // The rows whose ESC/POS strip is on paper: such a strip stores no
+    // number, so only this keeps it from printing again.
+    std::vector<qint64> escStripsOnPaper;
 };
 
 // A strip or label number whose paper the spooler accepted but which the

@@ -206,6 +206,8 @@ public:
     void setKPortRNos(RowsRead rows) override { rows_ = std::move(rows); }
     void setKPortResume(const RoundResume& resume) override { resume_ = resume; }
     bool KPortTicketOnPaper() const override { return ticketOnPaper_; }
+    std::vector<qint64> KPortEscStripsOnPaper() const override { return escStripsOnPaper_; }
+    std::optional<qint64> KPortEscStripCut() const override { return escStripCut_; }
     std::vector<UnstoredNumber> takeUnstoredNumbers() override { return std::exchange(unstored_, {}); }
     std::vector<UnstoredNumber> takeCutNumbers() override { return std::exchange(cut_, {}); }
 
@@ -213,6 +215,8 @@ public:
     // number on paper the database did not take.
     const RoundResume& resume() const { return resume_; }
     void setTicketOnPaper() { ticketOnPaper_ = true; }
+    void setEscStripOnPaper(qint64 rno) { escStripsOnPaper_.push_back(rno); }
+    void setEscStripCut(qint64 rno) { escStripCut_ = rno; }
     void keepUnstored(UnstoredNumber n) { unstored_.push_back(std::move(n)); }
     void keepCut(UnstoredNumber n) { cut_.push_back(std::move(n)); }
 
@@ -245,6 +249,8 @@ private:
     RowsRead rows_;
     RoundResume resume_;
     bool ticketOnPaper_ = false;
+    std::vector<qint64> escStripsOnPaper_;
+    std::optional<qint64> escStripCut_;
     std::vector<UnstoredNumber> unstored_;
     std::vector<UnstoredNumber> cut_;
 
@@ -253,7 +259,11 @@ private:
     // used once.
     class RoundCall {
     public:
-        explicit RoundCall(TicketRenderer& w) : w_(w) { w_.ticketOnPaper_ = w_.resume_.ticketOnPaper.has_value(); }
+        explicit RoundCall(TicketRenderer& w) : w_(w) {
+            w_.ticketOnPaper_ = w_.resume_.ticketOnPaper.has_value();
+            w_.escStripsOnPaper_ = w_.resume_.escStripsOnPaper;
+            w_.escStripCut_.reset();
+        }
         ~RoundCall() { w_.resume_ = {}; }
         RoundCall(const RoundCall&) = delete;
         RoundCall& operator=(const RoundCall&) = delete;

@@ -3,7 +3,8 @@
 // (created without its document, or sent without an answer), and what it
 // means for its round when the server turns out to hold the job: the
 // round's ticket on paper, its second copy out, a broadcast station served,
-// or strip or label numbers to store. A job the server lost prints again.
+// strip or label numbers to store, or an ESC/POS strip (which stores no
+// number) on paper. A job the server lost prints again.
 
 #include "platform/spool/spooltypes.h"
 #include "render/roundresume.h"
@@ -18,11 +19,11 @@
 namespace kp::service {
 
 struct CutPiece {
-    enum class Kind { Ticket, Copy, Target, Numbers, Other };
+    enum class Kind { Ticket, Copy, Target, Numbers, EscStrip, Other };
     QueueGroup round;
     Kind kind = Kind::Other;
     qint64 ticketNo = 0;        // Ticket, Target
-    render::RowsRead rows;      // the rows the ticket read
+    render::RowsRead rows;      // the rows the ticket read; EscStrip: the strip's row
     QString target;             // Target: the station
     std::vector<render::UnstoredNumber> numbers;  // Numbers
 };

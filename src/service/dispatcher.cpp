@@ -265,6 +265,7 @@ void Dispatcher::ticketPort(int row, const QueueGroup& g, const KitchenPort& p, 
     if (!paper.firstDone) {
         render::RoundResume resume = continuing();
         if (paper.ticketOnPaper) resume.ticketOnPaper = paper.ticketNo;
+        resume.escStripsOnPaper = paper.escStrips;
         const bool ok = printRound(g, resume, [&] {
             return renderers_.tmSlip->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, r.printer, r.printList,
                                                  r.printItem, false, noSort);
@@ -308,6 +309,7 @@ void Dispatcher::variantPort(int row, const QueueGroup& g, const KitchenPort& p,
     const RoundPaper paper = takePaper(g);
     render::RoundResume resume = continuing();
     if (paper.ticketOnPaper) resume.ticketOnPaper = paper.ticketNo;
+    resume.escStripsOnPaper = paper.escStrips;
     const bool ok = printRound(g, resume, [&] {
         return call(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, p.PrintList, p.PrintItem, false);
     });
@@ -471,6 +473,9 @@ bool Dispatcher::printRound(const QueueGroup& g, const render::RoundResume& resu
         piece.ticketNo = renderers_.tmSlip->KPortSlipNo();
         piece.rows = renderers_.tmSlip->KPortRNos();
         piece.target = target;
+    } else if (const std::optional<qint64> rno = renderers_.tmSlip->KPortEscStripCut()) {
+        piece.kind = CutPiece::Kind::EscStrip;
+        piece.rows = render::RowsRead::of({*rno});
     }
     if (!ok) noteCutPiece(g, cutBefore, std::move(piece));
     return ok;
@@ -535,6 +540,9 @@ void Dispatcher::takeOnPaper(CutPiece piece) {
             paper.rows = piece.rows;
         }
         break;
+    case CutPiece::Kind::EscStrip:
+        paper.escStrips.insert(paper.escStrips.end(), piece.rows.rnos.begin(), piece.rows.rnos.end());
+        break;
     case CutPiece::Kind::Numbers:
     case CutPiece::Kind::Other: break;
     }
@@ -547,6 +555,8 @@ bool Dispatcher::waitsAfter(const QueueGroup& g, RoundPaper paper) {
             paper.ticketOnPaper = true;
             paper.ticketNo = renderers_.tmSlip->KPortSlipNo();
         }
+        // The call began with the strips on paper before it.
+        paper.escStrips = renderers_.tmSlip->KPortEscStripsOnPaper();
         keepPaper(g, std::move(paper));
         return true;
     }

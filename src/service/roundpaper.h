@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <set>
+#include <vector>
 
 namespace kp::service {
 
@@ -27,6 +28,8 @@ struct RoundPaper {
     bool bellDone = false;  // a label port's bell
     // A broadcast: the printers whose ticket is out, under `mark`.
     std::set<QString> targetsDone;
+    // The rows whose ESC/POS strip is out (such strips store no number).
+    std::vector<qint64> escStrips;
 
     // The ticket on paper whose mark is not written, for the text log; ""
     // when none is.

@@ -199,7 +199,8 @@ QJsonObject paperOf(const RoundPaper& p) {
             {QStringLiteral("mark"), p.mark},
             {QStringLiteral("rows"), rowsOf(p.rows)},
             {QStringLiteral("bellDone"), p.bellDone},
-            {QStringLiteral("targetsDone"), targets}};
+            {QStringLiteral("targetsDone"), targets},
+            {QStringLiteral("escStrips"), wholes(p.escStrips)}};
 }
 
 RoundPaper readPaper(const QJsonValue& v) {
@@ -219,6 +220,8 @@ RoundPaper readPaper(const QJsonValue& v) {
         if (!t.isString()) throw Malformed{QStringLiteral("targetsDone")};
         p.targetsDone.insert(t.toString());
     }
+    // Written since ESC/POS strips were kept; a file without it has none.
+    if (o.contains(QStringLiteral("escStrips"))) p.escStrips = readWholes(array(o, "escStrips"), "escStrips");
     return p;
 }
 
@@ -277,7 +280,7 @@ std::optional<QByteArray> readOwnFile(const QString& path, QString& why) {
 // an id CUPS never gives, a kind or a field the program does not write
 // makes the file damaged.
 const QStringList kPieceKinds{QStringLiteral("ticket"), QStringLiteral("copy"), QStringLiteral("target"),
-                              QStringLiteral("numbers"), QStringLiteral("other")};
+                              QStringLiteral("numbers"), QStringLiteral("escStrip"), QStringLiteral("other")};
 
 bool printerName(const QString& name) {
     return !name.isEmpty() && name.size() <= 127 &&

@@ -27,10 +27,13 @@ using test::kTime;
 using test::LoopWindow;
 using test::restart;
 
+// An ESC/POS port's strips store no number.
+bool escPort(const char* type) { return QLatin1String(type) == QLatin1String("PRINTESC"); }
+
 // Every piece of the round on paper once, none as a "補" copy, and the
 // round marked with a ticket number; returns that mark.
 QString expectOnPaperOnce(LoopWindow& t, const test::RoundPort& r, const std::vector<qint64>& rows, int tickets,
-                          int strips) {
+                          int strips, bool numbered = true) {
     const bool label = r.port == QStringLiteral("L1");
     const QStringList jobs = jobsOn(t, r.ticketPrinter);
     EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), tickets) << jobs.join(u' ').toStdString();
@@ -40,7 +43,7 @@ QString expectOnPaperOnce(LoopWindow& t, const test::RoundPort& r, const std::ve
     EXPECT_FALSE(mark.startsWith(u'<') || mark == QStringLiteral("9999")) << mark.toStdString();
     for (const qint64 rno : rows) {
         EXPECT_EQ(t.world.markOf(rno), mark) << rno;
-        if (strips || label) {
+        if ((strips && numbered) || label) {
             EXPECT_FALSE(column(t, "KSMark", rno).isEmpty()) << rno;
         }
     }
@@ -62,11 +65,13 @@ TEST_P(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) 
         const char* goesAwayAt;  // "": stopped before the round
         int tickets;
         int strips;
+        bool afterAccepted = false;  // the document where it goes away is on paper
     } cases[] = {
         {"stopped before the round", "EPSONTM", "Y", "", 1, 2},
         {"stopped during the round's strips", "EPSONTM", "Y", "菜條號: 0002", 1, 2},
         {"stopped during a ticket's Send-Document", "EPSONTM", "Y", "總單號:", 1, 2},
         {"a second copy's port stopped at its second copy", "EPSON2C", "N", "總單號:", 2, 0},
+        {"an ESC/POS port stopped after its first strip", "PRINTESC", "Y", "菜條號", 1, 2, true},
         {"a label port stopped before the round", "WINP35", "N", "", 1, 0},
         {"a label port stopped at its labels", "WINP35", "N", "標籤", 1, 0},
     };
@@ -88,6 +93,7 @@ TEST_P(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) 
             firstCopy.whilePrinting = [&] { server.goDownAt = at; };
         } else {
             server.goDownAt = at;
+            server.afterAccepted = c.afterAccepted;
         }
         t.open(true);
         t.start();
@@ -104,7 +110,7 @@ TEST_P(PrintServerOutage, RoundsWaitWhileItDoesNotAnswerAndPrintOnceWhenItDoes) 
         log = t.world.textLog();
         EXPECT_EQ(log.count(QStringLiteral("列印伺服器連線恢復")), 1) << qPrintable(log);
         EXPECT_EQ(log.count(QStringLiteral("列印伺服器無法連線")), 1) << qPrintable(log);
-        expectOnPaperOnce(t, r, rows, c.tickets, c.strips);
+        expectOnPaperOnce(t, r, rows, c.tickets, c.strips, !escPort(c.type));
         if (label) {
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*.prn")).size(), 1);  // one bell
@@ -132,6 +138,8 @@ TEST_P(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
         {"a ticket the server holds", "EPSONTM", "Y", "總單號:", true, 1, 2},
         {"a strip the server lost", "EPSONTM", "Y", "菜條號: 0002", false, 1, 2},
         {"a strip the server holds", "EPSONTM", "Y", "菜條號: 0002", true, 1, 2},
+        {"an ESC/POS strip the server lost", "PRINTESC", "Y", "菜條號", false, 1, 2},
+        {"an ESC/POS strip the server holds", "PRINTESC", "Y", "菜條號", true, 1, 2},
         {"a second copy the server lost", "EPSON2C", "N", "總單號:", false, 2, 0},
         {"a second copy the server holds", "EPSON2C", "N", "總單號:", true, 2, 0},
         {"labels the server lost", "WINP35", "N", "標籤", false, 1, 0},
@@ -165,7 +173,7 @@ TEST_P(PrintServerOutage, ACutJobCountsAsOnPaperOnlyWhenTheServerHoldsIt) {
         server.down = false;
         t.runTicks(8);
         EXPECT_TRUE(server.cutJobs().isEmpty());
-        const QString mark = expectOnPaperOnce(t, r, rows, c.tickets, c.strips);
+        const QString mark = expectOnPaperOnce(t, r, rows, c.tickets, c.strips, !escPort(c.type));
         if (label) {
             EXPECT_EQ(jobsOn(t, QStringLiteral("L1"), QStringLiteral("*標籤*")).size(), 1);
         }
@@ -222,40 +230,58 @@ TEST_P(PrintServerOutage, ABroadcastCutAtItsSecondStationServesEveryStationOnce)
 // prints: a strip the server lost is cancelled and printed once more, one it
 // holds is not printed again; the rest of the round prints once.
 TEST_P(PrintServerOutage, ACutJobAStopSavedIsAskedAboutAtTheNextStart) {
-    for (const bool kept : {false, true}) {
-        SCOPED_TRACE(kept ? "held by the server" : "lost by the server");
-        LoopWindow t(GetParam());
-        const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
-        const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
-                                       t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
-        test::DownServerSpooler server(*t.printers);
-        server.cutsJob = true;
-        server.cutJobKept = kept;
-        server.goDownAt = QStringLiteral("菜條號: 0002");
-        t.open(true);
-        t.start();
-        t.runTicks(4);
-        ASSERT_TRUE(server.down);
-        t.w.reset();  // the stop
-        const QString file = roundRecordsPath(t.world.programFolder);
-        ASSERT_TRUE(QFileInfo::exists(file));
-        EXPECT_TRUE(test::readBytes(file).contains("\"cutJobs\"")) << test::readBytes(file).toStdString();
+    const struct {
+        const char* type;
+        // The strip whose job is cut; an ESC/POS port's second one (its
+        // strips all carry the ticket's title), once its first is on paper.
+        const char* cutAt;
+    } ports[] = {{"EPSONTM", "菜條號: 0002"}, {"PRINTESC", "菜條號"}};
+    for (const auto& port : ports) {
+        for (const bool kept : {false, true}) {
+            SCOPED_TRACE(std::string(port.type) + (kept ? ", held by the server" : ", lost by the server"));
+            LoopWindow t(GetParam());
+            const test::RoundPort r = test::roundPort(t, port.type, "Y");
+            const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
+                                           t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
+            test::DownServerSpooler server(*t.printers);
+            server.cutsJob = true;
+            server.cutJobKept = kept;
+            const QString at = QString::fromUtf8(port.cutAt);
+            test::PrintingHook firstStrip(server);
+            if (escPort(port.type)) {
+                firstStrip.withRaw = true;
+                firstStrip.onlyWith = at;
+                firstStrip.whilePrinting = [&] { server.goDownAt = at; };
+            } else {
+                server.goDownAt = at;
+            }
+            t.open(true);
+            t.start();
+            t.runTicks(4);
+            ASSERT_TRUE(server.down);
+            t.w.reset();  // the stop
+            const QString file = roundRecordsPath(t.world.programFolder);
+            ASSERT_TRUE(QFileInfo::exists(file));
+            EXPECT_TRUE(test::readBytes(file).contains("\"cutJobs\"")) << test::readBytes(file).toStdString();
 
-        // A new process knows only what the file says.
-        server.forgetCutJobs();
-        server.down = false;
-        restart(t);
-        EXPECT_EQ(server.settled, 1);
-        EXPECT_TRUE(server.cutJobs().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(file));
-        const QStringList jobs = jobsOn(t, r.ticketPrinter);
-        EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), 1) << jobs.join(u' ').toStdString();
-        EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), 2) << jobs.join(u' ').toStdString();
-        for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
-        // A strip printed again has a number of its own.
-        EXPECT_EQ(column(t, "KSMark", rows.back()), kept ? QStringLiteral("0002") : QStringLiteral("0003"));
-        EXPECT_EQ(t.world.textLog().count(kept ? QStringLiteral("不再重印:cut-9000") : QStringLiteral("已取消並重新列印:cut-9000")), 1)
-            << qPrintable(t.world.textLog());
+            // A new process knows only what the file says.
+            server.forgetCutJobs();
+            server.down = false;
+            restart(t);
+            EXPECT_EQ(server.settled, 1);
+            EXPECT_TRUE(server.cutJobs().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(file));
+            const QStringList jobs = jobsOn(t, r.ticketPrinter);
+            EXPECT_EQ(jobs.size() - countWith(jobs, QStringLiteral("菜條號")), 1) << jobs.join(u' ').toStdString();
+            EXPECT_EQ(countWith(jobs, QStringLiteral("菜條號")), 2) << jobs.join(u' ').toStdString();
+            for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
+            // A strip printed again has a number of its own.
+            if (!escPort(port.type)) {
+                EXPECT_EQ(column(t, "KSMark", rows.back()), kept ? QStringLiteral("0002") : QStringLiteral("0003"));
+            }
+            EXPECT_EQ(t.world.textLog().count(kept ? QStringLiteral("不再重印:cut-9000") : QStringLiteral("已取消並重新列印:cut-9000")), 1)
+                << qPrintable(t.world.textLog());
+        }
     }
 }
 

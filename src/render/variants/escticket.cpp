@@ -21,6 +21,8 @@
 #include "render/variants/esclines.h"
 #include "render/variants/printerchoice.h"
 
+#include <algorithm>
+
 namespace kp::render {
 namespace {
 
@@ -220,12 +222,19 @@ bool EscTicket::strips() {
     bool all = true;
     // An add-on row's dish is the last row before it that is no add-on.
     bool dishReturned = false;
+    const std::vector<qint64>& before = w_.resume().escStripsOnPaper;
     for (const StripRow& row : base_) {
         if (!isAddOnType(row.ItemType)) dishReturned = row.Qty < 0;
+        // On paper before an outage or a stop cut the round.
+        if (row.RNo && std::find(before.begin(), before.end(), *row.RNo) != before.end()) continue;
         const bool sent =
             w_.ESCKPortItem(row, dishReturned, job_.KPortTitle, 0, job_.header.CustTotal, job_.deptName);
+        if (sent && row.RNo) w_.setEscStripOnPaper(*row.RNo);
         // With the print server gone the round waits for it: no strip after.
-        if (!sent && printServerAway()) return false;
+        if (!sent && printServerAway()) {
+            if (row.RNo) w_.setEscStripCut(*row.RNo);
+            return false;
+        }
         all = sent && all;
     }
     return all;
