@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace kp::service {
@@ -162,6 +163,46 @@ TEST_P(CupsOutage, AServerHungInATicketIsAnOutageWithinSecondsAndTheRoundPrintsO
     EXPECT_EQ(cups.printed(QStringLiteral("K1")), 3);
     for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
     EXPECT_EQ(t.world.textLog().count(QStringLiteral("不再重印:K1-")), 1) << qPrintable(t.world.textLog());
+}
+
+// A server that hangs before a round (paused: it takes connections and
+// answers nothing) stops the scan's first question, the queue look-up,
+// within the stall time; a stop raised during the hang ends the program well
+// within its grace, the round unmarked and nothing marked "9999". Once the
+// server resumes, the next start prints the round once.
+TEST_P(CupsOutage, AStopDuringAHungQueueLookUpEndsWithinTheGraceAndTheRoundPrintsOnceLater) {
+    KP_REQUIRE_CUPS();
+    LoopWindow t(GetParam());
+    CupsWorld cups(t, {QStringLiteral("K1")});
+    ASSERT_TRUE(cups.started);
+    const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
+    const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
+                                   t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
+    cups.server.signal(SIGSTOP);
+    std::thread signal([] {
+        QThread::msleep(500);
+        ::kill(::getpid(), SIGTERM);
+    });
+    QElapsedTimer took;
+    took.start();
+    {
+        cupsd::Watchdog limit(cups.server, 30000);
+        test::runUntilStopped(t);
+        signal.join();
+        EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+    }
+    EXPECT_LT(took.elapsed(), os::kStopGraceMs);
+    EXPECT_EQ(t.quits, std::vector<int>{0});
+    for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("<NULL>")) << rno;
+    EXPECT_FALSE(t.world.textLog().contains(QStringLiteral("9999")));
+    EXPECT_FALSE(t.world.errorLog().contains(QStringLiteral("Success"))) << qPrintable(t.world.errorLog());
+
+    cups.server.signal(SIGCONT);
+    test::restart(t);
+    EXPECT_TRUE(cups.settle()) << "a job of the service is left in the server";
+    EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1);
+    EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("菜條號")), 2);
+    for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CupsOutage, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);
