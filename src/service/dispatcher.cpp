@@ -505,8 +505,7 @@ bool Dispatcher::settleCutJobs() {
             cutPieces_.erase(it);
         }
         const QString name = job.printer + u'-' + QString::number(job.id) + u'(' + seen + u')';
-        const QString round = piece ? u':' + piece->round.KPort + piece->round.OrderPID + u'-' + piece->round.OrderTime
-                                    : QString();
+        const QString round = piece ? u':' + roundName(piece->round) : QString();
         if (fate == spool::CutJobFate::OnPaper) {
             WriteLog(QStringLiteral("列印伺服器中斷的列印工作已在伺服器上, 不再重印:") + name + round);
             if (piece) takeOnPaper(std::move(*piece));

@@ -47,6 +47,7 @@ bool RedStrip::print(db::Recordset& rs) {
 
 void RedStrip::readRow(const db::Recordset& rs) {
     QStringList missing;
+    listed_ = false;
     if (!printStep(kProc, [&] { row_ = readStripRow(rs, &missing); })) return;
     if (!missing.isEmpty())
         WriteErrLog(kProc, ErrorValue{err::InvalidCall, QStringLiteral("The item rows have no column %1; read as empty")
