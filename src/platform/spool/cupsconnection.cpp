@@ -4,8 +4,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kp::spool::cups {
+namespace {
+
+// Why a local server socket takes no connection. libcups closes what it
+// opened before it returns, so errno after a failed connect may tell of
+// that close ("Bad file descriptor") rather than of the connect.
+int localConnectErrno(const char* path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof addr.sun_path) return ENAMETOOLONG;
+    std::strcpy(addr.sun_path, path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    const int why = rc == 0 ? ECONNREFUSED : errno;  // it took one now: refused a moment ago
+    ::close(fd);
+    return why;
+}
+
+}  // namespace
 
 http_t* Connection::begin() {
     gaveUp_ = GaveUp::No;
@@ -18,7 +40,11 @@ http_t* Connection::begin() {
     // The connect gives up at the stall time too, and at once at a stop.
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, stallMs_, os::stopFlag());
     if (!http_) {
-        connectErrno_ = errno ? errno : ECONNREFUSED;
+        const int why = errno;
+        const char* server = cupsServer();
+        if (why == EINTR || *os::stopFlag()) connectErrno_ = EINTR;
+        else if (server[0] == '/') connectErrno_ = localConnectErrno(server);
+        else connectErrno_ = why ? why : ECONNREFUSED;
         return nullptr;
     }
     // libcups waits in steps of a second and asks onWait after each step

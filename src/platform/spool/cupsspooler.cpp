@@ -156,8 +156,30 @@ auto CupsSpooler::ask(Build&& build) const {
 bool CupsSpooler::serverAnswers() {
     const int before = lastError_;
     ask([] { return std::move(Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name")); });
+    if (!lost_) cancelUnansweredCreates();
     lastError_ = before;
     return !lost_;
+}
+
+void CupsSpooler::cancelUnansweredCreates() {
+    while (!created_.isEmpty()) {
+        const auto& [printer, title] = created_.front();
+        auto answer = ask([&] {
+            return std::move(Request(IPP_OP_GET_JOBS)
+                                 .uri("printer-uri", cups::printerUri(printer))
+                                 .keyword("which-jobs", "not-completed")
+                                 .keywords("requested-attributes",
+                                           {"job-id", "job-name", "number-of-documents", "job-printer-uri"}));
+        });
+        if (lost_) return;
+        if (answer) {
+            for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
+                if (printerOfJob(g.text("job-printer-uri")) != printer || g.text("job-name") != title) continue;
+                if (g.integer("number-of-documents") == 0 && !cancel(printer, g.integer("job-id"))) return;
+            }
+        }
+        created_.removeFirst();
+    }
 }
 
 std::vector<PrinterInfo> CupsSpooler::listQueues() const {
@@ -306,7 +328,14 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
         cupsCreateDestJob(http, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
         return id > 0 || answeredWithout(http);
     });
-    if (!answered) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
+    if (!answered) {
+        // The server may have made the job and gone before its answer: it
+        // would wait there without a document. Found by its title and
+        // cancelled once the server answers again.
+        const std::pair<QString, QString> made{printer, title};
+        if (!created_.contains(made)) created_ << made;
+        fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
+    }
     lastError_ = cups::lastStatus();
     if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
     sendDocument(*d, printer, id, jobTitle, bytes, format);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kp::spool {
@@ -106,7 +107,13 @@ private:
     // Cancel-Job for a job that may still exist; true when answered.
     bool cancel(const QString& printer, int id) const;
 
+    // After the server answers again: cancels each job left without its
+    // document by a Create-Job that got no answer (its id never came).
+    void cancelUnansweredCreates();
+
     QList<CutJob> cut_;
+    // Create-Jobs without an answer: the queue and the job's title.
+    QList<std::pair<QString, QString>> created_;
     struct Link;  // the connection to the server
     std::unique_ptr<Link> link_;
     int scanDepth_ = 0;

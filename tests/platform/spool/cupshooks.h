@@ -20,6 +20,9 @@ inline std::function<void()> beforeSendDocument;
 // write, so it is the last).
 inline std::function<void()> beforeDocumentData;
 inline std::function<void()> afterDocumentData;
+// After the server made the next job, in place of its answer: the spooler
+// sees the Create-Job go unanswered (no job id).
+inline std::function<void()> afterCreateJobUnanswered;
 // As the spooler waits for the answer to the next document whose name
 // holds `answerTitle`.
 inline std::function<void()> beforeAnswer;
@@ -47,6 +50,19 @@ extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, 
     h::runOnce(h::beforeSendDocument);
     h::answerArmed = h::beforeAnswer && QString::fromUtf8(docname).contains(h::answerTitle);
     return start(http, dest, info, job_id, docname, format, num_options, options, last_document);
+}
+
+extern "C" ipp_status_t cupsCreateDestJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int* job_id,
+                                          const char* title, int num_options, cups_option_t* options) {
+    namespace h = kp::test::cups::hooks;
+    static const auto create =
+        h::libcups<ipp_status_t (*)(http_t*, cups_dest_t*, cups_dinfo_t*, int*, const char*, int, cups_option_t*)>(
+            "cupsCreateDestJob");
+    const ipp_status_t status = create(http, dest, info, job_id, title, num_options, options);
+    if (!h::afterCreateJobUnanswered) return status;
+    h::runOnce(h::afterCreateJobUnanswered);
+    *job_id = 0;
+    return status;
 }
 
 extern "C" http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {

@@ -27,6 +27,7 @@ namespace cups = kp::test::cups;
 
 namespace {
 
+using kp::test::cups::hooks::afterCreateJobUnanswered;
 using kp::test::cups::hooks::afterDocumentData;
 using kp::test::cups::hooks::beforeDocumentData;
 using kp::test::cups::hooks::beforeSendDocument;
@@ -170,6 +171,47 @@ TEST(CupsSpoolerServerLost, ADocumentTheServerNeverAnsweredIsNotOnPaper) {
     EXPECT_TRUE(sp.serverAnswers());
     const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
     EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+}
+
+// The server makes the job and stops before its answer: the spooler never
+// learns the job's id, so the job would wait in the queue without its
+// document. Once the server answers again it is found by its title and
+// cancelled; the next job prints.
+TEST(CupsSpoolerServerLost, AJobWhoseCreateJobWentUnansweredIsCancelledOnceTheServerAnswers) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    sp.setStallMs(1000);
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    cups::Watchdog limit(server, 20000);
+    afterCreateJobUnanswered = [&] { server.signal(SIGSTOP); };
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("made, never answered"), "x"), kp::Error);
+    EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+    EXPECT_TRUE(sp.serverLost());
+    server.signal(SIGCONT);
+    EXPECT_TRUE(sp.serverAnswers());
+    EXPECT_TRUE(sp.jobs(kQueue, WhichJobs::Active).isEmpty()) << "a job without its document is left in the queue";
+    const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
+    EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("next"));
+}
+
+// A server killed where it listened leaves its socket file behind: the
+// reason is the refused connection, not what libcups' clean-up left in
+// errno.
+TEST(CupsSpoolerServerLost, AKilledServersReasonIsTheRefusedConnection) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    ASSERT_TRUE(sp.isInstalled(kQueue));
+    server.kill();
+    EXPECT_FALSE(sp.serverAnswers());
+    EXPECT_TRUE(sp.serverLostMessage().startsWith(QStringLiteral("connection refused"))) << sp.serverLostMessage().toStdString();
+    EXPECT_FALSE(sp.serverLostMessage().contains(QStringLiteral("Bad file descriptor"))) << sp.serverLostMessage().toStdString();
 }
 
 // A server that takes connections and answers nothing (paused, as a hung
