@@ -91,7 +91,9 @@ QString Connection::failure() const {
         default: return QStringLiteral("cannot connect to %1: %2").arg(server, QString::fromLocal8Bit(std::strerror(connectErrno_)));
         }
     }
-    if (brokenErrno_ && brokenErrno_ != ENOENT)
+    // What libcups keeps as the connection's error says something only when
+    // the peer went away; anything else would mislead.
+    if (brokenErrno_ == EPIPE || brokenErrno_ == ECONNRESET)
         return QStringLiteral("the connection broke without an answer (%1)").arg(QString::fromLocal8Bit(std::strerror(brokenErrno_)));
     return QStringLiteral("the connection closed without an answer");
 }
