@@ -37,10 +37,6 @@ bool step(F&& f) {
 
 double inCents(double v) { return static_cast<double>(std::llround(v * 100)) / 100; }
 
-bool isSeparator(const QString& itemName) {
-    return itemName == QStringLiteral("------") || itemName == QStringLiteral("---");
-}
-
 }  // namespace
 
 AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit) {
@@ -239,7 +235,7 @@ void LabelJob::walk() {
         if (continuing_ && !ksMark.isEmpty()) {
             // On paper with the add-on rows its labels listed.
             step([&] { skip = render::addOnRowsAfter(items_); });
-        } else if (!isSeparator(row.ItemName)) {
+        } else if (!render::isRuleRow(row.ItemName)) {
             const std::optional<QString> number = itemNumber();
             if (!number) return;
             const QString& sno = *number;

@@ -2,26 +2,27 @@
 
 namespace kp::render {
 
-bool dishReturned(const db::Recordset& rs) {
+AddOnDish addOnDish(const db::Recordset& rs) {
     db::Recordset cursor = rs;
     const int n = cursor.recordCount();
     for (int i = 0; i < n; ++i) {
         cursor.movePrevious();
-        if (cursor.bof()) return false;
+        if (cursor.bof()) break;
         const StripRow r = readStripRow(cursor);
-        if (!isAddOnType(r.ItemType)) return r.Qty < 0;
+        if (isAddOnType(r.ItemType) || isRuleRow(r.ItemName)) continue;
+        return r.Qty < 0 ? AddOnDish::Returned : AddOnDish::Ordered;
     }
-    return false;
+    return AddOnDish::OpensRound;
 }
 
-bool printsAsListed(const StripRow& row, bool returned) {
+bool printsAsListed(const StripRow& row, AddOnDish dish) {
     if (!isAddOnType(row.ItemType) || row.Qty > 0) return false;
-    return row.Qty == 0 || !returned;
+    return row.Qty == 0 || dish == AddOnDish::Ordered;
 }
 
 bool printsAsListed(const StripRow& row, const db::Recordset& rs) {
     if (!isAddOnType(row.ItemType) || row.Qty > 0) return false;
-    return printsAsListed(row, row.Qty < 0 && dishReturned(rs));
+    return printsAsListed(row, row.Qty < 0 ? addOnDish(rs) : AddOnDish::Ordered);
 }
 
 QString listedName(const StripRow& row) {

@@ -48,6 +48,10 @@ bool isAddOnType(const QString& t) {
 
 bool isSetHead(const QString& t) { return t == QStringLiteral("S1") || t == QStringLiteral("SN"); }
 
+bool isRuleRow(const QString& itemName) {
+    return itemName == QStringLiteral("------") || itemName == QStringLiteral("---");
+}
+
 int addOnRowsAfter(const db::Recordset& rs) {
     db::Recordset cursor = rs;
     int n = 0;

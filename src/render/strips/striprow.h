@@ -35,6 +35,8 @@ struct StripRow {
 bool isAddOnType(const QString& itemType);
 // "S1" and "SN": a set whose add-on rows are listed under it.
 bool isSetHead(const QString& itemType);
+// "------" (a short rule) and "---" (a page break): rows that are no dish.
+bool isRuleRow(const QString& itemName);
 
 // How many add-on rows follow the current row, read through a cursor of its
 // own.

@@ -13,7 +13,7 @@ bool takesAddOns(const StripRow& r, const QString& kpFire) {
 }  // namespace
 
 bool printsNoGroupedStrip(const QString& itemName, const QString& remark, const QString& kpFire) {
-    if (itemName == QStringLiteral("------") || itemName == QStringLiteral("---")) return true;
+    if (isRuleRow(itemName)) return true;
     return !kpFire.isEmpty() && remark.left(1) == QStringLiteral("^");
 }
 

@@ -1,6 +1,7 @@
 #include "render/ticket/stripdecisions.h"
 
 #include "platform/text/numbers.h"
+#include "render/strips/striprow.h"
 
 namespace kp::render {
 namespace {
@@ -33,7 +34,7 @@ QString remarkMark(const DrivenRow& r) {
 }
 
 bool skipsStrip(const DrivenRow& r, const DrivingSettings& s) {
-    if (r.ItemName == QStringLiteral("------") || r.ItemName == QStringLiteral("---")) return true;
+    if (isRuleRow(r.ItemName)) return true;
     if (r.Qty < 0 && s.KPReturnNoSlip == kY) return true;
     if (r.ItemName.endsWith(u'^')) return true;
     return !s.KPFire.isEmpty() && r.Remark.left(1) == QStringLiteral("^");

@@ -48,7 +48,8 @@ QString escStripItemLine(const StripRow& row, bool dishReturned) {
     if (text::rawSafe(row.ItemName).endsWith(u')') && (caption == QStringLiteral("例") || caption == QStringLiteral("小")))
         caption.clear();
     QString name = escItemName(row.ItemName, row.ItemType);
-    const bool returned = row.Qty < 0 && !printsAsListed(row, dishReturned);
+    const bool returned =
+        row.Qty < 0 && !printsAsListed(row, dishReturned ? AddOnDish::Returned : AddOnDish::Ordered);
     const QString head = returned ? QStringLiteral("[退] ") : QString();
     const QString quantity =
         returned ? u' ' + qtyText(row.Qty) + QStringLiteral("份!") : QStringLiteral(" x") + qtyText(row.Qty);
