@@ -40,7 +40,8 @@ struct Row {
     std::vector<const printdoc::TableCell*> cells;
 };
 
-// What is wrong with the amounts of `doc`: each number cell's runs at 8
+// What is wrong with the amounts of `doc`: every cell after a row's first
+// that holds figures reads as an amount; each such cell's runs at 8
 // points or more, its text whole on one line or broken once at a blank of
 // its format with no part ending in a sign, and every run a blank's width
 // from the runs of the row's other cells on its line.
@@ -54,9 +55,15 @@ QStringList amountFaults(const printdoc::Document& doc, int& amounts) {
             if (const auto* c = std::get_if<printdoc::TableCell>(&e)) rows[c->y].cells.push_back(c);
         for (const auto& [top, row] : rows)
             for (const printdoc::TableCell* cell : row.cells) {
-                if (!printdoc::isNumber(cell->text) || cell->column == 0) continue;
-                ++amounts;
+                if (cell->column == 0) continue;
                 const QString what = QStringLiteral("\"%1\" at Y %2: ").arg(cell->text).arg(top);
+                // A cell of figures the layout does not take for an amount
+                // may shrink, break and crowd its row like any text.
+                if (!printdoc::isNumber(cell->text)) {
+                    if (cell->text.contains(digits)) out << what + QStringLiteral("not an amount");
+                    continue;
+                }
+                ++amounts;
                 QStringList parts;
                 for (const printdoc::TextRun& r : cell->lines) {
                     parts << r.text;
@@ -96,7 +103,8 @@ const std::pair<const char*, QByteArray> kPapers[] = {{"80 mm", k80mm}, {"58 mm"
 }  // namespace
 
 TEST(AmountSweep, EveryAmountOfACheckReadsRightOnEitherPaper) {
-    for (const char* format : {"#,##0", "#,##0.00", "$#,##0", "NT$ #,##0.00", "#,##0元", "#,##0 元"})
+    for (const char* format :
+         {"#,##0", "#,##0.00", "$#,##0", "NT$ #,##0.00", "#,##0元", "#,##0 元", "#,##0.00元", "NT$ #,##0.00元"})
         for (const auto& [paper, profile] : kPapers) {
             SCOPED_TRACE(std::string(format) + " on " + paper);
             CheckWorld t;
@@ -110,6 +118,38 @@ TEST(AmountSweep, EveryAmountOfACheckReadsRightOnEitherPaper) {
             ASSERT_TRUE(t.check());
             expectAmountsRight(t);
         }
+}
+
+// A format that ends in "元" gets no second one on the totals: each total,
+// the deduction's "-" with it, is an amount the layout keeps whole at
+// 8 points or more, a blank clear of its label, on the narrow paper.
+TEST(AmountSweep, TotalsInAFormatEndingInYuanReadAsAmounts) {
+    const struct {
+        const char* format;
+        const char* total;
+        const char* deduction;
+    } cases[] = {
+        {"#,##0元", "99,999,999元", "-99,999,999元"},
+        {"#,##0.00元", "99,999,999.00元", "-99,999,999.00元"},
+        {"NT$ #,##0.00元", "NT$ 99,999,999.00元", "-NT$ 99,999,999.00元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        CheckWorld t;
+        test::writeBytes(t.env.path("printers/K1/profile"), k58mm);
+        AmtFmt = QString::fromUtf8(c.format);
+        t.bill({{"OrderAmt", 99999999}, {"Service", 99999999}, {"DeductAmt", 99999999}, {"CheckAmt", 99999999}});
+        t.row(QStringLiteral("牛肉麵"), 1, 99999999);
+        ASSERT_TRUE(t.check());
+        const QStringList cells = t.cells();
+        const QString total = QString::fromUtf8(c.total);
+        for (const char* label : {"餐飲費用:", "服務費:", "應收金額:"})
+            EXPECT_TRUE(cells.contains(QString::fromUtf8(label) + u'|' + total)) << label;
+        EXPECT_TRUE(cells.contains(QStringLiteral("禮券扣抵:|") + QString::fromUtf8(c.deduction)));
+        int amounts = 0;
+        EXPECT_EQ(amountFaults(*t.w->vsp().document(), amounts), QStringList());
+        EXPECT_EQ(t.layout->problems(), QStringList());
+    }
 }
 
 TEST(AmountSweep, EveryAmountOfACheckListReadsRightOnEitherPaper) {

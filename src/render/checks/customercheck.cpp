@@ -60,6 +60,12 @@ QString text(const db::Recordset& rs, const char* column) { return rs.field(QLat
 double number(const db::Recordset& rs, const char* column) { return text::toNumber(text(rs, column)); }
 QString plain(double v) { return text::shortestDecimal(v); }
 QString amount(double v) { return text::formatAmount(v, AmtFmt); }
+// A total reads in "元": a shop whose amount format already ends in it
+// must not get it twice ("1,280元元" is no amount a guest can read, nor one
+// the layout keeps whole).
+QString inYuan(const QString& formatted) {
+    return formatted.endsWith(u'元') ? formatted : formatted + u'元';
+}
 
 db::Recordset query(const QString& sql, const QVariantList& values) { return requireCN().query(sql, values); }
 
@@ -322,7 +328,7 @@ void CustomerCheck::drawTotals(const Bill& b, int pageHeight) {
     vsp_.setTextAlign(1);
     const QString format = QStringLiteral(">1600|>1200;");
     const auto row = [&](const QString& label, double value, const QString& sign = {}) {
-        vsp_.AddTableRows(format, {}, {{label, sign + amount(value) + QStringLiteral("元")}}, true);
+        vsp_.AddTableRows(format, {}, {{label, sign + inYuan(amount(value))}}, true);
     };
     // Deductions print only when there is something to deduct.
     const auto deduction = [&](const QString& label, double value) {
