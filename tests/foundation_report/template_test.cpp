@@ -293,6 +293,59 @@ TEST_F(ReportTemplate, RowsGoBelowTheLastUsedRowInTheSheetsOwnNamespaceAndNothin
     }
 }
 
+// A template whose entries differ in how they are named and flagged, as a
+// zip tool on a Traditional Chinese system may leave them: a UTF-8 name
+// with its sizes after the data (bits 11 and 3), then a second sheet and
+// its relationships named in code page 950 without either flag, then plain
+// ASCII names. Every copied entry keeps its name bytes and flags, in the
+// central directory and in its local header; an entry the export writes
+// keeps its name and the template's bits 11 and 3.
+TEST_F(ReportTemplate, EveryEntryKeepsItsNameBytesAndFlags) {
+    constexpr quint16 kUtf8AndDescriptor = 0x0808;
+    const QByteArray report = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData></worksheet>)";
+    const QByteArray details = kXmlHead + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetData/><pageSetup paperSize="9" r:id="rId1"/></worksheet>)";
+    const QString detailsPart = QStringLiteral("xl/worksheets/工作表2.xml");
+    std::vector<HandZipEntry> entries = {
+        {QStringLiteral("customXml/項目1.xml").toUtf8(), kUtf8AndDescriptor, kXmlHead + "<items/>"},
+        {text::toAnsi(detailsPart), 0, details},
+        {text::toAnsi(u"xl/worksheets/_rels/工作表2.xml.rels"), 0,
+         kXmlHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings" Target="../printerSettings/printerSettings1.bin"/></Relationships>)"},
+        {"xl/printerSettings/printerSettings1.bin", 0, QByteArray("\x01\x04\x00\x05\xdc\x00", 6)},
+    };
+    for (auto [name, bytes] : workbookParts({{"REPORT", report}, {"明細", details}})) {
+        if (name == u"xl/worksheets/sheet2.xml") continue;
+        bytes.replace("worksheets/sheet2.xml", detailsPart.sliced(3).toUtf8());
+        bytes.replace(R"(<Default Extension="xml")", R"(<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings"/><Default Extension="xml")");
+        entries.push_back({name.toUtf8(), name == u"xl/workbook.xml" ? kUtf8AndDescriptor : quint16{0}, bytes});
+    }
+    const QString file = out(QStringLiteral("t.xlsx"));
+    writeBytes(file, handZip(entries));
+    const std::vector<ZipRecord> before = zipRecords(readBytes(file));
+    ASSERT_EQ(before.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_EQ(before[i].name, entries[i].name);
+        ASSERT_EQ(before[i].flags, entries[i].flags);
+    }
+
+    grid(kGrid, 3);
+    w().Save2SampleXLS(w().fgList(), file);
+    EXPECT_TRUE(env.notifier.boxes.empty());
+
+    const std::vector<ZipRecord> after = zipRecords(readBytes(file));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const std::string name = before[i].name.toHex(' ').toStdString();
+        SCOPED_TRACE(testing::Message() << "entry " << i << " named " << name);
+        EXPECT_EQ(after[i].name.toHex(' ').toStdString(), name);
+        EXPECT_EQ(after[i].localName.toHex(' ').toStdString(), name);
+        const bool written = before[i].name == "xl/workbook.xml" || before[i].name == "xl/worksheets/sheet1.xml";
+        const quint16 kept = written ? kUtf8AndDescriptor : 0xFFFF;
+        EXPECT_EQ(after[i].flags & kept, before[i].flags & kept);
+        EXPECT_EQ(after[i].localFlags & kept, before[i].flags & kept);
+    }
+    EXPECT_EQ(inlineCells(readPart(file, QStringLiteral("xl/worksheets/sheet1.xml"))).at(QStringLiteral("A2")), kGrid[0][0]);
+}
+
 TEST_F(ReportTemplate, TheSaveButtonFillsACopyOfReportXlsxAndLeavesTheTemplateAsItWas) {
     const QString templ = env.path(QStringLiteral("exe/Report.xlsx"));
     zipParts(templ, emptySheetData().parts);

@@ -8,6 +8,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <zlib.h>
 
 namespace kp::test {
 namespace {
@@ -56,35 +57,101 @@ quint32 le32(const QByteArray& b, qsizetype at) {
 
 quint16 le16(const QByteArray& b, qsizetype at) { return static_cast<quint16>(static_cast<uchar>(b[at]) | static_cast<uchar>(b[at + 1]) << 8); }
 
-struct EntryPlace {
-    qsizetype central = -1;  // its central directory header
-    qsizetype local = -1;    // its local header
-    qsizetype data = -1;     // its compressed data
-    qsizetype size = 0;      // compressed
-};
+void putLe(QByteArray& b, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b += static_cast<char>(value >> (8 * i));
+}
 
-EntryPlace placeOf(const QByteArray& zip, const QString& name) {
-    const qsizetype end = zipTail(zip).endRecord;
-    EXPECT_GE(end, 0);
-    EntryPlace place;
-    if (end < 0) return place;
-    qsizetype at = le32(zip, end + 16);
-    for (int i = 0, count = le16(zip, end + 10); i < count; ++i) {
-        const int nameLength = le16(zip, at + 28);
-        if (zip.mid(at + 46, nameLength) == name.toUtf8()) {
-            place.central = at;
-            place.local = le32(zip, at + 42);
-            place.size = le32(zip, at + 20);
-            place.data = place.local + 30 + le16(zip, place.local + 26) + le16(zip, place.local + 28);
-            return place;
-        }
-        at += 46 + nameLength + le16(zip, at + 30) + le16(zip, at + 32);
-    }
+ZipRecord placeOf(const QByteArray& zip, const QString& name) {
+    for (const ZipRecord& record : zipRecords(zip))
+        if (record.name == name.toUtf8()) return record;
     ADD_FAILURE() << "no entry " << name.toStdString();
-    return place;
+    return {};
 }
 
 }  // namespace
+
+QByteArray handZip(const std::vector<HandZipEntry>& entries) {
+    // 2026-01-02 03:04:06 in DOS form.
+    const quint32 time = 3 << 11 | 4 << 5 | 3;
+    const quint32 date = (2026 - 1980) << 9 | 1 << 5 | 2;
+    QByteArray zip;
+    QByteArray directory;
+    for (const HandZipEntry& e : entries) {
+        const auto crc = static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(e.data.constData()), static_cast<uInt>(e.data.size())));
+        const auto size = static_cast<quint32>(e.data.size());
+        const bool descriptor = (e.flags & 0x0008) != 0;
+        const auto offset = static_cast<quint32>(zip.size());
+        // version needed, flags, method (stored), time, date, CRC, sizes, name length, extra length
+        const auto fields = [&](QByteArray& b, bool local) {
+            putLe(b, 20, 2);
+            putLe(b, e.flags, 2);
+            putLe(b, 0, 2);
+            putLe(b, time, 2);
+            putLe(b, date, 2);
+            putLe(b, local && descriptor ? 0 : crc, 4);
+            putLe(b, local && descriptor ? 0 : size, 4);
+            putLe(b, local && descriptor ? 0 : size, 4);
+            putLe(b, static_cast<quint32>(e.name.size()), 2);
+            putLe(b, 0, 2);
+        };
+        putLe(zip, 0x04034b50, 4);
+        fields(zip, true);
+        zip += e.name + e.data;
+        if (descriptor) {
+            putLe(zip, 0x08074b50, 4);
+            for (const quint32 v : {crc, size, size}) putLe(zip, v, 4);
+        }
+        putLe(directory, 0x02014b50, 4);
+        putLe(directory, 20, 2);  // made by
+        fields(directory, false);
+        directory += QByteArray(10, '\0');  // comment length, disk, internal and external attributes
+        putLe(directory, offset, 4);
+        directory += e.name;
+    }
+    const auto directoryAt = static_cast<quint32>(zip.size());
+    zip += directory;
+    putLe(zip, 0x06054b50, 4);
+    putLe(zip, 0, 4);  // disks
+    putLe(zip, static_cast<quint32>(entries.size()), 2);
+    putLe(zip, static_cast<quint32>(entries.size()), 2);
+    putLe(zip, static_cast<quint32>(directory.size()), 4);
+    putLe(zip, directoryAt, 4);
+    putLe(zip, 0, 2);  // comment length
+    return zip;
+}
+
+std::vector<ZipRecord> zipRecords(const QByteArray& zip) {
+    std::vector<ZipRecord> records;
+    const qsizetype end = zipTail(zip).endRecord;
+    if (end < 0 || end + 22 > zip.size()) {
+        ADD_FAILURE() << "no end record";
+        return records;
+    }
+    qsizetype at = le32(zip, end + 16);
+    for (int i = 0, count = le16(zip, end + 10); i < count; ++i) {
+        if (at < 0 || at + 46 > end || le32(zip, at) != 0x02014b50) {
+            ADD_FAILURE() << "no central directory header " << i << " at " << at;
+            return records;
+        }
+        ZipRecord r;
+        r.central = at;
+        r.flags = le16(zip, at + 8);
+        r.size = le32(zip, at + 20);
+        const int nameLength = le16(zip, at + 28);
+        r.name = zip.mid(at + 46, nameLength);
+        r.local = le32(zip, at + 42);
+        if (r.local + 30 > zip.size() || le32(zip, r.local) != 0x04034b50) {
+            ADD_FAILURE() << "no local header for " << r.name.toHex().toStdString();
+            return records;
+        }
+        r.localFlags = le16(zip, r.local + 6);
+        r.localName = zip.mid(r.local + 30, le16(zip, r.local + 26));
+        r.data = r.local + 30 + le16(zip, r.local + 26) + le16(zip, r.local + 28);
+        records.push_back(r);
+        at += 46 + nameLength + le16(zip, at + 30) + le16(zip, at + 32);
+    }
+    return records;
+}
 
 ZipTail zipTail(const QByteArray& zip) {
     ZipTail tail;
@@ -94,19 +161,19 @@ ZipTail zipTail(const QByteArray& zip) {
 }
 
 void flipDataByte(QByteArray& zip, const QString& name) {
-    const EntryPlace place = placeOf(zip, name);
+    const ZipRecord place = placeOf(zip, name);
     if (place.data < 0) return;
     zip[place.data + place.size / 2] = static_cast<char>(zip[place.data + place.size / 2] ^ 0x5A);
 }
 
 void wrongCrc(QByteArray& zip, const QString& name) {
-    const EntryPlace place = placeOf(zip, name);
+    const ZipRecord place = placeOf(zip, name);
     if (place.data < 0) return;
     for (const qsizetype crc : {place.local + 14, place.central + 16}) zip[crc] = static_cast<char>(zip[crc] ^ 0x01);
 }
 
 void longerStatedSize(QByteArray& zip, const QString& name) {
-    const EntryPlace place = placeOf(zip, name);
+    const ZipRecord place = placeOf(zip, name);
     if (place.data < 0) return;
     for (const qsizetype size : {place.local + 22, place.central + 24}) {
         const quint32 longer = le32(zip, size) + 1;

@@ -28,6 +28,33 @@ QByteArray readPart(const QString& path, const QString& part);
 // Entry name → its compressed bytes as stored.
 std::map<QString, QByteArray> rawEntries(const QString& path);
 
+// A zip of stored entries written byte by byte: each under the name bytes
+// and flags given (with bit 3 its CRC and sizes follow its data, not in its
+// local header), as zips from other programs come.
+struct HandZipEntry {
+    QByteArray name;
+    quint16 flags = 0;
+    QByteArray data;
+};
+QByteArray handZip(const std::vector<HandZipEntry>& entries);
+
+// An entry as the zip's own headers state it, read from its bytes without
+// the zip library: name bytes and flags in the central directory and in
+// the local header, and where its headers and data lie.
+struct ZipRecord {
+    QByteArray name;
+    quint16 flags = 0;
+    QByteArray localName;
+    quint16 localFlags = 0;
+    qsizetype central = -1;  // its central directory header
+    qsizetype local = -1;    // its local header
+    qsizetype data = -1;     // its compressed data
+    qsizetype size = 0;      // compressed
+};
+// The entries in the central directory's order; a test failure where the
+// headers do not hold together.
+std::vector<ZipRecord> zipRecords(const QByteArray& zip);
+
 // Damages the entry `name` of the zip bytes in place: one byte in the
 // middle of its compressed data flipped, or its stored CRC (in the local
 // and the central header alike) made wrong.

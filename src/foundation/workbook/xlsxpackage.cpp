@@ -11,6 +11,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/unzip.h>
 #include <quazip/zip.h>
 
 namespace kp::xlsx {
@@ -72,6 +73,26 @@ QByteArray withoutZip64Record(const QByteArray& extra) {
     return kept;
 }
 
+// The current entry's directory record as the zip stores it. Its name and
+// comment stay bytes: without the UTF-8 flag they are in the code page of
+// the program that made the zip (950 on a Traditional Chinese system), and
+// no decoding gives those bytes back.
+struct StoredRecord {
+    unz_file_info64 info{};
+    QByteArray name;
+    QByteArray extra;
+    QByteArray comment;
+};
+
+bool readStoredRecord(unzFile zip, StoredRecord& record) {
+    if (unzGetCurrentFileInfo64(zip, &record.info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    record.name.resize(static_cast<qsizetype>(record.info.size_filename));
+    record.extra.resize(static_cast<qsizetype>(record.info.size_file_extra));
+    record.comment.resize(static_cast<qsizetype>(record.info.size_file_comment));
+    return unzGetCurrentFileInfo64(zip, &record.info, record.name.data(), static_cast<uLong>(record.name.size()), record.extra.data(),
+                                   static_cast<uLong>(record.extra.size()), record.comment.data(), static_cast<uLong>(record.comment.size())) == UNZ_OK;
+}
+
 // The zip being written to a device the caller owns and keeps open.
 class ZipOut {
 public:
@@ -91,28 +112,25 @@ public:
         close(entry, name);
     }
 
-    // The entry's compressed bytes as they are, once they are known to
-    // unpack to data of the length and CRC the directory states: a raw copy
-    // checks nothing, and a damaged entry would make the copy unreadable.
-    void addRaw(const QuaZipFileInfo64& info, QuaZipFile& from, const QString& source) {
-        const auto unreadable = [&] { return UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(info.name, source)); };
-        checkUnpacked(info, from, source);
+    // The entry as the template stores it, its compressed bytes as they
+    // are, once they are known to unpack to data of the length and CRC the
+    // directory states: a raw copy checks nothing, and a damaged entry would
+    // make the copy unreadable.
+    void addRaw(const StoredRecord& stored, const QString& name, QuaZipFile& from, const QString& source) {
+        const auto unreadable = [&] { return UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(name, source)); };
+        checkUnpacked(stored.info, name, from, source);
 
         int method = 0;
         int level = 0;
         if (!from.open(QIODevice::ReadOnly, &method, &level, true)) throw unreadable();
-        QuaZipNewInfo same(info);
-        same.extraLocal = same.extraGlobal = withoutZip64Record(info.extra);
-        same.uncompressedSize = static_cast<ulong>(info.uncompressedSize);
-        keepFlags(info.flags);
-        QuaZipFile entry(&zip_);
-        if (!entry.open(QIODevice::WriteOnly, same, nullptr, info.crc, method, level, true)) cannotWrite(out_, info.name, entry.getZipError());
+        openRaw(stored, name, method, level);
         for (qint64 n; (n = from.read(buffer_, sizeof buffer_)) != 0;) {
             if (n < 0) throw unreadable();
-            if (entry.write(buffer_, n) != n) cannotWrite(out_, info.name, entry.getZipError());
+            if (const int error = zipWriteInFileInZip(zip_.getZipFile(), buffer_, static_cast<unsigned>(n)); error != ZIP_OK) cannotWrite(out_, name, error);
         }
         from.close();
-        close(entry, info.name);
+        if (const int error = zipCloseFileInZipRaw64(zip_.getZipFile(), stored.info.uncompressed_size, stored.info.crc); error != ZIP_OK)
+            cannotWrite(out_, name, error);
     }
 
     void finish() {
@@ -135,12 +153,32 @@ private:
         zip_.setDataDescriptorWritingEnabled((flags & ZIP_WRITE_DATA_DESCRIPTOR) != 0);
     }
 
+    // Starts the copy of a stored entry under its own name and comment
+    // bytes, with its own flags. The zip library adds to them the flags of
+    // the whole zip, which must say nothing here, and the compression bits
+    // of `level`, which the library read from those same flags.
+    void openRaw(const StoredRecord& stored, const QString& name, int method, int level) {
+        zipClearFlags(zip_.getZipFile(), ZIP_ENCODING_UTF8 | ZIP_WRITE_DATA_DESCRIPTOR);
+        zip_fileinfo when{};
+        const tm_unz& t = stored.info.tmu_date;
+        when.tmz_date = {t.tm_sec, t.tm_min, t.tm_hour, t.tm_mday, t.tm_mon, t.tm_year};
+        when.dosDate = stored.info.dosDate;
+        when.internal_fa = stored.info.internal_fa;
+        when.external_fa = stored.info.external_fa;
+        const QByteArray extra = withoutZip64Record(stored.extra);
+        const auto extraSize = static_cast<uInt>(extra.size());
+        const int error = zipOpenNewFileInZip4_64(zip_.getZipFile(), stored.name.constData(), &when, extra.constData(), extraSize, extra.constData(), extraSize,
+                                                  stored.comment.constData(), method, level, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                                  stored.info.version, stored.info.flag, zip_.isZip64Enabled() ? 1 : 0);
+        if (error != ZIP_OK) cannotWrite(out_, name, error);
+    }
+
     // Reads the entry to its end and compares its length and CRC with the
     // directory's. The zip library compares the CRC only when the data
     // reaches the stated length, and damaged data often ends the deflate
     // stream before it does.
-    void checkUnpacked(const QuaZipFileInfo64& info, QuaZipFile& from, const QString& source) {
-        if (!from.open(QIODevice::ReadOnly)) throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(info.name, source));
+    void checkUnpacked(const unz_file_info64& info, const QString& name, QuaZipFile& from, const QString& source) {
+        if (!from.open(QIODevice::ReadOnly)) throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 cannot be read").arg(name, source));
         QuaCrc32 crc;
         quint64 length = 0;
         qint64 n = 0;
@@ -149,8 +187,8 @@ private:
             length += static_cast<quint64>(n);
         }
         from.close();
-        if (n < 0 || from.getZipError() != UNZ_OK || length != info.uncompressedSize || crc.value() != info.crc)
-            throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 is damaged").arg(info.name, source));
+        if (n < 0 || from.getZipError() != UNZ_OK || length != info.uncompressed_size || crc.value() != info.crc)
+            throw UnreadableWorkbook(QStringLiteral("The entry %1 of %2 is damaged").arg(name, source));
     }
 
     void close(QuaZipFile& entry, const QString& name) {
@@ -200,8 +238,10 @@ void Package::copyTo(QIODevice& out, const std::map<QString, PartWriter>& replac
         if (writer != replaced.end()) {
             target.add(info.name, info.dateTime, info.flags, writer->second);
         } else {
+            StoredRecord stored;
+            if (!readStoredRecord(zip_->getUnzFile(), stored)) throw UnreadableWorkbook(QStringLiteral("%1 is damaged").arg(path_));
             QuaZipFile from(zip_.get());
-            target.addRaw(info, from, path_);
+            target.addRaw(stored, info.name, from, path_);
         }
     }
     if (zip_->getZipError() != UNZ_OK) throw UnreadableWorkbook(QStringLiteral("%1 is damaged").arg(path_));

@@ -2,9 +2,10 @@
 // A workbook file as the zip package it is: its parts read by name
 // (compared without regard to case, as part names are); a copy of the
 // package in which some parts are written anew while every other entry is
-// copied raw, its compressed bytes, CRC, sizes and flags unchanged (a part
-// written anew keeps the name encoding of the entry it replaces); and a new
-// package written from its parts.
+// copied raw, its name and comment bytes (in whatever code page they are),
+// compressed bytes, CRC, sizes and flags unchanged (a part written anew
+// keeps the name encoding of the entry it replaces); and a new package
+// written from its parts.
 
 #include <QByteArray>
 #include <QString>
