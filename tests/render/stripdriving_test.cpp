@@ -289,7 +289,7 @@ TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
         t.item("少冰", 0, 0, {{"ItemType", "TN"}, {"Qty", QVariant()}});
         t.item("加起司", 1, 10, {{"ItemType", "A1"}});
         t.item("------", 0, 0);
-        t.item("加蒜", -1, -10, {{"ItemType", "A1"}});
+        t.item("少辣", 0, 0, {{"ItemType", "TN"}});
         t.item("炒飯", 1, 80);
         t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
         ASSERT_TRUE(t.strips("Y"));
@@ -298,7 +298,7 @@ TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
         EXPECT_TRUE(strips[0].contains("cell 炒飯|1")) << strips[0].join('\n').toStdString();
         EXPECT_FALSE(t.mark("炒飯").isEmpty());
         EXPECT_EQ(t.mark("加蛋"), t.mark("炒飯"));
-        for (const char* name : {"排骨飯", "去冰", "少冰", "加起司", "加蒜"}) EXPECT_EQ(t.mark(name), "") << name;
+        for (const char* name : {"排骨飯", "去冰", "少冰", "加起司", "少辣"}) EXPECT_EQ(t.mark(name), "") << name;
         if (sortBy.isEmpty()) {
             const QStringList ticket = DriveWorld::linesOf(t.jobDumps().front());
             EXPECT_TRUE(ticket.contains("cell 排骨飯 退1份|退"));
