@@ -75,6 +75,14 @@ public:
     }
 };
 
+// The ink of the first text run of a recording that holds `text`.
+QString inkOf(const QString& dump, const QString& text) {
+    static const QRegularExpression run(R"x(^\s*text \S+ \S+ "[^"]*" \S+(?: bold)? (\w+) "(.*)"$)x");
+    for (const QString& l : dump.split(u'\n'))
+        if (auto m = run.match(l); m.hasMatch() && m.captured(2).contains(text)) return m.captured(1);
+    return QString();
+}
+
 // Every drawn strip layout, as a round arranges it.
 struct StripLayoutCase {
     const char* name;
@@ -600,13 +608,6 @@ TEST(StripDriving, ATastePrintedAloneIsNoRushCall) {
         {"-1 under a return, grouped", "ITEM", "排骨飯", -1, {}, {"[退]排骨飯"},
          {{"加蛋", "A1", -1, "[退]加蛋  -1|[退]"}}},
     };
-    // The ink of the first text run that holds `text`.
-    static const QRegularExpression run(R"x(^\s*text \S+ \S+ "[^"]*" \S+(?: bold)? (\w+) "(.*)"$)x");
-    const auto inkOf = [](const QString& dump, const QString& text) {
-        for (const QString& l : dump.split(u'\n'))
-            if (auto m = run.match(l); m.hasMatch() && m.captured(2).contains(text)) return m.captured(1);
-        return QString();
-    };
     for (const StripLayoutCase& layout : layouts) {
         for (const Scene& c : scenes) {
             SCOPED_TRACE(std::string(layout.name) + ", " + c.name);
@@ -708,13 +709,6 @@ TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
                       {"牛肉麵 0份|快", "|-加蒜 去醬 |"}});
     std::vector<StripLayoutCase> layouts = stripLayouts();
     layouts.push_back({"grouped", [](DriveWorld& t) { t.param("KPSortByType", "ITEM"); }, {}});
-
-    static const QRegularExpression run(R"x(^\s*text \S+ \S+ "[^"]*" \S+(?: bold)? (\w+) "(.*)"$)x");
-    const auto inkOf = [](const QString& dump, const QString& text) {
-        for (const QString& l : dump.split(u'\n'))
-            if (auto m = run.match(l); m.hasMatch() && m.captured(2).contains(text)) return m.captured(1);
-        return QString();
-    };
     for (const StripLayoutCase& layout : layouts) {
         for (const Scene& c : scenes) {
             SCOPED_TRACE(std::string(layout.name) + ", " + c.name.toStdString());
