@@ -75,6 +75,44 @@ public:
     }
 };
 
+// The ink of the first text run of a recording that holds `text`.
+QString inkOf(const QString& dump, const QString& text) {
+    static const QRegularExpression run(R"x(^\s*text \S+ \S+ "[^"]*" \S+(?: bold)? (\w+) "(.*)"$)x");
+    for (const QString& l : dump.split(u'\n'))
+        if (auto m = run.match(l); m.hasMatch() && m.captured(2).contains(text)) return m.captured(1);
+    return QString();
+}
+
+// Every drawn strip layout, as a round arranges it.
+struct StripLayoutCase {
+    const char* name;
+    std::function<void(DriveWorld&)> arrange;
+    QVariantMap everyRow;
+    bool red = false;               // every strip is red
+    bool unitsLeaveAddOns = false;  // unit strips list no add-on
+    bool returnsBlack = false;      // a return row is not switched to red
+};
+std::vector<StripLayoutCase> stripLayouts() {
+    return {
+        {"standard", [](DriveWorld&) {}, {}},
+        {"listing", [](DriveWorld& t) { t.param("KP_A1PS", "Y"); }, {}},
+        {"listing, red head",
+         [](DriveWorld& t) {
+             t.param("KP_A1PS", "Y");
+             t.registry("chkPrintKPItemRED", "Y");
+         },
+         {}},
+        {"red", [](DriveWorld& t) { t.insert("TBLAREA", {{"AreaNo", 1}, {"Remark", "RED"}}); }, {}, true, true},
+        {"2018", [](DriveWorld&) { CustApp = "MELVO"; }, {}},
+        {"WK", [](DriveWorld&) { CustApp = "WK"; }, {}, false, true, true},
+        {"RXT", [](DriveWorld& t) { t.param("KPCustStyle", "RXT"); }, {}, false, true},
+        {"QV", [](DriveWorld&) { CustApp = "QV"; }, {{"RefKPType", "QV"}}, false, true},
+        {"long", [](DriveWorld& t) { t.param("KPLongSize", "Y"); }, {}, false, true},
+        {"ZENTO", [](DriveWorld&) { CustApp = "ZENTO"; }, {}},
+        {"FALMO", [](DriveWorld&) { CustApp = "FALMO"; }, {}},
+    };
+}
+
 }  // namespace
 
 TEST(StripDriving, Series) {
@@ -242,6 +280,39 @@ TEST(StripDriving, Skips) {
     EXPECT_EQ(t.jobCount(), 0);
     EXPECT_EQ(t.w->KPortSlipNo(), 1);
     EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark IS NOT NULL AND KSMark <> ''").toInt(), 0);
+}
+
+// Under KPReturnNoSlip a return's tastes and add-ons, of any quantity and
+// behind a rule row too, go without a strip with it: they print on the
+// ticket under the return and keep no mark. The dish after them prints, in
+// list order whatever order the ticket took.
+TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
+    for (const QString sortBy : {"", "T"}) {
+        SCOPED_TRACE(sortBy.toStdString());
+        DriveWorld t;
+        t.param("KPReturnNoSlip", "Y");
+        t.param("KPSortByType", sortBy);
+        t.item("排骨飯", -1, -90);
+        t.item("去冰", 0, 0, {{"ItemType", "T1"}, {"Remark", "少一點"}});
+        t.item("少冰", 0, 0, {{"ItemType", "TN"}, {"Qty", QVariant()}});
+        t.item("加起司", 1, 10, {{"ItemType", "A1"}});
+        t.item("------", 0, 0);
+        t.item("少辣", 0, 0, {{"ItemType", "TN"}});
+        t.item("炒飯", 1, 80);
+        t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
+        ASSERT_TRUE(t.strips("Y"));
+        const std::vector<QStringList> strips = t.stripLines();
+        ASSERT_EQ(strips.size(), 1u);
+        EXPECT_TRUE(strips[0].contains("cell 炒飯|1")) << strips[0].join('\n').toStdString();
+        EXPECT_FALSE(t.mark("炒飯").isEmpty());
+        EXPECT_EQ(t.mark("加蛋"), t.mark("炒飯"));
+        for (const char* name : {"排骨飯", "去冰", "少冰", "加起司", "少辣"}) EXPECT_EQ(t.mark(name), "") << name;
+        if (sortBy.isEmpty()) {
+            const QStringList ticket = DriveWorld::linesOf(t.jobDumps().front());
+            EXPECT_TRUE(ticket.contains("cell 排骨飯 退1份|退"));
+            EXPECT_TRUE(ticket.contains("cell |-去冰-少一點 少冰 加起司 |")) << ticket.join('\n').toStdString();
+        }
+    }
 }
 
 // Every add-on is on exactly one strip number, whatever strip, pass or
@@ -506,31 +577,7 @@ TEST(StripDriving, UnitStripsListTastesOfAnyQuantityAndOddAddOnsOnTheFirstPlate)
 // layouts whose unit strips leave it, alone); under a return it keeps the
 // return form. The dish prints as before.
 TEST(StripDriving, ATastePrintedAloneIsNoRushCall) {
-    struct Layout {
-        const char* name;
-        std::function<void(DriveWorld&)> arrange;
-        QVariantMap everyRow;
-        bool red = false;              // every strip is red
-        bool unitsLeaveAddOns = false; // unit strips list no add-on
-    };
-    const std::vector<Layout> layouts = {
-        {"standard", [](DriveWorld&) {}, {}},
-        {"listing", [](DriveWorld& t) { t.param("KP_A1PS", "Y"); }, {}},
-        {"listing, red head",
-         [](DriveWorld& t) {
-             t.param("KP_A1PS", "Y");
-             t.registry("chkPrintKPItemRED", "Y");
-         },
-         {}},
-        {"red", [](DriveWorld& t) { t.insert("TBLAREA", {{"AreaNo", 1}, {"Remark", "RED"}}); }, {}, true, true},
-        {"2018", [](DriveWorld&) { CustApp = "MELVO"; }, {}},
-        {"WK", [](DriveWorld&) { CustApp = "WK"; }, {}, false, true},
-        {"RXT", [](DriveWorld& t) { t.param("KPCustStyle", "RXT"); }, {}, false, true},
-        {"QV", [](DriveWorld&) { CustApp = "QV"; }, {{"RefKPType", "QV"}}, false, true},
-        {"long", [](DriveWorld& t) { t.param("KPLongSize", "Y"); }, {}, false, true},
-        {"ZENTO", [](DriveWorld&) { CustApp = "ZENTO"; }, {}},
-        {"FALMO", [](DriveWorld&) { CustApp = "FALMO"; }, {}},
-    };
+    const std::vector<StripLayoutCase> layouts = stripLayouts();
     struct Taste {
         QString name, type;
         QVariant qty;
@@ -561,14 +608,7 @@ TEST(StripDriving, ATastePrintedAloneIsNoRushCall) {
         {"-1 under a return, grouped", "ITEM", "排骨飯", -1, {}, {"[退]排骨飯"},
          {{"加蛋", "A1", -1, "[退]加蛋  -1|[退]"}}},
     };
-    // The ink of the first text run that holds `text`.
-    static const QRegularExpression run(R"x(^\s*text \S+ \S+ "[^"]*" \S+(?: bold)? (\w+) "(.*)"$)x");
-    const auto inkOf = [](const QString& dump, const QString& text) {
-        for (const QString& l : dump.split(u'\n'))
-            if (auto m = run.match(l); m.hasMatch() && m.captured(2).contains(text)) return m.captured(1);
-        return QString();
-    };
-    for (const Layout& layout : layouts) {
+    for (const StripLayoutCase& layout : layouts) {
         for (const Scene& c : scenes) {
             SCOPED_TRACE(std::string(layout.name) + ", " + c.name);
             DriveWorld t;
@@ -604,6 +644,120 @@ TEST(StripDriving, ATastePrintedAloneIsNoRushCall) {
                     EXPECT_EQ(inkOf(d, a.name), layout.red || returnForm ? "red" : "black") << d.toStdString();
                 }
                 EXPECT_EQ(alone, c.alone || layout.unitsLeaveAddOns ? 1 : 0) << strips.toStdString();
+            }
+            CustApp.clear();
+        }
+    }
+}
+
+// An add-on or taste on a strip of its own takes as its dish the nearest row
+// before it that is neither an add-on nor a rule row; with none in its round
+// it opens the round (its dish went in an earlier one, whatever that was).
+// Of 0 it prints its name and remark as the ticket lists it; a negative one
+// the return form under a return or when it opens its round (an extra taken
+// back), its name alone under an ordered or rush-called dish; a positive one
+// its item form. On every layout, and the round's ticket says the same.
+TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
+    enum class Form { Listed, Return, Order };
+    struct Row {
+        QString name, type;
+        QVariant qty;
+        double amt;
+        QString remark;
+    };
+    struct Alone {
+        QString name;
+        Form form;
+        QString cell;  // its item cell where every layout agrees
+    };
+    struct Scene {
+        QString name;
+        std::optional<double> earlierDish;  // the dish, in the round before
+        std::vector<Row> rows;
+        std::vector<Alone> alone;
+        QStringList ticket;  // table rows of the ticket, in order
+    };
+    const Row pearls{"加珍珠", "A1", 1, 10, ""};
+    const Alone pearlsAlone{"加珍珠", Form::Order, "加珍珠|1"};
+    std::vector<Scene> scenes;
+    for (const auto& [dish, qty] : std::vector<std::pair<const char*, double>>{{"ordered", 1}, {"rush-called", 0}, {"returned", -1}}) {
+        const QString before = QStringLiteral("opening its round, dish %1 before, ").arg(dish);
+        scenes.push_back({before + "0", qty, {{"去冰", "T1", 0, 0, "少一點"}, pearls},
+                          {{"去冰", Form::Listed, "去冰-少一點|"}, pearlsAlone},
+                          {"|-去冰-少一點 |", " -(加珍珠)|1"}});
+        scenes.push_back({before + "1", qty, {{"去冰", "T1", 1, 0, "少一點"}, pearls},
+                          {{"去冰", Form::Order, ""}, pearlsAlone},
+                          {" -(去冰) -[少一點]|1", "|-加珍珠 |"}});
+        scenes.push_back({before + "-1", qty, {{"去冰", "T1", -1, 0, "少一點"}, pearls},
+                          {{"去冰", Form::Return, ""}, pearlsAlone},
+                          {" -(去冰)<少一點> 退1份|退", "|-加珍珠 |"}});
+    }
+    scenes.push_back({"NULL and text opening the round", std::nullopt,
+                      {{"少冰", "TN", QVariant(), 0, ""}, {"加蛋", "AN", "兩顆", 0, ""}},
+                      {{"少冰", Form::Listed, "少冰|"}, {"加蛋", Form::Listed, "加蛋|"}},
+                      {"|-少冰 |", "|-加蛋 |"}});
+    // Neither the rule row nor the taste is the negative add-on's dish.
+    scenes.push_back({"a rule row and a taste between a return and its negative add-on", std::nullopt,
+                      {{"排骨飯", "IT", -1, -90, ""}, {"------", "IT", 0, 0, ""}, {"去冰", "T1", 0, 0, "少一點"},
+                       {"加蒜", "A1", -1, -10, ""}},
+                      {{"去冰", Form::Listed, "去冰-少一點|"}, {"加蒜", Form::Return, ""}},
+                      {"排骨飯 退1份|退", "|-去冰-少一點 |", " -(加蒜) 退1份|退"}});
+    // Nor the negative add-on before it: the dish is a rush call.
+    scenes.push_back({"two negative add-ons after a rush call", std::nullopt,
+                      {{"牛肉麵", "IT", 0, 0, ""}, {"加蒜", "A1", -1, -10, ""}, {"去醬", "T1", -1, 0, ""}},
+                      {{"加蒜", Form::Listed, "加蒜|"}, {"去醬", Form::Listed, "去醬|"}},
+                      {"牛肉麵 0份|快", "|-加蒜 去醬 |"}});
+    std::vector<StripLayoutCase> layouts = stripLayouts();
+    layouts.push_back({"grouped", [](DriveWorld& t) { t.param("KPSortByType", "ITEM"); }, {}});
+    for (const StripLayoutCase& layout : layouts) {
+        for (const Scene& c : scenes) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + c.name.toStdString());
+            DriveWorld t;
+            layout.arrange(t);
+            if (c.earlierDish) {
+                QVariantMap dish = layout.everyRow;
+                dish.insert({{"OrderTime", "11:30:00"}, {"KSMark", "0001"}});
+                t.item("牛肉麵", *c.earlierDish, 120 * *c.earlierDish, dish);
+            }
+            for (const Row& r : c.rows) {
+                QVariantMap row = layout.everyRow;
+                row.insert({{"ItemType", r.type}, {"Qty", r.qty}, {"Remark", r.remark}, {"Price", r.amt}});
+                t.item(r.name, 0, r.amt, row);
+            }
+            ASSERT_TRUE(t.strips("Y"));
+            const QStringList dumps = t.jobDumps();
+            ASSERT_FALSE(dumps.isEmpty());
+            if (QString(layout.name) == "standard") {
+                QStringList ticket;
+                for (const QString& l : DriveWorld::linesOf(dumps.front()))
+                    if (l.startsWith("cell ") && !l.contains("數量")) ticket << l.mid(5);
+                EXPECT_EQ(ticket, c.ticket);
+            }
+            for (const Alone& a : c.alone) {
+                SCOPED_TRACE(a.name.toStdString());
+                QStringList own;  // the strips whose item cell is this row's
+                for (const QString& d : dumps) {
+                    if (DriveWorld::numberOf(d).isEmpty()) continue;
+                    for (const QString& l : DriveWorld::linesOf(d))
+                        if (l.startsWith("cell " + a.name) || l.startsWith("cell [退]" + a.name) ||
+                            l.startsWith("cell [快]" + a.name)) {
+                            own << d;
+                            if (!a.cell.isEmpty()) {
+                                EXPECT_EQ(l, "cell " + a.cell);
+                            } else if (a.form == Form::Return) {
+                                EXPECT_TRUE(l.startsWith("cell [退]")) << l.toStdString();
+                            } else {
+                                EXPECT_NE(l, "cell " + a.name + "|");
+                            }
+                        }
+                }
+                ASSERT_EQ(own.size(), 1);
+                const QString lines = DriveWorld::linesOf(own.front()).join('\n');
+                const bool red = layout.red || (a.form == Form::Return && !layout.returnsBlack);
+                EXPECT_EQ(inkOf(own.front(), a.name), red ? "red" : "black") << lines.toStdString();
+                if (a.form != Form::Return) {
+                    for (const char* form : {"[快]", "快上", "[退]"}) EXPECT_FALSE(lines.contains(form)) << lines.toStdString();
+                }
             }
             CustApp.clear();
         }

@@ -157,6 +157,58 @@ TEST(TicketRows, AnAddOnNoItemTookPrintsAsItsOwnUncountedRow) {
     }
 }
 
+// A taste or add-on of 0 that no row took (its dish went in an earlier
+// round, or stands above a rule or held-back row) is no rush call: it reads
+// on the add-on line as under a dish, remark included, in every layout, and
+// counts as a row of 0. It takes no add-on after it: a negative one is
+// still a return, a positive one its own row, as on their strips.
+TEST(TicketRows, AnAddOnOfNoQuantityNoItemTookReadsAsUnderItsDish) {
+    struct Case {
+        const char* what;
+        std::vector<ItemRow> rows;
+        QString layout;
+        QString CustApp;
+        std::vector<TicketOp> ops;
+        int itemCount;
+    };
+    const ItemRow taste = item("去冰", 0, 0, "T1", "少一點", {}, 0);
+    const ItemRow pearls = item("加珍珠", 1, 10, "A1", {}, {}, 10);
+    const TableRowOp line{"<150|<3400|100", {"", "-去冰-少一點 ", ""}};
+    const TableRowOp pearlsRow{"<3000|<650", {" -(加珍珠)", "1"}};
+    const std::vector<Case> cases = {
+        {"opening the round", {taste, pearls}, {}, {}, {line, pearlsRow}, -1},
+        {"quantity first", {taste}, "KPAlertQty", {}, {line}, -1},
+        {"with amounts", {taste}, "ORDER", {}, {line}, -1},
+        {"numbered rows", {taste}, {}, "FALMO", {line}, -1},
+        {"two in a row: a line each",
+         {item("少冰", 0, 0, "TN", {}, {}, 0), item("加蛋", 0, 0, "AN", {}, {}, 0)},
+         {},
+         {},
+         {TableRowOp{"<150|<3400|100", {"", "-少冰 ", ""}}, TableRowOp{"<150|<3400|100", {"", "-加蛋 ", ""}}},
+         -2},
+        {"below a rule row, before a negative add-on",
+         {item("排骨", -1, -120), item("------", 0, 0), taste, item("加蒜", -1, -10, "A1")},
+         {},
+         {},
+         {kNotice, TableRowOp{"<3000|<650", {"排骨 退1份", "退"}}, kBlack, RuleRowOp{}, line, kNotice,
+          TableRowOp{"<3000|<650", {" -(加蒜) 退1份", "退"}}, kBlack},
+         -1 + (1 - 1) - 1},
+        {"a positive one is its own row", {item("加辣", 1, 10, "A1")}, {}, {}, {TableRowOp{"<3000|<650", {" -(加辣)", "1"}}}, 0},
+    };
+    for (const auto& c : cases) {
+        TicketRowOptions o = options(c.layout);
+        o.CustApp = c.CustApp;
+        const TicketBody b = buildTicketRows(c.rows, o, nullptr);
+        EXPECT_EQ(b.ops, c.ops) << c.what;
+        EXPECT_EQ(b.itemCount, c.itemCount) << c.what;
+    }
+    // One line each: the same line in that form.
+    TicketRowOptions each = options();
+    each.KPSlipA1Line = QStringLiteral("Y");
+    EXPECT_EQ(tableRows(buildTicketRows({taste}, each, nullptr)),
+              (std::vector<TableRowOp>{{"<200|<3100|350", {"", "-去冰-少一點 ", ""}}}));
+}
+
 TEST(TicketRows, HeldBackPageBreakAndRuleRowsPrintNoItemAndCountNowhere) {
     TicketRowOptions o = options();
     o.KPFire = QStringLiteral("Y");

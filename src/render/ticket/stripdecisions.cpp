@@ -1,6 +1,7 @@
 #include "render/ticket/stripdecisions.h"
 
 #include "platform/text/numbers.h"
+#include "render/strips/aloneaddon.h"
 #include "render/strips/striprow.h"
 
 namespace kp::render {
@@ -38,6 +39,11 @@ bool skipsStrip(const DrivenRow& r, const DrivingSettings& s) {
     if (r.Qty < 0 && s.KPReturnNoSlip == kY) return true;
     if (r.ItemName.endsWith(u'^')) return true;
     return !s.KPFire.isEmpty() && r.Remark.left(1) == QStringLiteral("^");
+}
+
+bool skipsWithItsReturn(const DrivenRow& r, const db::Recordset& rs, const DrivingSettings& s) {
+    if (s.KPReturnNoSlip != kY || !isAddOnType(r.ItemType)) return false;
+    return addOnDish(rs) == AddOnDish::Returned;
 }
 
 QString printedStripNumber(const QString& mark, const DrivingSettings& s) {

@@ -40,6 +40,10 @@ QString remarkMark(const DrivenRow& r);
 // Rule and page-break rows, returns under KPReturnNoSlip, names ending in
 // "^" and rows held back under KPFire print no strip.
 bool skipsStrip(const DrivenRow& r, const DrivingSettings& s);
+// The add-on and taste rows of a return that prints no strip go with it:
+// they are part of what was taken back. `rs` stands on the row (the round's
+// rows in list order).
+bool skipsWithItsReturn(const DrivenRow& r, const db::Recordset& rs, const DrivingSettings& s);
 
 // A new strip's number as printed: "-C" and its last two digits under
 // HideTimeMark "Y" or "P", nothing under KPNoNo "Y".

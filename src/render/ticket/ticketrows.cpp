@@ -36,8 +36,8 @@ public:
     }
 
 private:
-    // One row of the loop; false when it was a page break, a rule row or held
-    // back (no add-on look-ahead follows those).
+    // One row of the loop; false when it was a page break, a rule row, held
+    // back or an add-on on its own (no add-on look-ahead follows those).
     bool printRow(const ItemRow& r) {
         QString name = r.ItemName;
         if (name == QStringLiteral("---")) {
@@ -47,6 +47,16 @@ private:
         if (!opt_.KPFire.isEmpty() && r.Remark.startsWith(u'^')) return false;
         if (name == QStringLiteral("------")) {
             push(RuleRowOp{});
+            return false;
+        }
+        // A taste or add-on of 0 (NULL, "" and text read as 0) that no row
+        // took (its dish went in an earlier round, or stands above a rule or
+        // a held-back row) is no rush call: it reads as it would under its
+        // dish, and counts as a row of 0 does. It takes no add-on after it,
+        // as no strip does: each of those prints as its strip says.
+        if (isAddOn(r.ItemType) && r.Qty == 0) {
+            --body_.itemCount;
+            pushAddOnLine(QStringLiteral("-") + addOnText(r));
             return false;
         }
         if (opt_.CustApp == QStringLiteral("FALMO")) name = text::zeroPad(++runningNo_, 2) + u'.' + name;
@@ -156,18 +166,29 @@ private:
     // The add-on rows right after a printed row go onto one extra line (or
     // one line each with KPSlipA1Line "Y"); `i` ends on the last one.
     void foldAddOns(const std::vector<ItemRow>& rows, std::size_t& i) {
-        const bool oneLineEach = opt_.KPSlipA1Line == QStringLiteral("Y");
         QString text = QStringLiteral("-");
         while (i + 1 < rows.size() && isAddOn(rows[i + 1].ItemType)) {
-            const ItemRow& a = rows[++i];
-            text += a.ItemName + (a.Qty > 1 ? u'*' + num(a.Qty) : QString()) +
-                    (a.Remark.isEmpty() ? QString() : u'-' + a.Remark) + u' ';
-            if (oneLineEach) {
-                push(TableRowOp{QStringLiteral("<200|<3100|350"), {QString(), text, QString()}});
+            text += addOnText(rows[++i]);
+            if (oneLineEach()) {
+                pushAddOnLine(text);
                 text = QStringLiteral("-");
             }
         }
-        if (text.size() > 1) push(TableRowOp{opt_.profile.addOnFormat, {QString(), text, QString()}});
+        if (text.size() > 1) pushAddOnLine(text);
+    }
+
+    bool oneLineEach() const { return opt_.KPSlipA1Line == QStringLiteral("Y"); }
+
+    // An add-on as the add-on line lists it: name, "*" and a quantity above
+    // 1, "-" and its remark, a blank.
+    static QString addOnText(const ItemRow& a) {
+        return a.ItemName + (a.Qty > 1 ? u'*' + num(a.Qty) : QString()) +
+               (a.Remark.isEmpty() ? QString() : u'-' + a.Remark) + u' ';
+    }
+
+    void pushAddOnLine(const QString& text) {
+        const QString format = oneLineEach() ? QStringLiteral("<200|<3100|350") : opt_.profile.addOnFormat;
+        push(TableRowOp{format, {QString(), text, QString()}});
     }
 
     void push(TicketOp op) { body_.ops.push_back(std::move(op)); }
