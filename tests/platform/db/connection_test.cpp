@@ -38,7 +38,9 @@ TEST_P(ConnectionTest, ReportsKindProviderAndDataSource) {
     EXPECT_EQ(cn.provider(), QStringLiteral("MSDASQL.1"));
     EXPECT_TRUE(cn.connectionString().startsWith(QStringLiteral("Provider=MSDASQL.1;")));
     EXPECT_FALSE(cn.dataSource().isEmpty());
-    EXPECT_FALSE(cn.connectionString().contains(QStringLiteral("Pwd"), Qt::CaseInsensitive));
+    // No password key: a socket folder's random name may itself hold "pwd".
+    const QRegularExpression passwordKey(QStringLiteral("(^|;)\\s*(pwd|password)\\s*="), QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(cn.connectionString().contains(passwordKey)) << cn.connectionString().toStdString();
 }
 
 TEST_P(ConnectionTest, ValuesReadBackInOneTextFormOnEveryKind) {
