@@ -45,8 +45,9 @@ void drawFoot(printdoc::PrintControl& vsp, const QString& slipRemark, const QStr
 // What the item itself puts on a label: each whole unit its price, the
 // fraction's share with the first label, so an item's labels add up to its
 // order (2.5 × 80: 120 + 80); an item of less than one unit its whole cost.
+// A "PT" item has one label whatever its quantity, which shows its price.
 double itemAmount(const render::StripRow& row, int splitCount) {
-    if (!std::isfinite(row.Qty)) return row.Price;
+    if (!std::isfinite(row.Qty) || row.ItemType == QStringLiteral("PT")) return row.Price;
     const double whole = std::floor(row.Qty);
     if (whole < 1) return row.Qty * row.Price;
     if (splitCount > 1) return row.Price;

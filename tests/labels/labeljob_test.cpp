@@ -748,5 +748,24 @@ TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
     }
 }
 
+// A "PT" item has one label whatever its quantity, which shows its price and
+// its add-ons' amount (0.5, 2.5 and 3 of 80, the 2.5 with 加肉 4 × 25); an
+// item of any other type under one unit shows its cost (0.5 × 60).
+TEST(LabelJob, APTItemsOneLabelShowsItsPriceAndAnyOtherItemItsCost) {
+    test::LabelWorld w;
+    header(w);
+    w.item(QStringLiteral("豆花"), 0.5, 40, {{"ItemType", "PT"}, {"Price", 80}});
+    w.item(QStringLiteral("套餐"), 2.5, 200, {{"ItemType", "PT"}, {"Price", 80}});
+    w.item(QStringLiteral("加肉"), 4, 100, {{"ItemType", "A1"}, {"Price", 25}});
+    w.item(QStringLiteral("便當"), 3, 240, {{"ItemType", "PT"}, {"Price", 80}});
+    w.item(QStringLiteral("紅茶"), 0.5, 30, {{"Price", 60}});
+    const printdoc::Document* doc = printOnStock(w, "WINP35");
+    ASSERT_NE(doc, nullptr);
+    static const QRegularExpression item(QStringLiteral("數\\.\\d+/\\d+(.*)\\[A12-007\\]$"));
+    QStringList items;
+    for (const printdoc::Page& page : doc->pages) items << item.match(pageText(page)).captured(1);
+    EXPECT_EQ(items, (QStringList{"豆花$80", "套餐[加肉*4]$180", "便當$80", "紅茶$30"}));
+}
+
 }  // namespace
 }  // namespace kp::labels
