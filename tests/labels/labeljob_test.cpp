@@ -764,7 +764,7 @@ TEST(LabelJob, APTItemsOneLabelShowsItsPriceAndAnyOtherItemItsCost) {
     static const QRegularExpression item(QStringLiteral("數\\.\\d+/\\d+(.*)\\[A12-007\\]$"));
     QStringList items;
     for (const printdoc::Page& page : doc->pages) items << item.match(pageText(page)).captured(1);
-    EXPECT_EQ(items, (QStringList{"豆花$80", "套餐[加肉*4]$180", "便當$80", "紅茶$30"}));
+    EXPECT_EQ(items.join(u'|').toStdString(), "豆花$80|套餐[加肉*4]$180|便當$80|紅茶$30");
 }
 
 }  // namespace
