@@ -673,6 +673,15 @@ TEST(LabelJob, AnAddOnIsNumberedOnlyWhenEveryLabelListingItPrintedIt) {
     EXPECT_EQ(marks.join(u' '), QStringLiteral("0001 0001 0001 "));
 }
 
+// One expected text for each of the three label designs.
+struct ByDesign {
+    QString winp35, l90p35, winp40;
+    const QString& of(const char* type) const {
+        const QLatin1String t(type);
+        return t == QLatin1String("WINP35") ? winp35 : t == QLatin1String("L90P35") ? l90p35 : winp40;
+    }
+};
+
 // A taste that opens its round (its dish went in the round before, ordered,
 // rush-called or returned) gets its label and prints as its dish would list
 // it, the priced add-on after it listed on it and its amount counted: of 0
@@ -682,16 +691,17 @@ TEST(LabelJob, AnAddOnIsNumberedOnlyWhenEveryLabelListingItPrintedIt) {
 TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
     const struct {
         double qty;
-        QString winp35, l90p35, winp40;  // the label after its header, blanks left out
+        ByDesign label;  // the label after its header, blanks left out
     } cases[] = {
-        {0, "數.1/0去冰-少一點[加珍珠]$10[A12-007]", "桌:A5-0031去冰-少一點$10/加珍珠", "Q:1/0去冰-少一點$10/加珍珠"},
-        {1, "數.1/0去冰[少一點加珍珠]$10[A12-007]", "桌:A5-0031去冰x1[少一點]$10/加珍珠", "Q:1/0去冰x1[少一點]$10/加珍珠"},
-        {-1, "數.1/0[退]去冰[少一點加珍珠][A12-007]", "桌:A5-0031[退]去冰1份[少一點]/加珍珠", "Q:1/0[退]去冰1份[少一點]/加珍珠"},
+        {0, {"數.1/0去冰-少一點[加珍珠]$10[A12-007]", "桌:A5-0031去冰-少一點$10/加珍珠", "Q:1/0去冰-少一點$10/加珍珠"}},
+        {1, {"數.1/0去冰[少一點加珍珠]$10[A12-007]", "桌:A5-0031去冰x1[少一點]$10/加珍珠", "Q:1/0去冰x1[少一點]$10/加珍珠"}},
+        {-1, {"數.1/0[退]去冰[少一點加珍珠][A12-007]", "桌:A5-0031[退]去冰1份[少一點]/加珍珠", "Q:1/0[退]去冰1份[少一點]/加珍珠"}},
     };
     const struct {
         const char* name;
         double qty;
     } dishes[] = {{"ordered", 1}, {"rush-called", 0}, {"returned", -1}};
+    const ByDesign addOnMark{"", "0001", "0001"};
     for (const auto& c : cases) {
         for (const auto& dish : dishes) {
             for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
@@ -705,13 +715,9 @@ TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
                 const printdoc::Document* doc = printOnStock(w, type);
                 ASSERT_NE(doc, nullptr);
                 ASSERT_EQ(doc->pages.size(), 1u);
-                const QString expected = QLatin1String(type) == QLatin1String("WINP35")   ? c.winp35
-                                         : QLatin1String(type) == QLatin1String("L90P35") ? c.l90p35
-                                                                                          : c.winp40;
-                EXPECT_TRUE(pageText(doc->pages[0]).endsWith(expected)) << pageText(doc->pages[0]).toStdString();
+                EXPECT_TRUE(pageText(doc->pages[0]).endsWith(c.label.of(type))) << pageText(doc->pages[0]).toStdString();
                 EXPECT_EQ(w.mark(QStringLiteral("去冰")), QStringLiteral("0001"));
-                EXPECT_EQ(w.mark(QStringLiteral("加珍珠")),
-                          QLatin1String(type) == QLatin1String("WINP35") ? QString() : QStringLiteral("0001"));
+                EXPECT_EQ(w.mark(QStringLiteral("加珍珠")), addOnMark.of(type));
                 EXPECT_EQ(w.mark(QStringLiteral("紅茶")), QStringLiteral("0007"));
             }
         }
@@ -724,10 +730,10 @@ TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
 TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
     const struct {
         double dishQty;
-        QString winp35, l90p35, winp40;  // the add-on's label after its header, blanks left out
+        ByDesign label;  // the add-on's label after its header, blanks left out
     } cases[] = {
-        {-1, "數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"},
-        {1, "數.2/1加蒜[A12-007]", "桌:A5-0031加蒜", "Q:2/1加蒜"},
+        {-1, {"數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"}},
+        {1, {"數.2/1加蒜[A12-007]", "桌:A5-0031加蒜", "Q:2/1加蒜"}},
     };
     for (const auto& c : cases) {
         for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
@@ -740,10 +746,7 @@ TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
             const printdoc::Document* doc = printOnStock(w, type);
             ASSERT_NE(doc, nullptr);
             ASSERT_EQ(doc->pages.size(), 2u);
-            const QString expected = QLatin1String(type) == QLatin1String("WINP35")   ? c.winp35
-                                     : QLatin1String(type) == QLatin1String("L90P35") ? c.l90p35
-                                                                                      : c.winp40;
-            EXPECT_TRUE(pageText(doc->pages[1]).endsWith(expected)) << pageText(doc->pages[1]).toStdString();
+            EXPECT_TRUE(pageText(doc->pages[1]).endsWith(c.label.of(type))) << pageText(doc->pages[1]).toStdString();
         }
     }
 }
