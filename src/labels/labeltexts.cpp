@@ -65,9 +65,9 @@ ItemTexts itemTexts(const render::StripRow& row, bool showPrices, double addOnAm
     return t;
 }
 
-}  // namespace
-
 bool listsAddOns(ItemKind kind) { return kind != ItemKind::Rush; }
+
+}  // namespace
 
 ItemBlock itemBlock(const db::Recordset& rows, int splitCount, bool showPrices, const QString& procName) {
     const render::StripRow row = render::readStripRow(rows);

@@ -37,7 +37,6 @@ double readTblSeq(const db::Recordset& rs);
 // the add-on listing (a unit label lists one unit's share), rush calls end
 // with their item line.
 enum class ItemKind { Return, Rush, Unit, Single, Listed };
-bool listsAddOns(ItemKind kind);
 
 // The item texts of the "L90P35" and "WINP40" labels.
 struct ItemTexts {
