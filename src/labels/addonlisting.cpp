@@ -1,14 +1,42 @@
 #include "labels/addonlisting.h"
 
+#include "labels/labeltexts.h"
 #include "render/strips/addonfolding.h"
 #include "render/strips/striprow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kp::labels {
+namespace {
+
+double inCents(double v) { return static_cast<double>(std::llround(v * 100)) / 100; }
+
+}  // namespace
+
+AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit) {
+    AddOns a;
+    db::Recordset cursor = rows;
+    for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
+        const render::StripRow r = render::readStripRow(cursor);
+        if (!render::isAddOnType(r.ItemType)) break;
+        ++a.count;
+        const std::optional<double> share = render::unitAddOnQty(r, unit);
+        if (!share) continue;
+        const double qty = *share;
+        QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
+        if (qty > 1) remark += u'*' + labelNumber(qty);
+        a.text += r.ItemName + remark + u' ';
+        if (r.RNo) a.rnos.push_back(*r.RNo);
+        if (r.Price == 0) continue;
+        if (!unit) a.amount += r.Qty * r.Price;
+        else if (r.ItemType.startsWith(u'T')) a.amount += inCents(r.Qty * r.Price / unit->units);
+        else a.amount += inCents(qty * r.Price);
+    }
+    return a;
+}
 
 AddOnListing addOnListing(const db::Recordset& rows, const QString& procName, std::optional<render::UnitShare> unit) {
-    if (render::isAddOnType(render::readStripRow(rows).ItemType)) return {};
     db::Recordset cursor = rows;
     render::FoldForm form;
     form.unit = unit;

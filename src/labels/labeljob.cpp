@@ -22,7 +22,6 @@
 #include "render/unitcap.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kp::labels {
 namespace {
@@ -35,31 +34,7 @@ bool step(F&& f) {
     return render::printStep(kProc, std::forward<F>(f));
 }
 
-double inCents(double v) { return static_cast<double>(std::llround(v * 100)) / 100; }
-
 }  // namespace
-
-AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit) {
-    AddOns a;
-    db::Recordset cursor = rows;
-    for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
-        const render::StripRow r = render::readStripRow(cursor);
-        if (!render::isAddOnType(r.ItemType)) break;
-        ++a.count;
-        const std::optional<double> share = render::unitAddOnQty(r, unit);
-        if (!share) continue;
-        const double qty = *share;
-        QString remark = r.Remark.isEmpty() ? QString() : u'-' + r.Remark;
-        if (qty > 1) remark += u'*' + labelNumber(qty);
-        a.text += r.ItemName + remark + u' ';
-        if (r.RNo) a.rnos.push_back(*r.RNo);
-        if (r.Price == 0) continue;
-        if (!unit) a.amount += r.Qty * r.Price;
-        else if (r.ItemType.startsWith(u'T')) a.amount += inCents(r.Qty * r.Price / unit->units);
-        else a.amount += inCents(qty * r.Price);
-    }
-    return a;
-}
 
 int labelTotal(const db::Recordset& rows) {
     int total = 0;
@@ -222,8 +197,10 @@ bool LabelJob::startDocument() {
 }
 
 // Every row the walk stands on is an item, whatever its type; the add-on
-// rows after it go onto its labels and are stepped over. A row that cannot
-// be reached ends the walk.
+// rows after it go onto its labels and are stepped over. An add-on row it
+// stands on is one no dish took (its dish went in an earlier round): it gets
+// its label, and the designs print it as its dish would list it. A row that
+// cannot be reached ends the walk.
 void LabelJob::walk() {
     if (!step([&] { items_.moveFirst(); })) return;
     while (!items_.eof()) {

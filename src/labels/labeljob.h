@@ -7,6 +7,7 @@
 // stored once the spooler has accepted it, so no row ever carries a number
 // that never reached the paper.
 
+#include "labels/addonlisting.h"
 #include "labels/labelcall.h"
 #include "platform/db/recordset.h"
 #include "render/strips/addonfolding.h"
@@ -49,22 +50,6 @@ struct LabelJobArgs {
     QString pvKPMark;
     QString pvKPortType;
 };
-
-// The add-ons that follow an item: their text ("A B-R*2 "), the sum of
-// quantity × price of those with a price, and how many rows they are.
-struct AddOns {
-    QString text;
-    double amount = 0;
-    int count = 0;
-    std::vector<qint64> rnos;  // the rows listed
-};
-// Reads forward from the row `rows` stands on, through a cursor of its own.
-// On the label of one unit the text and amount are that unit's share (see
-// render::unitAddOnQty): an add-on the unit gets n of counts n times its
-// price, a taste or option its amount divided by the units, each rounded
-// to cents, so the item's labels add up to what was ordered. `count` is
-// every add-on row, listed or not.
-AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit = std::nullopt);
 
 // The round's label total: the labels its item rows get, a unit-labelled
 // row its whole units, any other row with a positive quantity (a "PT" item,

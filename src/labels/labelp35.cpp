@@ -23,6 +23,7 @@ void drawItem(printdoc::PrintControl& vsp, const ItemTexts& t, ItemKind kind) {
     switch (kind) {
         case ItemKind::Return: vsp.Paragraph(t.returnLine()); return;
         case ItemKind::Rush: vsp.Paragraph(t.rushLine()); return;
+        case ItemKind::Listed: vsp.Paragraph(t.listedLine()); return;
         case ItemKind::Unit:
             if (charCount(t.name) > 7) {
                 vsp.Paragraph(t.unitLine());
@@ -57,13 +58,11 @@ bool drawLabelP35(printdoc::PrintControl& vsp, const LabelSettings& settings, co
         vsp.Text(QStringLiteral("桌: ") + row.OrderPID + kLineEnd);
         labelRule(vsp, 1600, 30);
 
-        const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
-        const ItemTexts texts = itemTexts(row, settings.KPLabelNoPrice != QStringLiteral("Y"));
-        AddOnListing listing;
-        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnit(kind, row.Qty, call.pvSplitCount));
+        const ItemBlock item = itemBlock(pRST, call.pvSplitCount, settings.KPLabelNoPrice != QStringLiteral("Y"), kProc);
+        const AddOnListing& listing = item.listing;
         const auto block = [&](double size) {
             vsp.setFontSize(size);
-            drawItem(vsp, texts, kind);
+            drawItem(vsp, item.texts, item.kind);
             if (!listing.text.isEmpty()) vsp.Paragraph(listing.text);
         };
         // The listing ends the label: what did not print is its end.

@@ -3,7 +3,8 @@
 // order's table line; a short rule; the item with its marks, quantity,
 // remark and prices (none under KPLabelNoPrice "Y"); except on a rush call
 // the item's add-ons (a unit label lists one unit's share), whose rows get
-// the label number from the label job.
+// the label number from the label job. An add-on or taste row with no dish
+// before it prints as itemBlock (labeltexts.h) says.
 
 #include "labels/labelsettings.h"
 #include "labels/labelcall.h"

@@ -16,6 +16,7 @@ QString itemLine(const ItemTexts& t, ItemKind kind) {
     switch (kind) {
         case ItemKind::Return: return t.returnLine();
         case ItemKind::Rush: return t.rushLine();
+        case ItemKind::Listed: return t.listedLine();
         case ItemKind::Unit: return t.unitLine();
         case ItemKind::Single: return t.singleLine();
     }
@@ -40,11 +41,10 @@ bool drawLabelP40(printdoc::PrintControl& vsp, const LabelSettings& settings, co
                  u'/' + QString::number(call.pvTotalQty) + kLineEnd);
         labelRule(vsp, 2000, 30);
 
-        const ItemKind kind = itemKind(row.Qty, call.pvSplitCount);
         // This label always shows its prices.
-        const QString item = itemLine(itemTexts(row, true), kind);
-        AddOnListing listing;
-        if (listsAddOns(kind)) listing = addOnListing(pRST, kProc, listingUnit(kind, row.Qty, call.pvSplitCount));
+        const ItemBlock shown = itemBlock(pRST, call.pvSplitCount, true, kProc);
+        const AddOnListing& listing = shown.listing;
+        const QString item = itemLine(shown.texts, shown.kind);
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             vsp.Paragraph(item);

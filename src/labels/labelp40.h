@@ -3,7 +3,8 @@
 // running count; a rule; the item in one line with its marks, quantity,
 // remark and price (always shown); except on a rush call the item's
 // add-ons (a unit label lists one unit's share), whose rows get the label
-// number from the label job.
+// number from the label job. An add-on or taste row with no dish before it
+// prints as itemBlock (labeltexts.h) says.
 
 #include "labels/labelsettings.h"
 #include "labels/labelcall.h"

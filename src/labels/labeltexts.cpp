@@ -2,6 +2,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/text/numbers.h"
+#include "render/strips/aloneaddon.h"
 #include "render/unitcap.h"
 
 #include <cmath>
@@ -29,14 +30,16 @@ QString labelClock(const QString& format) { return os::clock().now().toString(fo
 
 double readTblSeq(const db::Recordset& rs) { return text::toNumber(rs.field(QStringLiteral("TblSeq")).text()); }
 
-ItemKind itemKind(double qty, int splitCount) {
-    if (qty < 0) return ItemKind::Return;
-    if (qty == 0) return ItemKind::Rush;
+namespace {
+
+ItemKind itemKind(const render::StripRow& row, const db::Recordset& rows, int splitCount) {
+    if (render::printsAsListed(row, rows)) return ItemKind::Listed;
+    if (row.Qty < 0) return ItemKind::Return;
+    if (row.Qty == 0) return ItemKind::Rush;
     return splitCount > 0 ? ItemKind::Unit : ItemKind::Single;
 }
 
-bool listsAddOns(ItemKind kind) { return kind != ItemKind::Rush; }
-
+// The unit whose share a unit label lists; none on any other label.
 std::optional<render::UnitShare> listingUnit(ItemKind kind, double itemQty, int splitCount) {
     if (kind != ItemKind::Unit) return std::nullopt;
     const std::optional<int> units = render::unitCount(itemQty);
@@ -44,7 +47,8 @@ std::optional<render::UnitShare> listingUnit(ItemKind kind, double itemQty, int 
     return render::UnitShare{*units, splitCount};
 }
 
-ItemTexts itemTexts(const render::StripRow& row, bool showPrices) {
+// `addOnAmount`: what the add-ons listed after an add-on row add to it.
+ItemTexts itemTexts(const render::StripRow& row, bool showPrices, double addOnAmount) {
     ItemTexts t;
     t.name = row.ItemName;
     if (!row.PriceCap.isEmpty()) t.name += u'-' + row.PriceCap;
@@ -52,11 +56,33 @@ ItemTexts itemTexts(const render::StripRow& row, bool showPrices) {
     if (row.Amt == 0 && row.DelMark.toUpper() == QStringLiteral("F")) t.name.prepend(QStringLiteral("[招待]"));
     if (!row.Remark.isEmpty()) t.remark = u'[' + row.Remark + u']';
     if (showPrices) {
-        t.unitPrice = u'$' + labelNumber(row.Price);
-        t.amount = u'$' + labelNumber(row.Amt);
+        t.unitPrice = u'$' + labelNumber(row.Price + addOnAmount);
+        t.amount = u'$' + labelNumber(row.Amt + addOnAmount);
+        if (addOnAmount != 0) t.listedAmount = u'$' + labelNumber(addOnAmount);
     }
     t.qty = row.Qty;
+    t.listed = render::listedName(row);
     return t;
+}
+
+bool listsAddOns(ItemKind kind) { return kind != ItemKind::Rush; }
+
+}  // namespace
+
+ItemBlock itemBlock(const db::Recordset& rows, int splitCount, bool showPrices, const QString& procName) {
+    const render::StripRow row = render::readStripRow(rows);
+    ItemBlock b;
+    b.kind = itemKind(row, rows, splitCount);
+    double addOnAmount = 0;
+    if (listsAddOns(b.kind)) {
+        const std::optional<render::UnitShare> unit = listingUnit(b.kind, row.Qty, splitCount);
+        b.listing = addOnListing(rows, procName, unit);
+        // A dish's label shows its own amount; an add-on row's counts what
+        // is listed on it.
+        if (render::isAddOnType(row.ItemType) && b.kind != ItemKind::Return) addOnAmount = addOnsAfter(rows, unit).amount;
+    }
+    b.texts = itemTexts(row, showPrices, addOnAmount);
+    return b;
 }
 
 QString ItemTexts::returnLine() const {
@@ -68,5 +94,7 @@ QString ItemTexts::rushLine() const { return QStringLiteral("[快]") + name + re
 QString ItemTexts::unitLine() const { return name + remark + u' ' + unitPrice; }
 
 QString ItemTexts::singleLine() const { return name + u'x' + labelNumber(qty) + remark + u' ' + amount; }
+
+QString ItemTexts::listedLine() const { return listedAmount.isEmpty() ? listed : listed + u' ' + listedAmount; }
 
 }  // namespace kp::labels

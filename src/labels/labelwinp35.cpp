@@ -7,6 +7,7 @@
 #include "platform/os/clock.h"
 #include "platform/text/numbers.h"
 #include "render/printstep.h"
+#include "render/strips/aloneaddon.h"
 #include "render/strips/striprow.h"
 
 #include <cmath>
@@ -44,8 +45,9 @@ void drawFoot(printdoc::PrintControl& vsp, const QString& slipRemark, const QStr
 // What the item itself puts on a label: each whole unit its price, the
 // fraction's share with the first label, so an item's labels add up to its
 // order (2.5 × 80: 120 + 80); an item of less than one unit its whole cost.
+// A "PT" item has one label whatever its quantity, which shows its price.
 double itemAmount(const render::StripRow& row, int splitCount) {
-    if (!std::isfinite(row.Qty)) return row.Price;
+    if (!std::isfinite(row.Qty) || row.ItemType == QStringLiteral("PT")) return row.Price;
     const double whole = std::floor(row.Qty);
     if (whole < 1) return row.Qty * row.Price;
     if (splitCount > 1) return row.Price;
@@ -54,14 +56,33 @@ double itemAmount(const render::StripRow& row, int splitCount) {
 
 // " $" and the item's amount with the add-ons'. A unit label's amount is
 // summed in cents and rounded half away from zero to whole currency units:
-// 13.50 prints 14 however the sum of its parts falls in binary.
-QString amountText(const render::StripRow& row, const LabelCall& call, double addOnAmount) {
+// 13.50 prints 14 however the sum of its parts falls in binary. A row
+// printed as listed shows the add-ons' amount when there is one.
+QString amountText(const render::StripRow& row, bool listed, const LabelCall& call, double addOnAmount) {
+    if (listed) return addOnAmount == 0 ? QString() : QStringLiteral(" $") + labelNumber(addOnAmount);
     if (row.Qty <= 0) return {};
     const double item = itemAmount(row, call.pvSplitCount);
     if (call.pvSplitCount == 0) return QStringLiteral(" $") + labelNumber(item + addOnAmount);
     const qint64 cents = std::llround(item * 100) + std::llround(addOnAmount * 100);
     const qint64 whole = (std::abs(cents) + 50) / 100;
     return QStringLiteral(" $") + labelNumber(static_cast<double>(cents < 0 ? -whole : whole));
+}
+
+// The item with its remark and add-ons in brackets. A return or a rush call
+// is no new drink: marked, and without an amount. An add-on or taste row
+// printed as listed (see render::printsAsListed) reads as a dish lists it,
+// the add-ons after it in the brackets.
+QString itemText(const render::StripRow& row, bool listed, const QString& addOnText) {
+    if (listed) {
+        const QString addOns = addOnText.trimmed();
+        return render::listedName(row) + (addOns.isEmpty() ? QString() : u'[' + addOns + u']');
+    }
+    const QString remark = cleanRemark(row.Remark, addOnText);
+    QString item = row.ItemName + row.PriceCap;
+    if (!remark.isEmpty()) item += u'[' + remark + u']';
+    if (row.Qty < 0) item.prepend(QStringLiteral("[退]"));
+    if (row.Qty == 0) item.prepend(QStringLiteral("[快]"));
+    return item;
 }
 
 }  // namespace
@@ -83,14 +104,9 @@ bool drawLabelWinP35(printdoc::PrintControl& vsp, const LabelSettings& settings,
         vsp.Text(header + kLineEnd);
         labelRule(vsp, 1600, 50);
 
-        const QString remark = cleanRemark(row.Remark, addOnText);
-        QString item = row.ItemName + row.PriceCap;
-        if (!remark.isEmpty()) item += u'[' + remark + u']';
-        // A return or a rush call is no new drink: marked, and without an
-        // amount.
-        if (row.Qty < 0) item.prepend(QStringLiteral("[退]"));
-        if (row.Qty == 0) item.prepend(QStringLiteral("[快]"));
-        const QString line = item + amountText(row, call, addOnAmount) + kLineEnd;
+        const bool listed = render::printsAsListed(row, pRST);
+        const QString item = itemText(row, listed, addOnText);
+        const QString line = item + amountText(row, listed, call, addOnAmount) + kLineEnd;
         const auto block = [&](double size) {
             vsp.setFontSize(size);
             vsp.Text(line);

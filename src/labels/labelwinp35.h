@@ -4,7 +4,9 @@
 // bottom edge the table and the shop remark. It shows no quantity and no
 // free mark; a return shows "[退]" and a rush call "[快]" before the item,
 // neither an amount. A unit label shows one unit's amount in whole
-// currency units. It writes nothing to the database.
+// currency units; a "PT" item's one label its price. An add-on or taste row
+// with no dish before it in the round is no rush call and, under no return,
+// no return: it reads as a dish lists it. It writes nothing to the database.
 
 #include "labels/labelsettings.h"
 #include "labels/labelcall.h"

@@ -673,5 +673,102 @@ TEST(LabelJob, AnAddOnIsNumberedOnlyWhenEveryLabelListingItPrintedIt) {
     EXPECT_EQ(marks.join(u' '), QStringLiteral("0001 0001 0001 "));
 }
 
+// One expected text for each of the three label designs.
+struct ByDesign {
+    QString winp35, l90p35, winp40;
+    const QString& of(const char* type) const {
+        const QLatin1String t(type);
+        return t == QLatin1String("WINP35") ? winp35 : t == QLatin1String("L90P35") ? l90p35 : winp40;
+    }
+};
+
+// A taste that opens its round (its dish went in the round before, ordered,
+// rush-called or returned) gets its label and prints as its dish would list
+// it, the priced add-on after it listed on it and its amount counted: of 0
+// its name and remark, never a rush call; of 1 as an item; of -1, an extra
+// taken back, as a return without an amount. On "L90P35" and "WINP40" the
+// listed add-on carries the label's number.
+TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
+    const struct {
+        double qty;
+        ByDesign label;  // the label after its header, blanks left out
+    } cases[] = {
+        {0, {"數.1/0去冰-少一點[加珍珠]$10[A12-007]", "桌:A5-0031去冰-少一點$10/加珍珠", "Q:1/0去冰-少一點$10/加珍珠"}},
+        {1, {"數.1/0去冰[少一點加珍珠]$10[A12-007]", "桌:A5-0031去冰x1[少一點]$10/加珍珠", "Q:1/0去冰x1[少一點]$10/加珍珠"}},
+        {-1, {"數.1/0[退]去冰[少一點加珍珠][A12-007]", "桌:A5-0031[退]去冰1份[少一點]/加珍珠", "Q:1/0[退]去冰1份[少一點]/加珍珠"}},
+    };
+    const struct {
+        const char* name;
+        double qty;
+    } dishes[] = {{"ordered", 1}, {"rush-called", 0}, {"returned", -1}};
+    const ByDesign addOnMark{"", "0001", "0001"};
+    for (const auto& c : cases) {
+        for (const auto& dish : dishes) {
+            for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
+                SCOPED_TRACE(QStringLiteral("taste of %1, dish %2, %3").arg(c.qty).arg(dish.name, type).toStdString());
+                test::LabelWorld w;
+                header(w);
+                w.item(QStringLiteral("紅茶"), dish.qty, dish.qty * 30,
+                       {{"OrderTime", "11:00:00"}, {"KSMark", "0007"}, {"KPMark", "0003"}});
+                w.item(QStringLiteral("去冰"), c.qty, 0, {{"ItemType", "T1"}, {"Price", 0}, {"Remark", "少一點"}});
+                w.item(QStringLiteral("加珍珠"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+                const printdoc::Document* doc = printOnStock(w, type);
+                ASSERT_NE(doc, nullptr);
+                ASSERT_EQ(doc->pages.size(), 1u);
+                EXPECT_TRUE(pageText(doc->pages[0]).endsWith(c.label.of(type))) << pageText(doc->pages[0]).toStdString();
+                EXPECT_EQ(w.mark(QStringLiteral("去冰")), QStringLiteral("0001"));
+                EXPECT_EQ(w.mark(QStringLiteral("加珍珠")), addOnMark.of(type));
+                EXPECT_EQ(w.mark(QStringLiteral("紅茶")), QStringLiteral("0007"));
+            }
+        }
+    }
+}
+
+// An add-on after a rule row belongs to the dish before the rule: a
+// negative one under a return prints as a return, under an ordered dish as
+// the dish lists it.
+TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
+    const struct {
+        double dishQty;
+        ByDesign label;  // the add-on's label after its header, blanks left out
+    } cases[] = {
+        {-1, {"數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"}},
+        {1, {"數.2/1加蒜[A12-007]", "桌:A5-0031加蒜", "Q:2/1加蒜"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
+            SCOPED_TRACE(QStringLiteral("dish of %1, %2").arg(c.dishQty).arg(type).toStdString());
+            test::LabelWorld w;
+            header(w);
+            w.item(QStringLiteral("排骨飯"), c.dishQty, c.dishQty * 90);
+            w.item(QStringLiteral("------"), 0, 0);
+            w.item(QStringLiteral("加蒜"), -1, -5, {{"ItemType", "A1"}, {"Price", 5}});
+            const printdoc::Document* doc = printOnStock(w, type);
+            ASSERT_NE(doc, nullptr);
+            ASSERT_EQ(doc->pages.size(), 2u);
+            EXPECT_TRUE(pageText(doc->pages[1]).endsWith(c.label.of(type))) << pageText(doc->pages[1]).toStdString();
+        }
+    }
+}
+
+// A "PT" item has one label whatever its quantity, which shows its price and
+// its add-ons' amount (0.5, 2.5 and 3 of 80, the 2.5 with 加肉 4 × 25); an
+// item of any other type under one unit shows its cost (0.5 × 60).
+TEST(LabelJob, APTItemsOneLabelShowsItsPriceAndAnyOtherItemItsCost) {
+    test::LabelWorld w;
+    header(w);
+    w.item(QStringLiteral("豆花"), 0.5, 40, {{"ItemType", "PT"}, {"Price", 80}});
+    w.item(QStringLiteral("套餐"), 2.5, 200, {{"ItemType", "PT"}, {"Price", 80}});
+    w.item(QStringLiteral("加肉"), 4, 100, {{"ItemType", "A1"}, {"Price", 25}});
+    w.item(QStringLiteral("便當"), 3, 240, {{"ItemType", "PT"}, {"Price", 80}});
+    w.item(QStringLiteral("紅茶"), 0.5, 30, {{"Price", 60}});
+    const printdoc::Document* doc = printOnStock(w, "WINP35");
+    ASSERT_NE(doc, nullptr);
+    static const QRegularExpression item(QStringLiteral("數\\.\\d+/\\d+(.*)\\[A12-007\\]$"));
+    QStringList items;
+    for (const printdoc::Page& page : doc->pages) items << item.match(pageText(page)).captured(1);
+    EXPECT_EQ(items.join(u'|').toStdString(), "豆花$80|套餐[加肉*4]$180|便當$80|紅茶$30");
+}
+
 }  // namespace
 }  // namespace kp::labels

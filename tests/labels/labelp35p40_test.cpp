@@ -95,7 +95,8 @@ TEST(LabelP35P40, DrawsEveryCase) {
         {"size caption", P35, "魚", {{"PriceCap", "大"}}, 0, "0012", 0, "", {kP35, kTable, "line", "魚-大x1", " $80", kListing}, kMarked},
         // Where the listing stops or is left out.
         {"item is the last row", P35, "可樂", {}, 3, "0013", 0, "", {"L1-0013 [18:05]", kTable, "line", "紅茶x1", " $30"}, kUnmarked},
-        {"item is an add-on", P35, "可樂", {}, 1, "0013", 0, "", {"L1-0013 [18:05]", kTable, "line", "加蛋x2", " $20"}, kUnmarked},
+        {"item is an add-on", P35, "可樂", {}, 1, "0013", 0, "",
+         {"L1-0013 [18:05]", kTable, "line", "加蛋x2", " $20", "/去冰-少冰"}, QStringLiteral("去冰")},
 
         // WINP40.
         {"single", P40, "可樂", {{"Remark", "少冰"}}, 0, "0012", 0, "",
