@@ -2,6 +2,7 @@
 
 #include "labels/labeltexts.h"
 #include "render/strips/addonfolding.h"
+#include "render/strips/aloneaddon.h"
 #include "render/strips/striprow.h"
 
 #include <algorithm>
@@ -17,9 +18,10 @@ double inCents(double v) { return static_cast<double>(std::llround(v * 100)) / 1
 AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit) {
     AddOns a;
     db::Recordset cursor = rows;
+    const QString headType = rows.eof() ? QString() : render::readStripRow(rows).ItemType;
     for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
-        if (!render::isAddOnType(r.ItemType)) break;
+        if (!render::listedUnder(headType, r.ItemType, r.Qty)) break;
         ++a.count;
         const std::optional<double> share = render::unitAddOnQty(r, unit);
         if (!share) continue;

@@ -751,6 +751,29 @@ TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
     }
 }
 
+// After an add-on that opens its round, a negative add-on has no dish of
+// the round either: it takes back an extra and gets a return label of its
+// own, as its strip is a return, instead of being listed as though it were
+// ordered; a taste of 0 after it is still listed under it.
+TEST(LabelJob, ACancelledExtraAfterAnAddOnOpeningItsRoundIsAReturnOfItsOwn) {
+    const ByDesign first{"數.1/0加辣[少鹽]$10[A12-007]", "桌:A5-0031加辣x1$10/少鹽", "Q:1/0加辣x1$10/少鹽"};
+    const ByDesign second{"數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"};
+    for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
+        SCOPED_TRACE(type);
+        test::LabelWorld w;
+        header(w);
+        w.item(QStringLiteral("紅茶"), 1, 30, {{"OrderTime", "11:00:00"}, {"KSMark", "0007"}, {"KPMark", "0003"}});
+        w.item(QStringLiteral("加辣"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
+        w.item(QStringLiteral("少鹽"), 0, 0, {{"ItemType", "T1"}, {"Price", 0}});
+        w.item(QStringLiteral("加蒜"), -1, -5, {{"ItemType", "A1"}, {"Price", 5}});
+        const printdoc::Document* doc = printOnStock(w, type);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 2u);
+        EXPECT_TRUE(pageText(doc->pages[0]).endsWith(first.of(type))) << pageText(doc->pages[0]).toStdString();
+        EXPECT_TRUE(pageText(doc->pages[1]).endsWith(second.of(type))) << pageText(doc->pages[1]).toStdString();
+    }
+}
+
 // A "PT" item has one label whatever its quantity, which shows its price and
 // its add-ons' amount (0.5, 2.5 and 3 of 80, the 2.5 with 加肉 4 × 25); an
 // item of any other type under one unit shows its cost (0.5 × 60).

@@ -194,6 +194,23 @@ TEST(TicketRows, AnAddOnOfNoQuantityNoItemTookReadsAsUnderItsDish) {
           TableRowOp{"<3000|<650", {" -(加蒜) 退1份", "退"}}, kBlack},
          -1 + (1 - 1) - 1},
         {"a positive one is its own row", {item("加辣", 1, 10, "A1")}, {}, {}, {TableRowOp{"<3000|<650", {" -(加辣)", "1"}}}, 0},
+        // After an add-on printed on its own, a negative one has no dish of
+        // the round either: it takes back an extra, a return as on its strip,
+        // while a positive or empty one is still listed under it.
+        {"a cancelled extra after a positive one",
+         {item("加辣", 1, 10, "A1"), item("加蒜", -1, -10, "A1"), item("少鹽", 0, 0, "T1")},
+         {},
+         {},
+         {TableRowOp{"<3000|<650", {" -(加辣)", "1"}}, kNotice, TableRowOp{"<3000|<650", {" -(加蒜) 退1份", "退"}}, kBlack,
+          TableRowOp{"<150|<3400|100", {"", "-少鹽 ", ""}}},
+         -1},
+        {"after a positive one, an empty one is listed under it",
+         {item("加辣", 1, 10, "A1"), item("少鹽", 0, 0, "T1"), item("加蒜", -1, -10, "A1")},
+         {},
+         {},
+         {TableRowOp{"<3000|<650", {" -(加辣)", "1"}}, TableRowOp{"<150|<3400|100", {"", "-少鹽 ", ""}}, kNotice,
+          TableRowOp{"<3000|<650", {" -(加蒜) 退1份", "退"}}, kBlack},
+         -1},
     };
     for (const auto& c : cases) {
         TicketRowOptions o = options(c.layout);

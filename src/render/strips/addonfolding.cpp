@@ -5,6 +5,7 @@
 #include "platform/core/error.h"
 #include "platform/text/numbers.h"
 #include "render/printstep.h"
+#include "render/strips/aloneaddon.h"
 #include "render/strips/striprow.h"
 
 #include <cmath>
@@ -35,16 +36,16 @@ void markAddOn(const StripRow& a, const FoldMarking& marking, const QString& pro
     });
 }
 
-// Moves to the next add-on row; false (the position settled) at the end of
-// the rows or at a row that is no add-on.
-bool nextAddOn(db::Recordset& rs) {
+// Moves to the next add-on row listed under the head; false (the position
+// settled) at the end of the rows or at a row that is not listed.
+bool nextAddOn(db::Recordset& rs, const QString& headType) {
     if (rs.eof()) return false;
     rs.moveNext();
     if (rs.eof()) {
         rs.moveLast();
         return false;
     }
-    if (!isAddOnType(readStripRow(rs).ItemType)) {
+    if (const StripRow next = readStripRow(rs); !listedUnder(headType, next.ItemType, next.Qty)) {
         rs.movePrevious();
         return false;
     }
@@ -73,7 +74,8 @@ FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking
     FoldResult out;
     try {
         const int n = rs.recordCount();
-        for (int i = 0; i < n && nextAddOn(rs); ++i) {
+        const QString headType = rs.eof() ? QString() : readStripRow(rs).ItemType;
+        for (int i = 0; i < n && nextAddOn(rs, headType); ++i) {
             const StripRow a = readStripRow(rs);
             ++out.folded;
             if (a.RNo) out.lastRNo = a.RNo;

@@ -25,6 +25,10 @@ bool printsAsListed(const StripRow& row, const db::Recordset& rs) {
     return printsAsListed(row, row.Qty < 0 ? addOnDish(rs) : AddOnDish::Ordered);
 }
 
+bool listedUnder(const QString& headType, const QString& nextType, double nextQty) {
+    return isAddOnType(nextType) && !(isAddOnType(headType) && nextQty < 0);
+}
+
 QString listedName(const StripRow& row) {
     return row.Remark.isEmpty() ? row.ItemName : row.ItemName + u'-' + row.Remark;
 }

@@ -36,6 +36,13 @@ bool printsAsListed(const StripRow& row, AddOnDish dish);
 // negative add-on.
 bool printsAsListed(const StripRow& row, const db::Recordset& rs);
 
+// Whether an add-on row (`nextType`, `nextQty`) right after a row of type
+// `headType` is listed under it. After an add-on that prints on its own
+// there is no dish of this round to list a negative add-on under: it takes
+// back an extra, a return of its own, on the ticket and labels as on its
+// strip.
+bool listedUnder(const QString& headType, const QString& nextType, double nextQty);
+
 // The row as the ticket lists it: its name, and "-" + its remark.
 QString listedName(const StripRow& row);
 

@@ -1,6 +1,7 @@
 #include "render/ticket/ticketrows.h"
 
 #include "platform/text/numbers.h"
+#include "render/strips/aloneaddon.h"
 
 namespace kp::render {
 namespace {
@@ -164,10 +165,13 @@ private:
     }
 
     // The add-on rows right after a printed row go onto one extra line (or
-    // one line each with KPSlipA1Line "Y"); `i` ends on the last one.
+    // one line each with KPSlipA1Line "Y"); `i` ends on the last one. A
+    // negative add-on after an add-on printed on its own is not folded: it
+    // prints as the return it is.
     void foldAddOns(const std::vector<ItemRow>& rows, std::size_t& i) {
         QString text = QStringLiteral("-");
-        while (i + 1 < rows.size() && isAddOn(rows[i + 1].ItemType)) {
+        const QString& headType = rows[i].ItemType;
+        while (i + 1 < rows.size() && listedUnder(headType, rows[i + 1].ItemType, rows[i + 1].Qty)) {
             text += addOnText(rows[++i]);
             if (oneLineEach()) {
                 pushAddOnLine(text);
