@@ -76,6 +76,21 @@ public:
         return CutJobFate::Cancelled;
     }
 
+    // The Create-Jobs that got no answer, not yet cleaned up, oldest first.
+    virtual QList<UnansweredCreate> unansweredCreates() const { return {}; }
+    // Takes over the unanswered Create-Jobs an earlier run left.
+    virtual void keepUnansweredCreates(const QList<UnansweredCreate>& jobs) { Q_UNUSED(jobs); }
+    // Looks for the job an unanswered Create-Job may have left (one request
+    // while none is found) and cancels it when it is the service's own and
+    // still without a document; both settle it. A job of that name left as
+    // it is because it is not the service's is named in `left`, for the text
+    // log. Without an answer (to the question or to the cancel) it stays.
+    virtual CreateFate settleUnansweredCreate(const UnansweredCreate& job, QStringList& left) {
+        Q_UNUSED(job);
+        left.clear();
+        return CreateFate::Gone;
+    }
+
     // The IPP status of the last query: 0 when it succeeded (or the spooler
     // keeps no status), an error status (kIppFirstError and up) when it failed
     // or the printer could not be found.
