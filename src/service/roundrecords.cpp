@@ -349,7 +349,7 @@ std::vector<CutJobRecord> readCutJobs(const QJsonObject& root) {
 
 // The unanswered Create-Jobs: a queue name and the job's name each, as the
 // spooler sends a name (at most 255 bytes of UTF-8, no control character).
-bool jobTitle(const QString& title) {
+bool isJobName(const QString& title) {
     constexpr qsizetype kMaxTitleBytes = 255;
     return title.isValidUtf16() && title.toUtf8().size() <= kMaxTitleBytes &&
            std::none_of(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
@@ -369,7 +369,7 @@ std::vector<spool::UnansweredCreate> readUnansweredCreates(const QJsonObject& ro
         const QJsonObject o = object(v, "unansweredCreates");
         onlyKeys(o, {QStringLiteral("queue"), QStringLiteral("title")}, "unansweredCreates");
         spool::UnansweredCreate job{text(o, "queue"), text(o, "title")};
-        if (!printerName(job.printer) || !jobTitle(job.title))
+        if (!printerName(job.printer) || !isJobName(job.title))
             throw Malformed{QStringLiteral("unansweredCreates"), job.printer + u' ' + job.title};
         jobs.push_back(std::move(job));
     }

@@ -14,6 +14,9 @@
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <csignal>
 #include <cups/cups.h>
@@ -237,7 +240,14 @@ TEST_P(CupsOutage, AnUnansweredCreateJobAtAStopIsSavedAndItsEmptyJobCancelledAtT
     }
     ASSERT_FALSE(afterCreateJobUnanswered) << "the hook ran";
     t.w.reset();
-    EXPECT_TRUE(test::readBytes(roundRecordsPath(t.world.programFolder)).contains("unansweredCreates"));
+    // With one more, of a job the server never made: dropped with one line.
+    const QString file = roundRecordsPath(t.world.programFolder);
+    QJsonObject saved = QJsonDocument::fromJson(test::readBytes(file)).object();
+    QJsonArray creates = saved.value(QStringLiteral("unansweredCreates")).toArray();
+    ASSERT_EQ(creates.size(), 1) << test::readBytes(file).toStdString();
+    creates.append(QJsonObject{{"queue", "K1"}, {"title", "never made"}});
+    saved.insert(QStringLiteral("unansweredCreates"), creates);
+    test::writeBytes(file, QJsonDocument(saved).toJson());
 
     cups.server.signal(SIGCONT);
     QThread::msleep(500);  // the server has taken the rest of the cut exchange
@@ -269,6 +279,8 @@ TEST_P(CupsOutage, AnUnansweredCreateJobAtAStopIsSavedAndItsEmptyJobCancelledAtT
     EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1);
     EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
     EXPECT_EQ(t.world.textLog().count(QStringLiteral("列印伺服器中斷時建立的空白列印工作已取消:K1(")), 1)
+        << qPrintable(t.world.textLog());
+    EXPECT_EQ(t.world.textLog().count(QStringLiteral("列印伺服器中斷時建立的列印工作不在伺服器上, 記錄已移除:K1(never made)")), 1)
         << qPrintable(t.world.textLog());
     t.w.reset();  // while its spooler lives
 }

@@ -39,9 +39,9 @@ QString printerOfJob(const QString& uri) {
     return at < 0 ? QString() : QUrl::fromPercentEncoding(uri.mid(at + marker.size()).toUtf8());
 }
 
-// The name a job gets from a title: IPP names are at most 255 bytes, cut
-// here at a character's start; no control character (callers strip them
-// already: this keeps the name the service records in that form).
+// The name a job is given for a title, as the server keeps it and the saved
+// records take it: no control character, at most the 255 bytes an IPP name
+// holds, cut at a character's start.
 QByteArray jobNameOf(const QString& title) {
     constexpr qsizetype kMaxName = 255;
     const QString safe = text::rawSafe(title);
@@ -387,8 +387,9 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
     });
     if (!answered) {
         // The server may have made the job and gone before its answer: it
-        // would wait there without a document. Found by its title and
-        // cancelled once the server answers again.
+        // would wait there without a document. Found by its queue and name
+        // and cancelled, when it is the service's own, once the server
+        // answers again (after a stop, at the next start).
         const UnansweredCreate made{printer, QString::fromUtf8(jobTitle)};
         if (!created_.contains(made)) created_ << made;
         fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));

@@ -80,11 +80,12 @@ public:
     virtual QList<UnansweredCreate> unansweredCreates() const { return {}; }
     // Takes over the unanswered Create-Jobs an earlier run left.
     virtual void keepUnansweredCreates(const QList<UnansweredCreate>& jobs) { Q_UNUSED(jobs); }
-    // Looks for the job an unanswered Create-Job may have left (one request
-    // while none is found) and cancels it when it is the service's own and
-    // still without a document; both settle it. A job of that name left as
-    // it is because it is not the service's is named in `left`, for the text
-    // log. Without an answer (to the question or to the cancel) it stays.
+    // Looks for the job an unanswered Create-Job may have left in its queue
+    // (one Get-Jobs) and cancels it when the server reports it as the
+    // service's own and still without a document; both settle it. A job
+    // without a document under that name (or a name the server hides) that
+    // is not the service's is left as it is and named in `left`, for the
+    // text log. Without an answer (to the question or to a cancel) it stays.
     virtual CreateFate settleUnansweredCreate(const UnansweredCreate& job, QStringList& left) {
         Q_UNUSED(job);
         left.clear();
