@@ -135,7 +135,11 @@ QString QueryPrinterState(const QString& psPrinter, const spool::Spooler& spoole
     const auto printer = spooler.printerInfo(psPrinter);
     // A print server that does not answer holds up every printer's work.
     if (!printer) return spooler.serverLost() ? QStringLiteral("列印伺服器無法連線") : QString();
-    const QList<spool::JobInfo> queued = spooler.jobs(psPrinter);
+    QList<spool::JobInfo> queued = spooler.jobs(psPrinter);
+    // A job held without a document (a Create-Job whose document never
+    // came, whoever made it) holds nothing up: the server prints the jobs
+    // behind it, and it goes once cleaned up.
+    queued.removeIf([](const spool::JobInfo& j) { return j.state == spool::JobState::Held && j.documents == 0; });
     // A printer with a problem but nothing waiting holds nothing up.
     if (queued.isEmpty()) return {};
     if (const QString text = PrnStatusText(printerStatusBits(*printer)); !text.isEmpty()) return text;

@@ -90,6 +90,10 @@ void Dispatcher::saveRecords() {
         const auto piece = cutPieces_.find(jobKey(job));
         records.cutJobs.push_back({job, piece == cutPieces_.end() ? std::nullopt : std::optional(piece->second)});
     }
+    // Their jobs would wait without a document in the server until cleaned
+    // up at the next start.
+    for (const spool::UnansweredCreate& job : spool::spooler().unansweredCreates())
+        records.unansweredCreates.push_back(job);
     if (records.empty()) return;
     saveRoundRecords(recordPath_, recordDatabase_, records);
 }
@@ -114,6 +118,8 @@ void Dispatcher::restoreRecords() {
         if (r.piece) cutPieces_[jobKey(r.job)] = std::move(*r.piece);
     }
     spool::spooler().keepCutJobs(cut);
+    spool::spooler().keepUnansweredCreates(
+        QList<spool::UnansweredCreate>(records->unansweredCreates.begin(), records->unansweredCreates.end()));
     for (RoundPaper& paper : records->rounds) {
         const QueueGroup round = paper.round;
         keepPaper(round, std::move(paper));
@@ -128,6 +134,7 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
                                 const DispatchSettings& settings, const std::function<bool()>& stopBeforeNext) {
     if (!writeUnwrittenMarks()) return false;
     if (!printServerAnswers()) return false;
+    if (!settleUnansweredCreates()) return false;
     if (!settleCutJobs()) return false;
     // Numbers of strips the server held were kept: written before anything
     // prints.
@@ -512,6 +519,27 @@ bool Dispatcher::settleCutJobs() {
         } else {
             WriteLog(QStringLiteral("列印伺服器中斷的列印工作未印出, 已取消並重新列印:") + name + round);
         }
+    }
+    return true;
+}
+
+bool Dispatcher::settleUnansweredCreates() {
+    spool::Spooler& spooler = spool::spooler();
+    // Nothing to ask while every Create-Job was answered.
+    for (const spool::UnansweredCreate& job : spooler.unansweredCreates()) {
+        QStringList left;
+        const spool::CreateFate fate = spooler.settleUnansweredCreate(job, left);
+        if (fate == spool::CreateFate::Unanswered) {
+            notePrintServerLost();
+            return false;
+        }
+        for (const QString& other : left)
+            WriteLog(QStringLiteral("列印伺服器上的列印工作不屬於本服務, 未處理:") + other);
+        const QString name = job.printer + u'(' + job.title + u')';
+        if (fate == spool::CreateFate::Cancelled)
+            WriteLog(QStringLiteral("列印伺服器中斷時建立的空白列印工作已取消:") + name);
+        else
+            WriteLog(QStringLiteral("列印伺服器中斷時建立的列印工作不在伺服器上, 記錄已移除:") + name);
     }
     return true;
 }

@@ -110,6 +110,10 @@ private:
     // prints: a piece it holds counts as on paper for its round, any other
     // prints again. False while it does not answer.
     bool settleCutJobs();
+    // Cleans up, before anything prints, the job each Create-Job without an
+    // answer may have left without its document (this run's, or the last
+    // stop's). False while the server does not answer.
+    bool settleUnansweredCreates();
     void takeOnPaper(CutPiece piece);
     // After a call that failed: true when the round waits instead of being
     // marked failed. A lost database keeps the round's paper (`paper`, with

@@ -347,6 +347,35 @@ std::vector<CutJobRecord> readCutJobs(const QJsonObject& root) {
     return jobs;
 }
 
+// The unanswered Create-Jobs: a queue name and the job's name each, as the
+// spooler sends a name (at most 255 bytes of UTF-8, no control character).
+bool isJobName(const QString& title) {
+    constexpr qsizetype kMaxTitleBytes = 255;
+    return title.isValidUtf16() && title.toUtf8().size() <= kMaxTitleBytes &&
+           std::none_of(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QJsonArray unansweredCreatesOf(const std::vector<spool::UnansweredCreate>& jobs) {
+    QJsonArray a;
+    for (const spool::UnansweredCreate& job : jobs)
+        a.append(QJsonObject{{QStringLiteral("queue"), job.printer}, {QStringLiteral("title"), job.title}});
+    return a;
+}
+
+std::vector<spool::UnansweredCreate> readUnansweredCreates(const QJsonObject& root) {
+    std::vector<spool::UnansweredCreate> jobs;
+    if (!root.contains(QStringLiteral("unansweredCreates"))) return jobs;  // none, or written before they were kept
+    for (const QJsonValue& v : array(root, "unansweredCreates")) {
+        const QJsonObject o = object(v, "unansweredCreates");
+        onlyKeys(o, {QStringLiteral("queue"), QStringLiteral("title")}, "unansweredCreates");
+        spool::UnansweredCreate job{text(o, "queue"), text(o, "title")};
+        if (!printerName(job.printer) || !isJobName(job.title))
+            throw Malformed{QStringLiteral("unansweredCreates"), job.printer + u' ' + job.title};
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
 QByteArray encode(const QString& database, const RoundRecords& records) {
     QJsonArray marks, numbers, rounds;
     for (const auto& m : records.marks)
@@ -365,6 +394,8 @@ QByteArray encode(const QString& database, const RoundRecords& records) {
                      {QStringLiteral("numbers"), numbers},
                      {QStringLiteral("rounds"), rounds}};
     if (!records.cutJobs.empty()) root.insert(QStringLiteral("cutJobs"), cutJobsOf(records.cutJobs));
+    if (!records.unansweredCreates.empty())
+        root.insert(QStringLiteral("unansweredCreates"), unansweredCreatesOf(records.unansweredCreates));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -382,6 +413,7 @@ RoundRecords decode(const QJsonObject& root) {
     }
     for (const QJsonValue& v : array(root, "rounds")) records.rounds.push_back(readPaper(v));
     records.cutJobs = readCutJobs(root);
+    records.unansweredCreates = readUnansweredCreates(root);
     return records;
 }
 

@@ -22,8 +22,13 @@ struct RoundRecords {
     std::vector<RoundPaper> rounds;
     // Print jobs an outage cut, still to be asked about, with their pieces.
     std::vector<CutJobRecord> cutJobs;
+    // Create-Jobs that got no answer: their jobs, if the server made them,
+    // wait there without a document until cleaned up.
+    std::vector<spool::UnansweredCreate> unansweredCreates = {};
 
-    bool empty() const { return marks.empty() && numbers.empty() && rounds.empty() && cutJobs.empty(); }
+    bool empty() const {
+        return marks.empty() && numbers.empty() && rounds.empty() && cutJobs.empty() && unansweredCreates.empty();
+    }
 };
 
 // LOG/ONPAPER.json in the program folder, beside the queue file.
@@ -36,7 +41,8 @@ void saveRoundRecords(const QString& path, const QString& database, const RoundR
 // The records of the file. nullopt, with the reason in `why` (quoting at
 // most 80 characters of the file, no control character), when it cannot be
 // read whole, is not a regular file of the service's user of at most 1 MB,
-// holds a mark, number or column in a form the program never writes, or
+// holds a mark, number, column, queue or job title in a form the program
+// never writes, or
 // names another database: nothing of it is used.
 std::optional<RoundRecords> loadRoundRecords(const QString& path, const QString& database, QString& why);
 

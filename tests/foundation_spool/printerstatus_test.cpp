@@ -4,6 +4,9 @@
 #include "platform/spool/cupstest.h"
 #include "spoolenv.h"
 
+#include <cups/cups.h>
+#include <string>
+
 using namespace kp;
 using spool::JobState;
 using spool::PrinterState;
@@ -127,6 +130,29 @@ TEST_F(StatusQueries, QueryPrinterStateSpeaksOnlyWhenWorkIsHeldUp) {
     EXPECT_EQ(QueryPrinterState("K9", sp), "") << "not installed";
 }
 
+// A job held without a document (a Create-Job whose document never came,
+// whoever made it) holds nothing up; a held job with its document does.
+TEST_F(StatusQueries, AHeldJobWithoutADocumentIsNoProblem) {
+    spool::JobInfo empty = job(1, JobState::Held);
+    empty.documents = 0;
+    const struct {
+        const char* name;
+        QList<spool::JobInfo> jobs;
+        const char* text;
+    } cases[] = {
+        {"only an empty held job", {empty}, ""},
+        {"an empty held job before a held one", {empty, job(2, JobState::Held)}, "Paused"},
+        {"a held job with its document", {job(2, JobState::Held)}, "Paused"},
+    };
+    for (const auto& c : cases) {
+        sp.queued.insert("K1", c.jobs);
+        EXPECT_EQ(QueryPrinterState("K1", sp), QString::fromLatin1(c.text)) << c.name;
+    }
+    status(PrinterState::Idle, {"offline-report"});
+    sp.queued.insert("K1", {empty});
+    EXPECT_EQ(QueryPrinterState("K1", sp), "") << "nothing waits behind the problem";
+}
+
 TEST_F(StatusQueries, PrinterReportOfAPrinterWithoutJobs) {
     auto& p = sp.info["K1"];
     p.makeAndModel = QStringLiteral("EPSON TM-T88V");
@@ -169,6 +195,26 @@ TEST_F(StatusQueries, AJobListThatFailsIsReportedAndLeavesTheJobPart) {
     EXPECT_TRUE(info.startsWith(QStringLiteral("印表機狀態 = 備妥\r\n"))) << "the printer part is already there";
     EXPECT_EQ(jobs, "j");
     EXPECT_EQ(QueryPrinterState("K1", sp), "");
+}
+
+// The job a Create-Job makes waits held until its document comes: a queue
+// whose only job is such a one, of any user, is not "Paused".
+TEST(PrinterStatusOnCups, AQueueWhoseOnlyJobIsHeldWithoutADocumentIsNotPaused) {
+    KP_REQUIRE_CUPS();
+    test::SpoolEnv env;
+    kp::test::cups::TempQueue queue;
+    spool::CupsSpooler cups;
+    const std::string service = cupsUser();
+    cupsSetUser("kp_other");
+    const int empty = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.name().toUtf8().constData(), "empty", 0, nullptr);
+    cupsSetUser(service.c_str());
+    ASSERT_GT(empty, 0);
+    const QList<spool::JobInfo> jobs = cups.jobs(queue.name());
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs.front().state, JobState::Held);
+    EXPECT_EQ(jobs.front().documents, 0);
+    EXPECT_EQ(QueryPrinterState(queue.name(), cups), "");
+    cupsCancelJob(queue.name().toUtf8().constData(), empty);
 }
 
 TEST(PrinterStatusOnCups, AStoppedQueueWithTwoJobsIsPausedWithTwoJobBlocks) {

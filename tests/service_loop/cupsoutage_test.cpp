@@ -9,8 +9,14 @@
 #include "platform/spool/cupstest.h"
 #include "platform/spool/privatecupsd.h"
 #include "platform/spool/processspooler.h"
+#include "foundation/printerstatus.h"
+#include "service/roundrecords.h"
+#include "support/testenv.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <csignal>
 #include <cups/cups.h>
@@ -28,6 +34,7 @@ using test::kPid;
 using test::kTime;
 using test::LoopWindow;
 namespace cupsd = test::cups;
+using test::cups::hooks::afterCreateJobUnanswered;
 using test::cups::hooks::answerTitle;
 using test::cups::hooks::beforeAnswer;
 
@@ -203,6 +210,79 @@ TEST_P(CupsOutage, AStopDuringAHungQueueLookUpEndsWithinTheGraceAndTheRoundPrint
     EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1);
     EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("菜條號")), 2);
     for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
+}
+
+// The server makes a ticket's job and stops before it answers the
+// Create-Job; the service is stopped meanwhile. The job waits in the server
+// held without its document, which is no printer problem; the stop saves
+// it with the round, and the next start cancels it once the server
+// answers, before the round's ticket prints; the round prints once.
+TEST_P(CupsOutage, AnUnansweredCreateJobAtAStopIsSavedAndItsEmptyJobCancelledAtTheNextStart) {
+    KP_REQUIRE_CUPS();
+    LoopWindow t(GetParam());
+    CupsWorld cups(t, {QStringLiteral("K1")});
+    ASSERT_TRUE(cups.started);
+    const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
+    const qint64 rice = t.world.item(kPid, kTime, r.port);
+    std::thread stop;
+    afterCreateJobUnanswered = [&] {
+        cups.server.signal(SIGSTOP);
+        stop = std::thread([] {
+            QThread::msleep(300);
+            ::kill(::getpid(), SIGTERM);
+        });
+    };
+    {
+        cupsd::Watchdog limit(cups.server, 30000);
+        test::runUntilStopped(t);
+        if (stop.joinable()) stop.join();
+        EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
+    }
+    ASSERT_FALSE(afterCreateJobUnanswered) << "the hook ran";
+    t.w.reset();
+    // With one more, of a job the server never made: dropped with one line.
+    const QString file = roundRecordsPath(t.world.programFolder);
+    QJsonObject saved = QJsonDocument::fromJson(test::readBytes(file)).object();
+    QJsonArray creates = saved.value(QStringLiteral("unansweredCreates")).toArray();
+    ASSERT_EQ(creates.size(), 1) << test::readBytes(file).toStdString();
+    creates.append(QJsonObject{{"queue", "K1"}, {"title", "never made"}});
+    saved.insert(QStringLiteral("unansweredCreates"), creates);
+    test::writeBytes(file, QJsonDocument(saved).toJson());
+
+    cups.server.signal(SIGCONT);
+    QThread::msleep(500);  // the server has taken the rest of the cut exchange
+    QList<int> empty;
+    for (const spool::JobInfo& job : cups.spooler.jobs(QStringLiteral("K1"))) {
+        EXPECT_EQ(job.state, spool::JobState::Held);
+        EXPECT_EQ(job.documents, 0);
+        empty << job.id;
+    }
+    ASSERT_FALSE(empty.isEmpty()) << "the server made no job";
+    EXPECT_EQ(QueryPrinterState(QStringLiteral("K1"), cups.spooler), QString());
+
+    // The next start knows only what the stop saved.
+    spool::CupsSpooler next;
+    next.setStallMs(2000);
+    spool::setSpooler(&next);
+    // Asked on a connection of its own while the ticket waits for its answer.
+    spool::CupsSpooler probe;
+    QList<spool::JobState> atTicket;
+    answerTitle = QStringLiteral("總單號");
+    beforeAnswer = [&] {
+        for (const spool::JobInfo& job : probe.jobs(QStringLiteral("K1"), spool::WhichJobs::All))
+            if (empty.contains(job.id)) atTicket << job.state;
+    };
+    test::restart(t);
+    ASSERT_FALSE(beforeAnswer) << "the ticket printed";
+    EXPECT_EQ(atTicket, QList<spool::JobState>(empty.size(), spool::JobState::Canceled));
+    EXPECT_TRUE(cups.settle()) << "a job of the service is left in the server";
+    EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1);
+    EXPECT_EQ(t.world.markOf(rice), QStringLiteral("0001"));
+    EXPECT_EQ(t.world.textLog().count(QStringLiteral("列印伺服器中斷時建立的空白列印工作已取消:K1(")), 1)
+        << qPrintable(t.world.textLog());
+    EXPECT_EQ(t.world.textLog().count(QStringLiteral("列印伺服器中斷時建立的列印工作不在伺服器上, 記錄已移除:K1(never made)")), 1)
+        << qPrintable(t.world.textLog());
+    t.w.reset();  // while its spooler lives
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CupsOutage, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);

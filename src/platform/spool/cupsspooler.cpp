@@ -4,6 +4,7 @@
 #include "platform/spool/cupsconnection.h"
 #include "platform/spool/cupsrequest.h"
 #include "platform/text/mask.h"
+#include "platform/text/rawsafe.h"
 
 #include <cups/cups.h>
 
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace kp::spool {
 namespace {
@@ -37,6 +39,20 @@ QString printerOfJob(const QString& uri) {
     return at < 0 ? QString() : QUrl::fromPercentEncoding(uri.mid(at + marker.size()).toUtf8());
 }
 
+// The name a job is given for a title, as the server keeps it and the saved
+// records take it: no control character, at most the 255 bytes an IPP name
+// holds, cut at a character's start.
+QByteArray jobNameOf(const QString& title) {
+    constexpr qsizetype kMaxName = 255;
+    const QString safe = text::rawSafe(title);
+    QByteArray name = safe.toUtf8();
+    if (name.size() <= kMaxName) return name;
+    qsizetype end = kMaxName;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    name.truncate(end);
+    return name;
+}
+
 JobState jobStateOf(int ipp) {
     return ipp >= IPP_JSTATE_PENDING && ipp <= IPP_JSTATE_COMPLETED ? static_cast<JobState>(ipp) : JobState::Pending;
 }
@@ -57,6 +73,30 @@ PrinterInfo printerInfoOf(const cups::AttributeGroup& g) {
     info.stateMessage = g.text("printer-state-message");
     info.rawQueue = CupsSpooler::isRawModel(info.makeAndModel);
     return info;
+}
+
+// True when the server reports `job` as one of the service's own: in the
+// queue it was sent to, under the name it was given (any name when `name`
+// is nullopt) and made by the user the service sends (cupsUser()). No other
+// job of the server's is ever touched.
+bool isOwnJob(const cups::AttributeGroup& job, const QString& printer, const std::optional<QString>& name) {
+    // A job whose name or user the server hides (another user's) has them
+    // empty here, and is not the service's.
+    const QString user = job.text("job-originating-user-name");
+    return printerOfJob(job.text("job-printer-uri")) == printer && (!name || job.text("job-name") == *name) &&
+           !user.isEmpty() && user == QString::fromUtf8(cupsUser());
+}
+
+// What the server reported of a job, for the text log:
+// <queue>-<id>(name "<name>", user "<user>"), "hidden" for what it hides.
+QString reportedJob(const cups::AttributeGroup& job) {
+    const auto shown = [&](const char* attribute) {
+        const QString value = text::rawSafe(job.text(attribute));
+        return value.isEmpty() ? QStringLiteral("hidden") : u'"' + value + u'"';
+    };
+    return printerOfJob(job.text("job-printer-uri")) + u'-' + QString::number(job.integer("job-id")) +
+           QStringLiteral("(name ") + shown("job-name") + QStringLiteral(", user ") +
+           shown("job-originating-user-name") + u')';
 }
 
 }  // namespace
@@ -156,30 +196,45 @@ auto CupsSpooler::ask(Build&& build) const {
 bool CupsSpooler::serverAnswers() {
     const int before = lastError_;
     ask([] { return std::move(Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name")); });
-    if (!lost_) cancelUnansweredCreates();
     lastError_ = before;
     return !lost_;
 }
 
-void CupsSpooler::cancelUnansweredCreates() {
-    while (!created_.isEmpty()) {
-        const auto& [printer, title] = created_.front();
-        auto answer = ask([&] {
-            return std::move(Request(IPP_OP_GET_JOBS)
-                                 .uri("printer-uri", cups::printerUri(printer))
-                                 .keyword("which-jobs", "not-completed")
-                                 .keywords("requested-attributes",
-                                           {"job-id", "job-name", "number-of-documents", "job-printer-uri"}));
-        });
-        if (lost_) return;
-        if (answer) {
-            for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
-                if (printerOfJob(g.text("job-printer-uri")) != printer || g.text("job-name") != title) continue;
-                if (g.integer("number-of-documents") == 0 && !cancel(printer, g.integer("job-id"))) return;
-            }
+void CupsSpooler::keepUnansweredCreates(const QList<UnansweredCreate>& jobs) {
+    for (const UnansweredCreate& job : jobs)
+        if (!created_.contains(job)) created_ << job;
+}
+
+CreateFate CupsSpooler::settleUnansweredCreate(const UnansweredCreate& job, QStringList& left) {
+    left.clear();
+    const int before = lastError_;
+    auto answer = ask([&] {
+        return std::move(Request(IPP_OP_GET_JOBS)
+                             .uri("printer-uri", cups::printerUri(job.printer))
+                             .keyword("which-jobs", "not-completed")
+                             .keywords("requested-attributes", {"job-id", "job-name", "number-of-documents",
+                                                                "job-printer-uri", "job-originating-user-name"}));
+    });
+    lastError_ = before;
+    if (lost_) return CreateFate::Unanswered;
+    bool cancelled = false;
+    for (const auto& g : answer ? cups::groupsOf(answer.get(), IPP_TAG_JOB) : std::vector<cups::AttributeGroup>()) {
+        // Only a job still waiting for its document can be the one made;
+        // one whose name the server hides might be, and is named.
+        const QString name = g.text("job-name");
+        if (printerOfJob(g.text("job-printer-uri")) != job.printer || g.integer("number-of-documents", 1) != 0 ||
+            (!name.isEmpty() && name != job.title))
+            continue;
+        if (!isOwnJob(g, job.printer, job.title)) {
+            left << reportedJob(g);
+        } else if (cancel(job.printer, g.integer("job-id"))) {
+            cancelled = true;
+        } else {
+            return CreateFate::Unanswered;
         }
-        created_.removeFirst();
     }
+    created_.removeAll(job);
+    return cancelled ? CreateFate::Cancelled : CreateFate::Gone;
 }
 
 std::vector<PrinterInfo> CupsSpooler::listQueues() const {
@@ -283,7 +338,8 @@ QList<JobInfo> CupsSpooler::jobs(const QString& printer, WhichJobs which) const 
             .uri("printer-uri", cups::printerUri(printer))
             .keyword("which-jobs", which == WhichJobs::All ? "all" : "not-completed")
             .keywords("requested-attributes",
-                      {"job-id", "job-name", "job-state", "job-impressions", "job-printer-state-message", "job-printer-uri"}));
+                      {"job-id", "job-name", "job-state", "job-impressions", "job-printer-state-message", "job-printer-uri",
+                       "number-of-documents"}));
     });
     QList<JobInfo> out;
     if (!answer) return out;
@@ -296,6 +352,7 @@ QList<JobInfo> CupsSpooler::jobs(const QString& printer, WhichJobs which) const 
         job.state = jobStateOf(g.integer("job-state", IPP_JSTATE_PENDING));
         job.pages = std::max(0, g.integer("job-impressions"));
         job.message = g.text("job-printer-state-message");
+        job.documents = g.integer("number-of-documents", 1);
         if (which == WhichJobs::All || isActive(job.state)) out << job;
     }
     std::sort(out.begin(), out.end(), [](const JobInfo& a, const JobInfo& b) { return a.id < b.id; });
@@ -315,7 +372,7 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
         if (lost_) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
         fail(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
     }
-    const QByteArray jobTitle = title.toUtf8();
+    const QByteArray jobTitle = jobNameOf(title);
     std::unique_ptr<Destination> own;
     const Destination* d = destination(printer, own);
     if (!d) {
@@ -330,9 +387,10 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
     });
     if (!answered) {
         // The server may have made the job and gone before its answer: it
-        // would wait there without a document. Found by its title and
-        // cancelled once the server answers again.
-        const std::pair<QString, QString> made{printer, title};
+        // would wait there without a document. Found by its queue and name
+        // and cancelled, when it is the service's own, once the server
+        // answers again (after a stop, at the next start).
+        const UnansweredCreate made{printer, QString::fromUtf8(jobTitle)};
         if (!created_.contains(made)) created_ << made;
         fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
     }

@@ -56,6 +56,9 @@ public:
     QList<CutJob> cutJobs() const override { return cut_; }
     void keepCutJobs(const QList<CutJob>& jobs) override;
     CutJobFate settleCutJob(const CutJob& job, QString& seen) override;
+    QList<UnansweredCreate> unansweredCreates() const override { return created_; }
+    void keepUnansweredCreates(const QList<UnansweredCreate>& jobs) override;
+    CreateFate settleUnansweredCreate(const UnansweredCreate& job, QStringList& left) override;
 
     // How long a request may go without reading or writing anything before
     // the server counts as lost (cups::Connection::kDefaultStallMs).
@@ -107,13 +110,9 @@ private:
     // Cancel-Job for a job that may still exist; true when answered.
     bool cancel(const QString& printer, int id) const;
 
-    // After the server answers again: cancels each job left without its
-    // document by a Create-Job that got no answer (its id never came).
-    void cancelUnansweredCreates();
-
     QList<CutJob> cut_;
-    // Create-Jobs without an answer: the queue and the job's title.
-    QList<std::pair<QString, QString>> created_;
+    // Create-Jobs without an answer.
+    QList<UnansweredCreate> created_;
     struct Link;  // the connection to the server
     std::unique_ptr<Link> link_;
     int scanDepth_ = 0;

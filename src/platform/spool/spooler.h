@@ -76,6 +76,22 @@ public:
         return CutJobFate::Cancelled;
     }
 
+    // The Create-Jobs that got no answer, not yet cleaned up, oldest first.
+    virtual QList<UnansweredCreate> unansweredCreates() const { return {}; }
+    // Takes over the unanswered Create-Jobs an earlier run left.
+    virtual void keepUnansweredCreates(const QList<UnansweredCreate>& jobs) { Q_UNUSED(jobs); }
+    // Looks for the job an unanswered Create-Job may have left in its queue
+    // (one Get-Jobs) and cancels it when the server reports it as the
+    // service's own and still without a document; both settle it. A job
+    // without a document under that name (or a name the server hides) that
+    // is not the service's is left as it is and named in `left`, for the
+    // text log. Without an answer (to the question or to a cancel) it stays.
+    virtual CreateFate settleUnansweredCreate(const UnansweredCreate& job, QStringList& left) {
+        Q_UNUSED(job);
+        left.clear();
+        return CreateFate::Gone;
+    }
+
     // The IPP status of the last query: 0 when it succeeded (or the spooler
     // keeps no status), an error status (kIppFirstError and up) when it failed
     // or the printer could not be found.

@@ -32,6 +32,9 @@ struct JobInfo {
     JobState state = JobState::Pending;
     int pages = 0;  // 0 when unknown
     QString message;
+    // The documents it holds: 0 for a job made by a Create-Job whose
+    // document never came.
+    int documents = 1;
 };
 
 enum class WhichJobs { Active, All };
@@ -49,6 +52,23 @@ struct CutJob {
 enum class CutJobFate {
     OnPaper,     // pending, processing or completed with its document
     Cancelled,   // without its document, held, aborted, cancelled or unknown: gone now
+    Unanswered,  // the server did not answer: asked again later
+};
+
+// A Create-Job that got no answer: the server may have made its job and
+// gone before answering, so the job would wait there without a document.
+// Its id never came; the queue and the job's name (the title as sent, at
+// most 255 bytes of UTF-8, no control character) tell it.
+struct UnansweredCreate {
+    QString printer;
+    QString title;
+    bool operator==(const UnansweredCreate&) const = default;
+};
+
+// What the server said of an unanswered Create-Job.
+enum class CreateFate {
+    Cancelled,   // the service's job without a document was there: cancelled
+    Gone,        // the server holds no such job of the service's
     Unanswered,  // the server did not answer: asked again later
 };
 

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -173,26 +174,59 @@ TEST(CupsSpoolerServerLost, ADocumentTheServerNeverAnsweredIsNotOnPaper) {
     EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
 }
 
+// A job made as another program makes one: `user`'s, named `title`, without
+// a document.
+int emptyJob(const QString& queue, const QString& title, const char* user) {
+    const std::string service = cupsUser();
+    cupsSetUser(user);
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), title.toUtf8().constData(), 0, nullptr);
+    cupsSetUser(service.c_str());
+    return id;
+}
+
 // The server makes the job and stops before its answer: the spooler never
 // learns the job's id, so the job would wait in the queue without its
-// document. Once the server answers again it is found by its title and
-// cancelled; the next job prints.
-TEST(CupsSpoolerServerLost, AJobWhoseCreateJobWentUnansweredIsCancelledOnceTheServerAnswers) {
+// document. It is remembered by its queue and name (the title cut to the
+// 255 bytes a name holds); once the server answers again the service's own
+// such job is cancelled. A job of that name without a document made by
+// another user is left and named; one of the service's under another name is
+// left; a record whose job is gone is dropped. The next job prints.
+TEST(CupsSpoolerServerLost, OnlyTheServicesOwnEmptyJobOfAnUnansweredCreateJobIsCancelled) {
     KP_REQUIRE_CUPS();
     cups::PrivateCupsd server;
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(server.addQueue(kQueue));
+    const QString title = QStringLiteral("made, never answered ") + QString(100, u'菜');
+    const QString name = title.left(21 + 78);  // 255 bytes of UTF-8
+    const int others = emptyJob(kQueue, name, "kp_other");
+    const int renamed = emptyJob(kQueue, QStringLiteral("another title"), cupsUser());
+    ASSERT_GT(others, 0);
+    ASSERT_GT(renamed, 0);
     CupsSpooler sp;
     sp.setStallMs(1000);
     ASSERT_TRUE(sp.isInstalled(kQueue));
     cups::Watchdog limit(server, 20000);
     afterCreateJobUnanswered = [&] { server.signal(SIGSTOP); };
-    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("made, never answered"), "x"), kp::Error);
+    EXPECT_THROW(sp.submitRaw(kQueue, title, "x"), kp::Error);
     EXPECT_FALSE(limit.finish()) << "still waiting at the test's limit";
     EXPECT_TRUE(sp.serverLost());
+    ASSERT_EQ(sp.unansweredCreates(), (QList<UnansweredCreate>{UnansweredCreate{kQueue, name}}));
+    QStringList left;
+    EXPECT_EQ(sp.settleUnansweredCreate(sp.unansweredCreates().front(), left), CreateFate::Unanswered);
+    EXPECT_EQ(sp.unansweredCreates().size(), 1);
+
     server.signal(SIGCONT);
-    EXPECT_TRUE(sp.serverAnswers());
-    EXPECT_TRUE(sp.jobs(kQueue, WhichJobs::Active).isEmpty()) << "a job without its document is left in the queue";
+    QThread::msleep(500);  // the server has taken the rest of the cut exchange
+    EXPECT_EQ(sp.settleUnansweredCreate(sp.unansweredCreates().front(), left), CreateFate::Cancelled);
+    ASSERT_EQ(left.size(), 1) << left.join(u'|').toStdString();
+    EXPECT_TRUE(left.front().startsWith(kQueue + u'-' + QString::number(others) + u'(')) << left.front().toStdString();
+    EXPECT_TRUE(sp.unansweredCreates().isEmpty());
+    QList<int> waiting;
+    for (const JobInfo& job : sp.jobs(kQueue, WhichJobs::Active)) waiting << job.id;
+    EXPECT_EQ(waiting, (QList<int>{others, renamed}));
+
+    EXPECT_EQ(sp.settleUnansweredCreate({kQueue, QStringLiteral("never made")}, left), CreateFate::Gone);
+    EXPECT_TRUE(left.isEmpty());
     const int id = sp.submitRaw(kQueue, QStringLiteral("next"), "next");
     EXPECT_EQ(cups::waitForJob(sp, kQueue, id), JobState::Completed);
     EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("next"));
