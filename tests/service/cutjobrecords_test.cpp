@@ -43,7 +43,7 @@ TEST(CutJobRecords, AreReadBackAsWritten) {
     target.ticketNo = 9999999999;
     target.rows = render::RowsRead::of({7});
     target.target = QStringLiteral("廚房 2");
-    records.cutJobs = {{{QStringLiteral("HotKitchen"), 17}, std::nullopt},
+    records.cutJobs = {{{QStringLiteral("HotKitchen"), 17, QString(), spool::CutStage::Unknown}, std::nullopt},
                        {{QStringLiteral("K1"), 18, QStringLiteral("菜條號: 0002"), spool::CutStage::BeforeDocument}, strip},
                        {{QStringLiteral("廚房 2"), 2147483647, QString(85, u'單'), spool::CutStage::DocumentSent}, target}};
     saveRoundRecords(path, kDatabase, records);
@@ -114,7 +114,7 @@ TEST(CutJobRecords, AnEntryTheProgramNeverWritesMakesTheFileDamaged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RoundRecords records;
-        records.cutJobs = {{{QStringLiteral("K1"), 17}, std::nullopt}};
+        records.cutJobs = {{{QStringLiteral("K1"), 17, QString(), spool::CutStage::Unknown}, std::nullopt}};
         saveRoundRecords(path, kDatabase, records);
         QJsonObject root = QJsonDocument::fromJson(test::readBytes(path)).object();
         root.insert(QStringLiteral("cutJobs"), QJsonArray{c.entry});

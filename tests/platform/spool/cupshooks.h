@@ -18,6 +18,8 @@ namespace kp::test::cups::hooks {
 // job's id then.
 inline std::function<void()> beforeSendDocument;
 inline int documentJob = 0;
+// When set, beforeSendDocument waits for a document whose name holds it.
+inline QString sendTitle;
 // Around the next write of a document's data (a small document goes in one
 // write, so it is the last).
 inline std::function<void()> beforeDocumentData;
@@ -54,7 +56,7 @@ extern "C" http_status_t cupsStartDestDocument(http_t* http, cups_dest_t* dest, 
         h::libcups<http_status_t (*)(http_t*, cups_dest_t*, cups_dinfo_t*, int, const char*, const char*, int,
                                      cups_option_t*, int)>("cupsStartDestDocument");
     h::documentJob = job_id;
-    h::runOnce(h::beforeSendDocument);
+    if (h::sendTitle.isEmpty() || QString::fromUtf8(docname).contains(h::sendTitle)) h::runOnce(h::beforeSendDocument);
     h::answerArmed = h::beforeAnswer && QString::fromUtf8(docname).contains(h::answerTitle);
     return start(http, dest, info, job_id, docname, format, num_options, options, last_document);
 }
