@@ -2,7 +2,7 @@
 // Hooks inside the spooler's CUPS calls, so a test can pause, stop or kill
 // the print server exactly inside a job. Include this in ONE source file of
 // a test program: it defines the program's own cupsStartDestDocument,
-// cupsWriteRequestData and cupsGetResponse, which the spooler's calls bind
+// cupsWriteRequestData, cupsGetResponse and cupsDoRequest, which the spooler's calls bind
 // to, and which hand over to libcups' after the hook. Each hook runs once.
 
 #include <QString>
@@ -36,6 +36,9 @@ inline bool answerArmed = false;
 // With beforeAnswer: the answer, whatever the server sent, never reaches
 // the spooler (as when the server dies before it is read).
 inline bool loseAnswer = false;
+
+// Before the next Release-Job goes out.
+inline std::function<void()> beforeRelease;
 
 template <typename F>
 F libcups(const char* name) {
@@ -95,4 +98,11 @@ extern "C" ipp_t* cupsGetResponse(http_t* http, const char* resource) {
         if (lose) return nullptr;
     }
     return get(http, resource);
+}
+
+extern "C" ipp_t* cupsDoRequest(http_t* http, ipp_t* request, const char* resource) {
+    namespace h = kp::test::cups::hooks;
+    static const auto doRequest = h::libcups<ipp_t* (*)(http_t*, ipp_t*, const char*)>("cupsDoRequest");
+    if (ippGetOperation(request) == IPP_OP_RELEASE_JOB) h::runOnce(h::beforeRelease);
+    return doRequest(http, request, resource);
 }

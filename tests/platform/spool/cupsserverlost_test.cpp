@@ -370,43 +370,61 @@ TEST(CupsSpoolerServerLost, ACutJobIsKeptWhenTheServerHoldsItsDocumentAndCancell
 // before its answer reached the spooler, comes back with the job held as
 // its Create-Job left it ("no-hold"), with the document. The job is
 // released, never cancelled: it prints once more under its own id, and no
-// other job is made.
+// other job is made. Released by someone else just before, the release is
+// refused as not possible: the job is asked about again and is on paper.
 TEST(CupsSpoolerServerLost, AJobACrashedServerHoldsWithTheWholeDocumentIsReleased) {
     KP_REQUIRE_CUPS();
-    cups::PrivateCupsd server;
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(server.addQueue(kQueue));
-    server.stop();
-    ASSERT_TRUE(server.setDirtyCleanInterval(2));
-    ASSERT_TRUE(server.start());
-    CupsSpooler sp;
-    sp.setStallMs(2000);
-    // The Create-Job's state is written; the document's never is.
-    beforeSendDocument = [&] { EXPECT_TRUE(server.waitFor(server.spoolFile("c", hooks::documentJob))); };
-    hooks::answerTitle = QStringLiteral("crash");
-    hooks::loseAnswer = true;
-    hooks::beforeAnswer = [&] {
-        QDeadlineTimer printed(15000);
-        while (kp::test::readBytes(server.output(kQueue)) != "crash" && !printed.hasExpired()) QThread::msleep(20);
-        server.kill();
-    };
-    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("crash"), "crash"), kp::Error);
-    ASSERT_FALSE(hooks::beforeAnswer) << "the hook ran";
-    ASSERT_EQ(sp.cutJobs().size(), 1);
-    const CutJob job = sp.cutJobs().front();
-    EXPECT_EQ(job.stage, CutStage::DocumentSent);
-    ASSERT_TRUE(QFile::remove(server.output(kQueue)));
+    const struct {
+        const char* name;
+        bool releasedMeanwhile;
+        const char* seen;
+    } cases[] = {{"released", false, "held, released"}, {"released meanwhile", true, "queued with its document"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cups::PrivateCupsd server;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.addQueue(kQueue));
+        server.stop();
+        ASSERT_TRUE(server.setDirtyCleanInterval(2));
+        ASSERT_TRUE(server.start());
+        CupsSpooler sp;
+        sp.setStallMs(2000);
+        // The Create-Job's state is written; the document's never is.
+        beforeSendDocument = [&] { EXPECT_TRUE(server.waitFor(server.spoolFile("c", hooks::documentJob))); };
+        hooks::answerTitle = QStringLiteral("crash");
+        hooks::loseAnswer = true;
+        hooks::beforeAnswer = [&] {
+            QDeadlineTimer printed(15000);
+            while (kp::test::readBytes(server.output(kQueue)) != "crash" && !printed.hasExpired()) QThread::msleep(20);
+            server.kill();
+        };
+        EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("crash"), "crash"), kp::Error);
+        ASSERT_FALSE(hooks::beforeAnswer) << "the hook ran";
+        ASSERT_EQ(sp.cutJobs().size(), 1);
+        const CutJob job = sp.cutJobs().front();
+        EXPECT_EQ(job.stage, CutStage::DocumentSent);
+        ASSERT_TRUE(QFile::remove(server.output(kQueue)));
 
-    ASSERT_TRUE(server.start());
-    const QList<JobInfo> before = sp.jobs(kQueue, WhichJobs::All);
-    ASSERT_EQ(before.size(), 1);
-    EXPECT_EQ(before.front().state, JobState::Held) << "the crash state";
-    QString seen;
-    EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::OnPaper) << seen.toStdString();
-    EXPECT_EQ(seen, QStringLiteral("held, released"));
-    EXPECT_EQ(cups::waitForJob(sp, kQueue, job.id), JobState::Completed);
-    EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("crash"));
-    EXPECT_EQ(sp.jobs(kQueue, WhichJobs::All).size(), 1) << "a new job for the piece";
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.run(QStringLiteral("cupsdisable"), {kQueue}));
+        const QList<JobInfo> before = sp.jobs(kQueue, WhichJobs::All);
+        ASSERT_EQ(before.size(), 1);
+        EXPECT_EQ(before.front().state, JobState::Held) << "the crash state";
+        if (c.releasedMeanwhile) {
+            hooks::beforeRelease = [&] {
+                EXPECT_TRUE(server.run(QStringLiteral("lp"), {QStringLiteral("-i"), QString::number(job.id), QStringLiteral("-H"),
+                                                              QStringLiteral("resume")}));
+            };
+        }
+        QString seen;
+        EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::OnPaper) << seen.toStdString();
+        EXPECT_EQ(seen, QLatin1String(c.seen));
+        EXPECT_FALSE(hooks::beforeRelease) << "a Release-Job went out";
+        ASSERT_TRUE(server.run(QStringLiteral("cupsenable"), {kQueue}));
+        EXPECT_EQ(cups::waitForJob(sp, kQueue, job.id), JobState::Completed);
+        EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("crash"));
+        EXPECT_EQ(sp.jobs(kQueue, WhichJobs::All).size(), 1) << "a new job for the piece";
+    }
 }
 
 // A job cut before its Send-Document that the restarted server reports with
