@@ -371,14 +371,18 @@ TEST(CupsSpoolerServerLost, ACutJobIsKeptWhenTheServerHoldsItsDocumentAndCancell
 // its Create-Job left it ("no-hold"), with the document. The job is
 // released, never cancelled: it prints once more under its own id, and no
 // other job is made. Released by someone else just before, the release is
-// refused as not possible: the job is asked about again and is on paper.
+// refused as not possible: the job is asked about again and is on paper. A
+// release the server never answered is tried again once it answers.
 TEST(CupsSpoolerServerLost, AJobACrashedServerHoldsWithTheWholeDocumentIsReleased) {
     KP_REQUIRE_CUPS();
+    enum class AtRelease { Nothing, ReleasedMeanwhile, ServerGone };
     const struct {
         const char* name;
-        bool releasedMeanwhile;
+        AtRelease at;
         const char* seen;
-    } cases[] = {{"released", false, "held, released"}, {"released meanwhile", true, "queued with its document"}};
+    } cases[] = {{"released", AtRelease::Nothing, "held, released"},
+                 {"released meanwhile", AtRelease::ReleasedMeanwhile, "queued with its document"},
+                 {"the server gone at the release", AtRelease::ServerGone, "held, released"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cups::PrivateCupsd server;
@@ -410,13 +414,18 @@ TEST(CupsSpoolerServerLost, AJobACrashedServerHoldsWithTheWholeDocumentIsRelease
         const QList<JobInfo> before = sp.jobs(kQueue, WhichJobs::All);
         ASSERT_EQ(before.size(), 1);
         EXPECT_EQ(before.front().state, JobState::Held) << "the crash state";
-        if (c.releasedMeanwhile) {
+        QString seen;
+        if (c.at == AtRelease::ReleasedMeanwhile) {
             hooks::beforeRelease = [&] {
                 EXPECT_TRUE(server.run(QStringLiteral("lp"), {QStringLiteral("-i"), QString::number(job.id), QStringLiteral("-H"),
                                                               QStringLiteral("resume")}));
             };
+        } else if (c.at == AtRelease::ServerGone) {
+            hooks::beforeRelease = [&] { server.kill(); };
+            EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::Unanswered) << seen.toStdString();
+            EXPECT_EQ(sp.cutJobs().size(), 1);
+            ASSERT_TRUE(server.start());
         }
-        QString seen;
         EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::OnPaper) << seen.toStdString();
         EXPECT_EQ(seen, QLatin1String(c.seen));
         EXPECT_FALSE(hooks::beforeRelease) << "a Release-Job went out";
