@@ -117,7 +117,8 @@ void BM_CupsCutJobOneLookUp(benchmark::State& state) {
         return;
     }
     CupsSpooler spooler;
-    const kp::spool::CutJob job{queue, spooler.submitRaw(queue, QStringLiteral("cut"), "cut")};
+    const kp::spool::CutJob job{queue, spooler.submitRaw(queue, QStringLiteral("cut"), "cut"), QStringLiteral("cut"),
+                                kp::spool::CutStage::DocumentSent};
     ServerRequests requests;
     for (auto _ : state) {
         spooler.keepCutJobs({job});

@@ -516,6 +516,10 @@ bool Dispatcher::settleCutJobs() {
         if (fate == spool::CutJobFate::OnPaper) {
             WriteLog(QStringLiteral("列印伺服器中斷的列印工作已在伺服器上, 不再重印:") + name + round);
             if (piece) takeOnPaper(std::move(*piece));
+        } else if (fate == spool::CutJobFate::NotOurs) {
+            // Only the service's own jobs are touched; its piece prints again
+            // as for a job the server does not know.
+            WriteLog(QStringLiteral("列印伺服器上的此列印工作不屬於本服務, 保留不動並重新列印:") + name + round);
         } else {
             WriteLog(QStringLiteral("列印伺服器中斷的列印工作未印出, 已取消並重新列印:") + name + round);
         }

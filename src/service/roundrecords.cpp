@@ -321,10 +321,24 @@ CutPiece readPiece(const QJsonValue& v) {
     return p;
 }
 
+// A cut job's title is the job-name the service gave it: at most 255 bytes
+// of UTF-8 (what IPP takes for a name), no control character. Its stage
+// says whether its whole document had been handed over.
+bool isJobName(const QString& title) {
+    constexpr qsizetype kMaxTitleBytes = 255;
+    return title.isValidUtf16() && title.toUtf8().size() <= kMaxTitleBytes &&
+           std::none_of(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+const QStringList kCutStages{QString(), QStringLiteral("created"), QStringLiteral("sent")};
+
 QJsonArray cutJobsOf(const std::vector<CutJobRecord>& jobs) {
     QJsonArray a;
     for (const CutJobRecord& r : jobs) {
         QJsonObject o{{QStringLiteral("queue"), r.job.printer}, {QStringLiteral("id"), wholeText(r.job.id)}};
+        if (!r.job.title.isEmpty()) o.insert(QStringLiteral("title"), r.job.title);
+        if (r.job.stage != spool::CutStage::Unknown)
+            o.insert(QStringLiteral("stage"), kCutStages.at(static_cast<int>(r.job.stage)));
         if (r.piece) o.insert(QStringLiteral("piece"), pieceOf(*r.piece));
         a.append(o);
     }
@@ -336,11 +350,20 @@ std::vector<CutJobRecord> readCutJobs(const QJsonObject& root) {
     if (!root.contains(QStringLiteral("cutJobs"))) return jobs;  // written before jobs were kept
     for (const QJsonValue& v : array(root, "cutJobs")) {
         const QJsonObject o = object(v, "cutJobs");
-        onlyKeys(o, {QStringLiteral("queue"), QStringLiteral("id"), QStringLiteral("piece")}, "cutJobs");
+        onlyKeys(o, {QStringLiteral("queue"), QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("stage"),
+                     QStringLiteral("piece")},
+                 "cutJobs");
         const QString queue = text(o, "queue");
         const qint64 id = whole(o.value(QStringLiteral("id")), "id");
         if (!printerName(queue) || id < 1 || id >= (qint64(1) << 31)) throw Malformed{QStringLiteral("cutJobs")};
-        CutJobRecord r{{queue, static_cast<int>(id)}, std::nullopt};
+        // Written before titles and stages were kept: known by queue and
+        // user, its stage unknown.
+        const QString title = o.contains(QStringLiteral("title")) ? text(o, "title") : QString();
+        const qsizetype stage = o.contains(QStringLiteral("stage")) ? kCutStages.indexOf(text(o, "stage")) : 0;
+        if (!isJobName(title) || (o.contains(QStringLiteral("title")) && title.isEmpty()) ||
+            (o.contains(QStringLiteral("stage")) && stage < 1))
+            throw Malformed{QStringLiteral("cutJobs")};
+        CutJobRecord r{{queue, static_cast<int>(id), title, static_cast<spool::CutStage>(stage)}, std::nullopt};
         if (o.contains(QStringLiteral("piece"))) r.piece = readPiece(o.value(QStringLiteral("piece")));
         jobs.push_back(std::move(r));
     }
@@ -348,12 +371,7 @@ std::vector<CutJobRecord> readCutJobs(const QJsonObject& root) {
 }
 
 // The unanswered Create-Jobs: a queue name and the job's name each, as the
-// spooler sends a name (at most 255 bytes of UTF-8, no control character).
-bool isJobName(const QString& title) {
-    constexpr qsizetype kMaxTitleBytes = 255;
-    return title.isValidUtf16() && title.toUtf8().size() <= kMaxTitleBytes &&
-           std::none_of(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
+// spooler sends a name.
 
 QJsonArray unansweredCreatesOf(const std::vector<spool::UnansweredCreate>& jobs) {
     QJsonArray a;

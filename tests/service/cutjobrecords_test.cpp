@@ -43,9 +43,9 @@ TEST(CutJobRecords, AreReadBackAsWritten) {
     target.ticketNo = 9999999999;
     target.rows = render::RowsRead::of({7});
     target.target = QStringLiteral("廚房 2");
-    records.cutJobs = {{{QStringLiteral("HotKitchen"), 17}, std::nullopt},
-                       {{QStringLiteral("K1"), 18}, strip},
-                       {{QStringLiteral("廚房 2"), 2147483647}, target}};
+    records.cutJobs = {{{QStringLiteral("HotKitchen"), 17, QString(), spool::CutStage::Unknown}, std::nullopt},
+                       {{QStringLiteral("K1"), 18, QStringLiteral("菜條號: 0002"), spool::CutStage::BeforeDocument}, strip},
+                       {{QStringLiteral("廚房 2"), 2147483647, QString(85, u'單'), spool::CutStage::DocumentSent}, target}};
     saveRoundRecords(path, kDatabase, records);
     QString why;
     const std::optional<RoundRecords> read = loadRoundRecords(path, kDatabase, why);
@@ -93,6 +93,12 @@ TEST(CutJobRecords, AnEntryTheProgramNeverWritesMakesTheFileDamaged) {
         {"a queue with CR LF", QJsonObject{{"queue", "K1\r\nforged"}, {"id", "17"}}},
         {"a queue that is no text", QJsonObject{{"queue", 5}, {"id", "17"}}},
         {"an unknown field", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"state", "held"}}},
+        {"a title of 256 bytes", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"title", QString(85, u'單') + u'x'}}},
+        {"a title with CR LF", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"title", "總單號\r\nforged"}}},
+        {"an empty title", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"title", ""}}},
+        {"a title that is no text", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"title", 5}}},
+        {"a stage the program never writes", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"stage", "printed"}}},
+        {"an empty stage", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"stage", ""}}},
         {"a missing id", QJsonObject{{"queue", "K1"}}},
         {"no object", QJsonValue(QStringLiteral("K1#17"))},
         {"a piece of an unknown kind", QJsonObject{{"queue", "K1"}, {"id", "17"}, {"piece", piece("kind", "label")}}},
@@ -108,7 +114,7 @@ TEST(CutJobRecords, AnEntryTheProgramNeverWritesMakesTheFileDamaged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RoundRecords records;
-        records.cutJobs = {{{QStringLiteral("K1"), 17}, std::nullopt}};
+        records.cutJobs = {{{QStringLiteral("K1"), 17, QString(), spool::CutStage::Unknown}, std::nullopt}};
         saveRoundRecords(path, kDatabase, records);
         QJsonObject root = QJsonDocument::fromJson(test::readBytes(path)).object();
         root.insert(QStringLiteral("cutJobs"), QJsonArray{c.entry});
@@ -129,6 +135,9 @@ TEST(CutJobRecords, AnEntryTheProgramNeverWritesMakesTheFileDamaged) {
         ASSERT_EQ(read->cutJobs.size(), 1u);
         ASSERT_TRUE(read->cutJobs.front().piece);
         EXPECT_EQ(read->cutJobs.front().piece->kind, CutPiece::Kind::Ticket);
+        // Saved before titles and stages were kept.
+        EXPECT_EQ(read->cutJobs.front().job.title, QString());
+        EXPECT_EQ(read->cutJobs.front().job.stage, spool::CutStage::Unknown);
     }
     // A list that is not one.
     QJsonObject root = QJsonDocument::fromJson(test::readBytes(path)).object();

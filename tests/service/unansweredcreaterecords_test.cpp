@@ -35,7 +35,7 @@ TEST(UnansweredCreateRecords, AreReadBackAsWritten) {
 
     // Without them the file is as it was before they were kept.
     records.unansweredCreates.clear();
-    records.cutJobs = {{{QStringLiteral("K1"), 17}, std::nullopt}};
+    records.cutJobs = {{{QStringLiteral("K1"), 17, QStringLiteral("K1出菜單"), spool::CutStage::DocumentSent}, std::nullopt}};
     saveRoundRecords(path, kDatabase, records);
     EXPECT_FALSE(test::readBytes(path).contains("unansweredCreates"));
     const std::optional<RoundRecords> none = loadRoundRecords(path, kDatabase, why);

@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <QThread>
 #include <csignal>
 #include <cups/cups.h>
@@ -37,6 +39,7 @@ namespace cupsd = test::cups;
 using test::cups::hooks::afterCreateJobUnanswered;
 using test::cups::hooks::answerTitle;
 using test::cups::hooks::beforeAnswer;
+namespace hooks = test::cups::hooks;
 
 // The CUPS spooler on a private server as the process spooler, with queues
 // for the stations, for the test's life.
@@ -283,6 +286,131 @@ TEST_P(CupsOutage, AnUnansweredCreateJobAtAStopIsSavedAndItsEmptyJobCancelledAtT
     EXPECT_EQ(t.world.textLog().count(QStringLiteral("列印伺服器中斷時建立的列印工作不在伺服器上, 記錄已移除:K1(never made)")), 1)
         << qPrintable(t.world.textLog());
     t.w.reset();  // while its spooler lives
+}
+
+// A server that keeps its state for a while before it writes it (as a
+// default cupsd does) is killed after it took a ticket's whole document,
+// before its answer reached the service: it comes back with the job held
+// as the Create-Job left it, with the document. A stop in between saves the
+// cut job with its title and stage; the next start releases it (the ticket
+// prints once more under its own number and job id) and makes no new job
+// for the ticket; the strips follow, all once.
+TEST_P(CupsOutage, ATicketACrashedServerHoldsWithItsDocumentIsReleasedAtTheNextStart) {
+    KP_REQUIRE_CUPS();
+    LoopWindow t(GetParam());
+    CupsWorld cups(t, {QStringLiteral("K1")});
+    ASSERT_TRUE(cups.started);
+    cups.server.stop();
+    ASSERT_TRUE(cups.server.setDirtyCleanInterval(2));
+    ASSERT_TRUE(cups.server.start());
+    const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
+    const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
+                                   t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
+    int ticketJob = 0;
+    // The Create-Job's state is written; the document's never is.
+    hooks::sendTitle = QStringLiteral("總單號");
+    hooks::beforeSendDocument = [&] {
+        ticketJob = hooks::documentJob;
+        EXPECT_TRUE(cups.server.waitFor(cups.server.spoolFile("c", ticketJob)));
+    };
+    answerTitle = QStringLiteral("總單號");
+    hooks::loseAnswer = true;
+    beforeAnswer = [&] {
+        EXPECT_TRUE(cups.server.waitFor(cups.server.spoolFile("d", ticketJob)));
+        QThread::msleep(300);
+        cups.server.kill();
+    };
+    t.open(true);
+    t.start();
+    hooks::sendTitle.clear();
+    ASSERT_FALSE(beforeAnswer) << "the hook ran";
+    for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("<NULL>")) << rno;
+    t.w.reset();  // the stop
+    const QByteArray saved = test::readBytes(roundRecordsPath(t.world.programFolder));
+    EXPECT_TRUE(saved.contains("\"stage\": \"sent\"")) << saved.toStdString();
+
+    ASSERT_TRUE(cups.server.start());
+    test::restart(t);
+    t.runTicks(4);
+    EXPECT_TRUE(cups.settle()) << "a job of the service is left in the server";
+    int tickets = 0;
+    for (const spool::JobInfo& job : cups.spooler.jobs(QStringLiteral("K1"), spool::WhichJobs::All))
+        if (job.title.contains(QStringLiteral("總單號"))) ++tickets;
+    EXPECT_EQ(tickets, 1) << "a new job for the ticket";
+    EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("菜條號")), 2);
+    for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
+    const QString log = t.world.textLog();
+    EXPECT_EQ(log.count(QStringLiteral("不再重印:K1-%1(held, released)").arg(ticketJob)), 1) << qPrintable(log);
+    EXPECT_FALSE(log.contains(QStringLiteral("已取消並重新列印"))) << qPrintable(log);
+}
+
+// A saved cut job whose id the server gives to a job that is not the
+// service's (another user's with the service's title; the service's user's
+// with another title) is left as it is, with one line, and its piece (here
+// the round's ticket) prints again.
+TEST_P(CupsOutage, ASavedCutJobThatIsNotTheServicesIsLeftAndItsTicketPrintsAgain) {
+    KP_REQUIRE_CUPS();
+    const struct {
+        const char* name;
+        const char* user;  // nullptr: the service's
+        bool ownTitle;
+    } cases[] = {{"another user's job with the service's title", "kp_other", true},
+                 {"the service's user's job with another title", nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopWindow t(GetParam());
+        CupsWorld cups(t, {QStringLiteral("K1")});
+        ASSERT_TRUE(cups.started);
+        const test::RoundPort r = test::roundPort(t, "EPSONTM", "Y");
+        const std::vector<qint64> rows{t.world.item(kPid, kTime, r.port),
+                                       t.world.item(kPid, kTime, r.port, QStringLiteral("湯"))};
+        int cutJob = 0;
+        QString title;
+        hooks::sendTitle = QStringLiteral("總單號");
+        hooks::beforeSendDocument = [&] {
+            cutJob = hooks::documentJob;
+            cups.server.kill();
+        };
+        t.open(true);
+        t.start();
+        hooks::sendTitle.clear();
+        ASSERT_FALSE(hooks::beforeSendDocument) << "the hook ran";
+        t.w.reset();  // the stop
+        const QString file = roundRecordsPath(t.world.programFolder);
+        QByteArray saved = test::readBytes(file);
+
+        // The server comes back; the saved id now names a job held with a
+        // document that is not the service's.
+        ASSERT_TRUE(cups.server.start());
+        for (const spool::JobInfo& job : cups.spooler.jobs(QStringLiteral("K1"), spool::WhichJobs::All))
+            if (job.id == cutJob) title = job.title;
+        ASSERT_FALSE(title.isEmpty());
+        ASSERT_TRUE(cups.server.run(QStringLiteral("cancel"), {QString::number(cutJob)}));
+        QTemporaryDir dir;
+        const QString document = dir.filePath(QStringLiteral("doc"));
+        test::writeBytes(document, "other");
+        QStringList lp{QStringLiteral("-d"), QStringLiteral("K1"), QStringLiteral("-H"), QStringLiteral("indefinite"),
+                       QStringLiteral("-t"), c.ownTitle ? title : QStringLiteral("其他單"), document};
+        if (c.user) lp << QStringLiteral("-U") << QLatin1String(c.user);
+        ASSERT_TRUE(cups.server.run(QStringLiteral("lp"), lp));
+        const int other = cups.spooler.jobs(QStringLiteral("K1"), spool::WhichJobs::All).back().id;
+        saved.replace(QByteArray("\"id\": \"") + QByteArray::number(cutJob) + '"',
+                      QByteArray("\"id\": \"") + QByteArray::number(other) + '"');
+        test::writeBytes(file, saved);
+
+        test::restart(t);
+        t.runTicks(4);
+        EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1) << "the ticket printed again";
+        // Under the next number: the cut one never printed.
+        for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0002")) << rno;
+        const QList<spool::JobInfo> jobs = cups.spooler.jobs(QStringLiteral("K1"), spool::WhichJobs::All);
+        const auto it = std::find_if(jobs.begin(), jobs.end(), [&](const spool::JobInfo& j) { return j.id == other; });
+        ASSERT_NE(it, jobs.end());
+        EXPECT_EQ(it->state, spool::JobState::Held) << "left as it was";
+        const QString log = t.world.textLog();
+        EXPECT_EQ(log.count(QStringLiteral("不屬於本服務, 保留不動並重新列印:K1-%1(").arg(other)), 1) << qPrintable(log);
+        ASSERT_TRUE(cups.server.run(QStringLiteral("cancel"), {QString::number(other)}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CupsOutage, ::testing::ValuesIn(test::allDbKinds()), test::dbKindName);

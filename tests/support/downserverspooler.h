@@ -103,7 +103,7 @@ private:
         if (afterAccepted) return job;
         if (cutsJob) {
             const int id = kCutIds + static_cast<int>(cut_.size()) + settled;
-            cut_ << spool::CutJob{QStringLiteral("cut"), id};
+            cut_ << spool::CutJob{QStringLiteral("cut"), id, title, spool::CutStage::BeforeDocument};
             if (cutJobKept) keptJobs_ << id;
         }
         ++unanswered;

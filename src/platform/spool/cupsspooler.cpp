@@ -53,6 +53,22 @@ QByteArray jobNameOf(const QString& title) {
     return name;
 }
 
+// A job's URI, as Get-Job-Attributes, Release-Job and the like name it.
+QByteArray jobUri(int id) { return QByteArray("ipp://localhost/jobs/") + QByteArray::number(id); }
+
+QString stateWord(int ipp) {
+    switch (ipp) {
+    case IPP_JSTATE_PENDING: return QStringLiteral("pending");
+    case IPP_JSTATE_HELD: return QStringLiteral("held");
+    case IPP_JSTATE_PROCESSING: return QStringLiteral("processing");
+    case IPP_JSTATE_STOPPED: return QStringLiteral("stopped");
+    case IPP_JSTATE_CANCELED: return QStringLiteral("cancelled");
+    case IPP_JSTATE_ABORTED: return QStringLiteral("aborted");
+    case IPP_JSTATE_COMPLETED: return QStringLiteral("completed");
+    default: return QStringLiteral("state %1").arg(ipp);
+    }
+}
+
 JobState jobStateOf(int ipp) {
     return ipp >= IPP_JSTATE_PENDING && ipp <= IPP_JSTATE_COMPLETED ? static_cast<JobState>(ipp) : JobState::Pending;
 }
@@ -75,16 +91,16 @@ PrinterInfo printerInfoOf(const cups::AttributeGroup& g) {
     return info;
 }
 
-// True when the server reports `job` as one of the service's own: in the
-// queue it was sent to, under the name it was given (any name when `name`
-// is nullopt) and made by the user the service sends (cupsUser()). No other
-// job of the server's is ever touched.
-bool isOwnJob(const cups::AttributeGroup& job, const QString& printer, const std::optional<QString>& name) {
-    // A job whose name or user the server hides (another user's) has them
-    // empty here, and is not the service's.
-    const QString user = job.text("job-originating-user-name");
-    return printerOfJob(job.text("job-printer-uri")) == printer && (!name || job.text("job-name") == *name) &&
-           !user.isEmpty() && user == QString::fromUtf8(cupsUser());
+// True when the server reports a job as one of the service's own: in the
+// queue it was sent to (`printer`), under the name it was given (any name
+// when `title` is empty: a record saved without it) and made by the user
+// the service sends (cupsUser()). A name or user the server hides (another
+// user's job) is empty and never the service's. No other job of the
+// server's is ever touched.
+bool isServiceJob(const QString& queue, const QString& name, const QString& user, const QString& printer,
+                  const QString& title) {
+    return queue == printer && (title.isEmpty() || name == title) && !user.isEmpty() &&
+           user == QString::fromUtf8(cupsUser());
 }
 
 // What the server reported of a job, for the text log:
@@ -225,7 +241,8 @@ CreateFate CupsSpooler::settleUnansweredCreate(const UnansweredCreate& job, QStr
         if (printerOfJob(g.text("job-printer-uri")) != job.printer || g.integer("number-of-documents", 1) != 0 ||
             (!name.isEmpty() && name != job.title))
             continue;
-        if (!isOwnJob(g, job.printer, job.title)) {
+        if (!isServiceJob(printerOfJob(g.text("job-printer-uri")), name, g.text("job-originating-user-name"), job.printer,
+                          job.title)) {
             left << reportedJob(g);
         } else if (cancel(job.printer, g.integer("job-id"))) {
             cancelled = true;
@@ -417,9 +434,10 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
                                const QByteArray& bytes, const char* format) {
     QString why;
     cups::IppPtr answer;
+    bool sent = false;
     const bool answered = exchange(
         [&](http_t* http) {
-            bool sent = cupsStartDestDocument(http, d.dest(), d.info, id, title.constData(), format, 0, nullptr, 1) ==
+            sent = cupsStartDestDocument(http, d.dest(), d.info, id, title.constData(), format, 0, nullptr, 1) ==
                         HTTP_STATUS_CONTINUE;
             // In pieces, so the wait gives up on a server that takes no more,
             // however long the document.
@@ -441,7 +459,7 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
     if (!answered) {
         // Not on paper yet: the server may still print the job, hold it or
         // have lost it; it is asked once it answers again.
-        noteCut(printer, id);
+        noteCut({printer, id, QString::fromUtf8(title), sent ? CutStage::DocumentSent : CutStage::BeforeDocument});
         fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
     }
     lastError_ = ippGetStatusCode(answer.get());
@@ -449,12 +467,11 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
     if (why.isEmpty()) why = cups::lastMessage();
     // Refused by an answering server: the job it holds without its document
     // goes.
-    if (!cancel(printer, id)) noteCut(printer, id);
+    if (!cancel(printer, id)) noteCut({printer, id, QString::fromUtf8(title), CutStage::BeforeDocument});
     fail(QStringLiteral("Cannot send job %1 to printer \"%2\": %3").arg(id).arg(printer, why));
 }
 
-void CupsSpooler::noteCut(const QString& printer, int id) {
-    const CutJob job{printer, id};
+void CupsSpooler::noteCut(const CutJob& job) {
     if (!cut_.contains(job)) cut_ << job;
 }
 
@@ -470,53 +487,138 @@ bool CupsSpooler::cancel(const QString& printer, int id) const {
     });
 }
 
+// What the server reports of a cut job's id.
+struct CupsSpooler::CutJobReport {
+    int state = 0;  // 0: no such job
+    int documents = 0;
+    QString queue;
+    QString name;  // "" where the server hides it
+    QString user;  // "" where the server hides it
+    QString holdUntil;
+    QStringList reasons;  // job-state-reasons
+};
+
+std::optional<CupsSpooler::CutJobReport> CupsSpooler::lookUpCutJob(const CutJob& job) const {
+    cups::IppPtr answer;
+    const bool answered = exchange([&](http_t* http) {
+        answer = Request(IPP_OP_GET_JOB_ATTRIBUTES)
+                     .uri("job-uri", jobUri(job.id))
+                     .keywords("requested-attributes", {"job-state", "number-of-documents", "job-printer-uri", "job-name",
+                                                        "job-originating-user-name", "job-hold-until",
+                                                        "job-state-reasons"})
+                     .send(http);
+        return answer != nullptr;
+    });
+    if (!answered) return std::nullopt;
+    CutJobReport report;
+    if (ippGetStatusCode(answer.get()) >= kIppFirstError) return report;
+    for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
+        report.state = g.integer("job-state");
+        report.documents = g.integer("number-of-documents");
+        report.queue = printerOfJob(g.text("job-printer-uri"));
+        report.name = g.text("job-name");
+        report.user = g.text("job-originating-user-name");
+        report.holdUntil = g.text("job-hold-until");
+        report.reasons = g.texts("job-state-reasons");
+    }
+    return report;
+}
+
 CutJobFate CupsSpooler::settleCutJob(const CutJob& job, QString& seen) {
     seen.clear();
     const int before = lastError_;
-    cups::IppPtr answer;
-    const bool answered = exchange([&](http_t* http) {
-        Request request(IPP_OP_GET_JOB_ATTRIBUTES);
-        request.uri("job-uri", QByteArray("ipp://localhost/jobs/") + QByteArray::number(job.id))
-            .keywords("requested-attributes", {"job-state", "number-of-documents", "job-printer-uri"});
-        answer = request.send(http);
-        return answer != nullptr;
-    });
+    const CutJobFate fate = settle(job, seen, true);
     lastError_ = before;
-    if (!answered) return CutJobFate::Unanswered;
-    int state = 0;
-    int documents = 0;
-    if (ippGetStatusCode(answer.get()) < IPP_STATUS_ERROR_BAD_REQUEST) {
-        for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
-            // Job ids are the server's: one of another queue is not this job.
-            if (printerOfJob(g.text("job-printer-uri")) != job.printer) continue;
-            state = g.integer("job-state");
-            documents = g.integer("number-of-documents");
-        }
+    if (fate != CutJobFate::Unanswered) cut_.removeAll(job);
+    return fate;
+}
+
+CutJobFate CupsSpooler::settle(const CutJob& job, QString& seen, bool mayRelease) {
+    const std::optional<CutJobReport> report = lookUpCutJob(job);
+    if (!report) return CutJobFate::Unanswered;
+    const int state = report->state;
+    if (state == 0) {
+        seen = QStringLiteral("not known to the server");
+        return CutJobFate::Cancelled;
     }
+    // Job ids are the server's: one of another queue, name or user is not
+    // this job, whatever it holds.
+    if (!isServiceJob(report->queue, report->name, report->user, job.printer, job.title)) {
+        seen = described(*report);
+        return CutJobFate::NotOurs;
+    }
+    // A job whose document never went out whole cannot hold it: a document
+    // the server reports is a stale file of an earlier job under the same
+    // id (a server that crashed twice gives a lost job's id again).
+    const bool stale = report->documents >= 1 && job.stage == CutStage::BeforeDocument;
+    const bool withDocument = report->documents >= 1 && !stale;
     switch (state) {
     case IPP_JSTATE_PENDING:
     case IPP_JSTATE_PROCESSING:
     case IPP_JSTATE_STOPPED:
     case IPP_JSTATE_COMPLETED:
-        if (documents >= 1) {
+        if (withDocument) {
             seen = state == IPP_JSTATE_COMPLETED ? QStringLiteral("completed") : QStringLiteral("queued with its document");
-            cut_.removeAll(job);
             return CutJobFate::OnPaper;
         }
-        seen = QStringLiteral("without its document");
+        seen = stale ? QStringLiteral("with a stale document") : QStringLiteral("without its document");
         break;
-    case IPP_JSTATE_HELD: seen = QStringLiteral("held"); break;
+    case IPP_JSTATE_HELD:
+        if (withDocument) {
+            // Someone asked for this hold (an operator, the queue's default):
+            // the job is theirs to release. A hold asked for without a time
+            // (Hold-Job, "lp -i <id> -H indefinite") may leave job-hold-until
+            // at "no-hold": its reason tells it.
+            const bool noHold = report->holdUntil.isEmpty() || report->holdUntil == u"no-hold";
+            if (!noHold || report->reasons.contains(u"job-hold-until-specified")) {
+                seen = QStringLiteral("held until %1, left")
+                           .arg(noHold ? QStringLiteral("indefinite") : text::rawSafe(report->holdUntil));
+                return CutJobFate::OnPaper;
+            }
+            // Nobody did: a server that crashed before it saved the job's
+            // later states keeps the hold of its Create-Job. The document is
+            // the one the service handed over whole: it prints once more
+            // under its own number.
+            if (mayRelease && job.stage == CutStage::DocumentSent) return release(job, seen);
+        }
+        seen = stale ? QStringLiteral("held with a stale document") : QStringLiteral("held");
+        break;
     case IPP_JSTATE_CANCELED: seen = QStringLiteral("cancelled"); break;
     case IPP_JSTATE_ABORTED: seen = QStringLiteral("aborted"); break;
-    default: seen = QStringLiteral("not known to the server"); break;
+    default: seen = QStringLiteral("in state %1").arg(state); break;
     }
-    // Whatever it holds, a job that did not print goes, so it never prints
-    // late: its piece prints again. A cancel without an answer is tried
-    // again later.
-    if (state != 0 && state != IPP_JSTATE_CANCELED && state != IPP_JSTATE_ABORTED && !cancel(job.printer, job.id))
+    // Whatever it holds, a job of the service that did not print goes, so it
+    // never prints late: its piece prints again. A cancel without an answer
+    // is tried again later.
+    if (state != IPP_JSTATE_CANCELED && state != IPP_JSTATE_ABORTED && !cancel(job.printer, job.id))
         return CutJobFate::Unanswered;
-    cut_.removeAll(job);
     return CutJobFate::Cancelled;
+}
+
+CutJobFate CupsSpooler::release(const CutJob& job, QString& seen) {
+    cups::IppPtr answer;
+    if (!exchange([&](http_t* http) {
+            answer = Request(IPP_OP_RELEASE_JOB).uri("job-uri", jobUri(job.id)).send(http);
+            return answer != nullptr;
+        }))
+        return CutJobFate::Unanswered;
+    const int status = ippGetStatusCode(answer.get());
+    if (status < kIppFirstError) {
+        seen = QStringLiteral("held, released");
+        return CutJobFate::OnPaper;
+    }
+    // No longer held: it moved on meanwhile; asked once more.
+    if (status == kIppNotPossible) return settle(job, seen, false);
+    seen = QStringLiteral("held, release refused: %1").arg(QString::fromUtf8(ippErrorString(static_cast<ipp_status_t>(status))));
+    return CutJobFate::NotOurs;
+}
+
+QString CupsSpooler::described(const CutJobReport& report) {
+    const auto shown = [](const QString& value) {
+        return value.isEmpty() ? QStringLiteral("hidden") : u'"' + text::rawSafe(value) + u'"';
+    };
+    return QStringLiteral("%1 in %2, job-name %3, user %4, not the service's, left")
+        .arg(stateWord(report.state), text::rawSafe(report.queue), shown(report.name), shown(report.user));
 }
 
 }  // namespace kp::spool

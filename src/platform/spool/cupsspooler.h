@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -106,7 +107,18 @@ private:
     mutable bool lost_ = false;
     mutable QString lostMessage_;
     // A document without an answer: its job is cut.
-    void noteCut(const QString& printer, int id);
+    void noteCut(const CutJob& job);
+    struct CutJobReport;
+    // Get-Job-Attributes for a cut job's id; nullopt without an answer.
+    std::optional<CutJobReport> lookUpCutJob(const CutJob& job) const;
+    // Judges what the server reports of a cut job of the service; a job
+    // held with the document the service handed over whole is released
+    // when `mayRelease`.
+    CutJobFate settle(const CutJob& job, QString& seen, bool mayRelease);
+    // Release-Job for a cut job held with its document.
+    CutJobFate release(const CutJob& job, QString& seen);
+    // What the server reported of a job that is not the service's.
+    static QString described(const CutJobReport& report);
     // Cancel-Job for a job that may still exist; true when answered.
     bool cancel(const QString& printer, int id) const;
 

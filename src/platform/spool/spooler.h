@@ -65,11 +65,15 @@ public:
     virtual QList<CutJob> cutJobs() const { return {}; }
     // Takes over the cut jobs an earlier run left unsettled.
     virtual void keepCutJobs(const QList<CutJob>& jobs) { Q_UNUSED(jobs); }
-    // Asks the server about a cut job (Get-Job-Attributes): on paper, the
-    // job is kept; any other state, the job is cancelled where it still
-    // exists, so it never prints late; both settle it. Without an answer (to
-    // the question or to the cancel) it stays cut. `seen` names what the
-    // server said, for the text log.
+    // Asks the server about a cut job (Get-Job-Attributes). Only the
+    // service's own job (its queue, its title, the service's user) is
+    // touched: on paper, it is kept; held with the document the service
+    // handed over whole and a hold nobody asked for, it is released and on
+    // paper; held by someone, it is left held and on paper; in any other
+    // state it is cancelled where it still exists, so it never prints late.
+    // Any other job is left as it is (NotOurs). Each settles it. Without an
+    // answer (to the question, the release or the cancel) it stays cut.
+    // `seen` names what the server said, for the text log.
     virtual CutJobFate settleCutJob(const CutJob& job, QString& seen) {
         Q_UNUSED(job);
         seen.clear();

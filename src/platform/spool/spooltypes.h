@@ -39,19 +39,32 @@ struct JobInfo {
 
 enum class WhichJobs { Active, All };
 
+// How far a cut job's exchange had gone: its whole document handed over
+// (DocumentSent: the last write of its data returned; the break came in the
+// request's end or in the answer), or not (BeforeDocument: no document of
+// the service can be in the job). A job saved by a program that did not
+// keep it has it Unknown.
+enum class CutStage { Unknown, BeforeDocument, DocumentSent };
+
 // A job whose exchange with the print server an outage cut: created without
 // its document, or sent without an answer. The server may print it, hold it
-// or have lost it; only it can say which.
+// or have lost it; only it can say which. The title is the job-name the
+// service gave it ("" when a program that did not keep it saved the job):
+// with the queue and the user name the service sends, it tells the
+// service's own job from any other.
 struct CutJob {
     QString printer;
     int id = 0;
+    QString title;
+    CutStage stage = CutStage::Unknown;
     bool operator==(const CutJob&) const = default;
 };
 
 // What the server said of a cut job.
 enum class CutJobFate {
-    OnPaper,     // pending, processing or completed with its document
-    Cancelled,   // without its document, held, aborted, cancelled or unknown: gone now
+    OnPaper,     // pending, processing or completed with its document, released, or held by someone
+    Cancelled,   // without its document, aborted, cancelled or unknown: gone now
+    NotOurs,     // not the service's job (another queue, name or user): left as it is
     Unanswered,  // the server did not answer: asked again later
 };
 
@@ -72,6 +85,9 @@ enum class CreateFate {
     Unanswered,  // the server did not answer: asked again later
 };
 
+// IPP status client-error-not-possible: a job no longer held cannot be
+// released.
+inline constexpr int kIppNotPossible = 0x0404;
 // IPP status client-error-not-found: the printer does not exist.
 inline constexpr int kIppNotFound = 0x0406;
 // IPP statuses from here up are errors.

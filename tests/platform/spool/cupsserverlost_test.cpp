@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cups/cups.h>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -32,6 +34,7 @@ using kp::test::cups::hooks::afterCreateJobUnanswered;
 using kp::test::cups::hooks::afterDocumentData;
 using kp::test::cups::hooks::beforeDocumentData;
 using kp::test::cups::hooks::beforeSendDocument;
+namespace hooks = kp::test::cups::hooks;
 
 const QString kQueue = QStringLiteral("kp_down");
 
@@ -326,20 +329,22 @@ TEST(CupsSpoolerServerLost, AStopEndsTheWaitForAHungServer) {
 
 // Jobs whose exchange an outage cut are asked about once the server answers
 // again: one it holds with its document is on paper and kept (it prints
-// once); one without its document, or held, is cancelled, so it never prints
-// late. Until the server answers, a job stays cut.
+// once), one an operator holds with it is left held and on paper; one
+// without its document is cancelled, so it never prints late. Until the
+// server answers, a job stays cut.
 TEST(CupsSpoolerServerLost, ACutJobIsKeptWhenTheServerHoldsItsDocumentAndCancelledOtherwise) {
     KP_REQUIRE_CUPS();
     const struct {
         const char* name;
         bool documentSent;  // else the server stops between Create-Job and Send-Document
-        bool held;          // the job is held afterwards, as a cut exchange can leave it
+        bool held;          // an operator holds the job afterwards (lp -H indefinite)
         CutJobFate fate;
+        const char* seen;
         JobState after;
     } cases[] = {
-        {"pending without its document", false, false, CutJobFate::Cancelled, JobState::Canceled},
-        {"held with its document", true, true, CutJobFate::Cancelled, JobState::Canceled},
-        {"queued with its document", true, false, CutJobFate::OnPaper, JobState::Completed},
+        {"held without its document (its Create-Job's hold)", false, false, CutJobFate::Cancelled, "held", JobState::Canceled},
+        {"held by an operator with its document", true, true, CutJobFate::OnPaper, "held until indefinite, left", JobState::Held},
+        {"queued with its document", true, false, CutJobFate::OnPaper, "queued with its document", JobState::Completed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +365,8 @@ TEST(CupsSpoolerServerLost, ACutJobIsKeptWhenTheServerHoldsItsDocumentAndCancell
         ASSERT_EQ(sp.cutJobs().size(), 1);
         const CutJob job = sp.cutJobs().front();
         EXPECT_EQ(job.printer, kQueue);
+        EXPECT_EQ(job.title, QStringLiteral("cut"));
+        EXPECT_EQ(job.stage, c.documentSent ? CutStage::DocumentSent : CutStage::BeforeDocument);
         QString seen;
         EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::Unanswered) << "the server is still away";
         EXPECT_EQ(sp.cutJobs().size(), 1);
@@ -376,11 +383,182 @@ TEST(CupsSpoolerServerLost, ACutJobIsKeptWhenTheServerHoldsItsDocumentAndCancell
                                                           QStringLiteral("indefinite")}));
         }
         EXPECT_EQ(sp.settleCutJob(job, seen), c.fate) << seen.toStdString();
-        EXPECT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen, QLatin1String(c.seen));
         EXPECT_TRUE(sp.cutJobs().isEmpty());
         ASSERT_TRUE(server.run(QStringLiteral("cupsenable"), {kQueue}));
+        if (c.after == JobState::Held) {
+            QThread::msleep(500);
+            const QList<JobInfo> jobs = sp.jobs(kQueue, WhichJobs::All);
+            ASSERT_EQ(jobs.size(), 1);
+            EXPECT_EQ(jobs.front().state, JobState::Held);
+            EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray());
+            continue;
+        }
         EXPECT_EQ(cups::waitForJob(sp, kQueue, job.id), c.after);
         EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), c.fate == CutJobFate::OnPaper ? QByteArray("cut") : QByteArray());
+    }
+}
+
+// A server that keeps its state for a while before it writes it (as a
+// default cupsd does) and dies after it took and printed a whole document,
+// before its answer reached the spooler, comes back with the job held as
+// its Create-Job left it ("no-hold"), with the document. The job is
+// released, never cancelled: it prints once more under its own id, and no
+// other job is made. Released by someone else just before, the release is
+// refused as not possible: the job is asked about again and is on paper. A
+// release the server never answered is tried again once it answers.
+TEST(CupsSpoolerServerLost, AJobACrashedServerHoldsWithTheWholeDocumentIsReleased) {
+    KP_REQUIRE_CUPS();
+    enum class AtRelease { Nothing, ReleasedMeanwhile, ServerGone };
+    const struct {
+        const char* name;
+        AtRelease at;
+        const char* seen;
+    } cases[] = {{"released", AtRelease::Nothing, "held, released"},
+                 {"released meanwhile", AtRelease::ReleasedMeanwhile, "queued with its document"},
+                 {"the server gone at the release", AtRelease::ServerGone, "held, released"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cups::PrivateCupsd server;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.addQueue(kQueue));
+        server.stop();
+        ASSERT_TRUE(server.setDirtyCleanInterval(2));
+        ASSERT_TRUE(server.start());
+        CupsSpooler sp;
+        sp.setStallMs(2000);
+        // The Create-Job's state is written; the document's never is.
+        beforeSendDocument = [&] { EXPECT_TRUE(server.waitFor(server.spoolFile("c", hooks::documentJob))); };
+        hooks::answerTitle = QStringLiteral("crash");
+        hooks::loseAnswer = true;
+        hooks::beforeAnswer = [&] {
+            QDeadlineTimer printed(15000);
+            while (kp::test::readBytes(server.output(kQueue)) != "crash" && !printed.hasExpired()) QThread::msleep(20);
+            server.kill();
+        };
+        EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("crash"), "crash"), kp::Error);
+        ASSERT_FALSE(hooks::beforeAnswer) << "the hook ran";
+        ASSERT_EQ(sp.cutJobs().size(), 1);
+        const CutJob job = sp.cutJobs().front();
+        EXPECT_EQ(job.stage, CutStage::DocumentSent);
+        ASSERT_TRUE(QFile::remove(server.output(kQueue)));
+
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.run(QStringLiteral("cupsdisable"), {kQueue}));
+        const QList<JobInfo> before = sp.jobs(kQueue, WhichJobs::All);
+        ASSERT_EQ(before.size(), 1);
+        EXPECT_EQ(before.front().state, JobState::Held) << "the crash state";
+        QString seen;
+        if (c.at == AtRelease::ReleasedMeanwhile) {
+            hooks::beforeRelease = [&] {
+                EXPECT_TRUE(server.run(QStringLiteral("lp"), {QStringLiteral("-i"), QString::number(job.id), QStringLiteral("-H"),
+                                                              QStringLiteral("resume")}));
+            };
+        } else if (c.at == AtRelease::ServerGone) {
+            hooks::beforeRelease = [&] { server.kill(); };
+            EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::Unanswered) << seen.toStdString();
+            EXPECT_EQ(sp.cutJobs().size(), 1);
+            ASSERT_TRUE(server.start());
+        }
+        EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::OnPaper) << seen.toStdString();
+        EXPECT_EQ(seen, QLatin1String(c.seen));
+        EXPECT_FALSE(hooks::beforeRelease) << "a Release-Job went out";
+        ASSERT_TRUE(server.run(QStringLiteral("cupsenable"), {kQueue}));
+        EXPECT_EQ(cups::waitForJob(sp, kQueue, job.id), JobState::Completed);
+        EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray("crash"));
+        EXPECT_EQ(sp.jobs(kQueue, WhichJobs::All).size(), 1) << "a new job for the piece";
+    }
+}
+
+// A job cut before its Send-Document that the restarted server reports with
+// a document (a stale file left under its id, as a server that crashed
+// twice can give a lost job's id again) is cancelled: the stale document
+// never prints, the piece prints again.
+TEST(CupsSpoolerServerLost, AJobCutBeforeItsDocumentThatTheServerReportsWithOneIsCancelled) {
+    KP_REQUIRE_CUPS();
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    CupsSpooler sp;
+    sp.setStallMs(2000);
+    beforeSendDocument = [&] { server.kill(); };
+    EXPECT_THROW(sp.submitRaw(kQueue, QStringLiteral("cut early"), "new"), kp::Error);
+    ASSERT_EQ(sp.cutJobs().size(), 1);
+    const CutJob job = sp.cutJobs().front();
+    EXPECT_EQ(job.stage, CutStage::BeforeDocument);
+    const QString stale = server.spoolFile("d", job.id);
+    kp::test::writeBytes(stale, "stale");
+    ASSERT_EQ(::chown(stale.toUtf8().constData(), ::getuid(), server.spoolGroup()), 0);
+    QFile::setPermissions(stale, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+
+    ASSERT_TRUE(server.start());
+    const QList<JobInfo> before = sp.jobs(kQueue, WhichJobs::All);
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_EQ(before.front().state, JobState::Held);
+    QString seen;
+    EXPECT_EQ(sp.settleCutJob(job, seen), CutJobFate::Cancelled) << seen.toStdString();
+    EXPECT_EQ(seen, QStringLiteral("held with a stale document"));
+    EXPECT_EQ(cups::waitForJob(sp, kQueue, job.id), JobState::Canceled);
+    QThread::msleep(300);
+    EXPECT_EQ(kp::test::readBytes(server.output(kQueue)), QByteArray());
+}
+
+// Job ids are the server's: a cut job is the service's own only in its
+// queue, with its title and the service's user. Any other job named as cut
+// is left as it is, whatever the stage; a job saved without its title is
+// known by queue and user.
+TEST(CupsSpoolerServerLost, OnlyTheServicesOwnJobIsTouched) {
+    KP_REQUIRE_CUPS();
+    const struct {
+        const char* name;
+        const char* user;      // nullptr: the service's
+        const char* jobTitle;  // what the job is called
+        const char* cutTitle;  // what the service named it; "" saved without
+        CutStage stage;
+        CutJobFate fate;
+    } cases[] = {
+        {"another user's job with the service's title", "kp_other", "總單號:0028", "總單號:0028", CutStage::DocumentSent,
+         CutJobFate::NotOurs},
+        {"another user's job, stage before its document", "kp_other", "總單號:0028", "總單號:0028", CutStage::BeforeDocument,
+         CutJobFate::NotOurs},
+        {"the service's user's job with another title", nullptr, "菜條號: 0001", "總單號:0028", CutStage::BeforeDocument,
+         CutJobFate::NotOurs},
+        {"another user's job saved without a title", "kp_other", "總單號:0028", "", CutStage::Unknown, CutJobFate::NotOurs},
+        {"the service's user's job saved without a title", nullptr, "菜條號: 0001", "", CutStage::Unknown, CutJobFate::OnPaper},
+    };
+    cups::PrivateCupsd server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.addQueue(kQueue));
+    ASSERT_TRUE(server.run(QStringLiteral("cupsdisable"), {kQueue}));
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("doc"));
+    kp::test::writeBytes(document, "doc");
+    CupsSpooler sp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int id = 0;
+        if (c.user) {
+            const int last = sp.jobs(kQueue, WhichJobs::All).isEmpty() ? 0 : sp.jobs(kQueue, WhichJobs::All).back().id;
+            ASSERT_TRUE(server.run(QStringLiteral("lp"), {QStringLiteral("-d"), kQueue, QStringLiteral("-U"), QLatin1String(c.user),
+                                                          QStringLiteral("-t"), QString::fromUtf8(c.jobTitle), document}));
+            id = sp.jobs(kQueue, WhichJobs::All).back().id;
+            ASSERT_GT(id, last);
+        } else {
+            id = sp.submitRaw(kQueue, QString::fromUtf8(c.jobTitle), "doc");
+        }
+        const CutJob job{kQueue, id, QString::fromUtf8(c.cutTitle), c.stage};
+        sp.keepCutJobs({job});
+        QString seen;
+        EXPECT_EQ(sp.settleCutJob(job, seen), c.fate) << seen.toStdString();
+        if (c.fate == CutJobFate::NotOurs) {
+            EXPECT_TRUE(seen.contains(QStringLiteral("not the service's"))) << seen.toStdString();
+            EXPECT_TRUE(seen.contains(c.user ? QLatin1String(c.user) : QLatin1String(cupsUser()))) << seen.toStdString();
+        }
+        EXPECT_TRUE(sp.cutJobs().isEmpty());
+        const QList<JobInfo> jobs = sp.jobs(kQueue, WhichJobs::All);
+        const auto it = std::find_if(jobs.begin(), jobs.end(), [&](const JobInfo& j) { return j.id == id; });
+        ASSERT_NE(it, jobs.end());
+        EXPECT_EQ(it->state, JobState::Pending) << "left as it was";
     }
 }
 

@@ -9,8 +9,10 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cups/cups.h>
@@ -72,6 +74,38 @@ public:
     bool addQueue(const QString& name) {
         return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                                                QStringLiteral("testfile:") + output(name)});
+    }
+    // How long the server may keep a change before it writes it to its
+    // state files (0, its start value, writes at once); from the next
+    // start on. A server stopped with SIGKILL comes back with the state it
+    // last wrote.
+    bool setDirtyCleanInterval(int seconds) {
+        QFile conf(dir_.path() + QStringLiteral("/cupsd.conf"));
+        if (!conf.open(QIODevice::ReadOnly)) return false;
+        QString text = QString::fromUtf8(conf.readAll());
+        conf.close();
+        text.replace(QRegularExpression(QStringLiteral("DirtyCleanInterval \\d+")),
+                     QStringLiteral("DirtyCleanInterval %1").arg(seconds));
+        return conf.open(QIODevice::WriteOnly | QIODevice::Truncate) && conf.write(text.toUtf8()) > 0;
+    }
+    // A job's control file ("c00007") or document ("d00007-001") in the
+    // server's spool folder.
+    QString spoolFile(const char* kind, int job) const {
+        QString name = QString::asprintf("%s%05d", kind, job);
+        if (kind[0] == 'd') name += QStringLiteral("-001");
+        return dir_.path() + QStringLiteral("/spool/") + name;
+    }
+    // The group the server's spool folder belongs to: a file planted there
+    // must be readable by it.
+    gid_t spoolGroup() const { return static_cast<gid_t>(QFileInfo(dir_.path() + QStringLiteral("/spool")).groupId()); }
+    // Waits until `path` exists; false at the limit.
+    static bool waitFor(const QString& path, int limitMs = 15000) {
+        QDeadlineTimer deadline(limitMs);
+        while (!QFile::exists(path)) {
+            if (deadline.hasExpired()) return false;
+            QThread::msleep(20);
+        }
+        return true;
     }
     // The server's page log: one line per job it finished printing,
     // "<queue> <user> <job> [<time>] total <n> - <host> <title> - -".
