@@ -65,6 +65,14 @@ struct CupsWorld {
             if (line.startsWith(queue + u' ') && line.contains(part) && !line.contains(QStringLiteral("測試"))) ++n;
         return n;
     }
+    // The same once the server had the time to print `expected` of them (it
+    // writes its page log only after a job printed): where a job stays held,
+    // settle() cannot tell.
+    int printedWhenDone(const QString& queue, const QString& part, int expected) const {
+        QDeadlineTimer deadline(20000);
+        while (printed(queue, part) < expected && !deadline.hasExpired()) QThread::msleep(50);
+        return printed(queue, part);
+    }
     // Waits until the server has finished every job it holds; false when
     // one stays (held, or pending without its document).
     bool settle() const {
@@ -400,7 +408,7 @@ TEST_P(CupsOutage, ASavedCutJobThatIsNotTheServicesIsLeftAndItsTicketPrintsAgain
 
         test::restart(t);
         t.runTicks(4);
-        EXPECT_EQ(cups.printed(QStringLiteral("K1"), QStringLiteral("總單號")), 1) << "the ticket printed again";
+        EXPECT_EQ(cups.printedWhenDone(QStringLiteral("K1"), QStringLiteral("總單號"), 1), 1) << "the ticket printed again";
         // Under the next number: the cut one never printed.
         for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0002")) << rno;
         const QList<spool::JobInfo> jobs = cups.spooler.jobs(QStringLiteral("K1"), spool::WhichJobs::All);
