@@ -438,7 +438,7 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
     const bool answered = exchange(
         [&](http_t* http) {
             sent = cupsStartDestDocument(http, d.dest(), d.info, id, title.constData(), format, 0, nullptr, 1) ==
-                        HTTP_STATUS_CONTINUE;
+                   HTTP_STATUS_CONTINUE;
             // In pieces, so the wait gives up on a server that takes no more,
             // however long the document.
             for (qsizetype at = 0; sent && at < bytes.size(); at += kDocumentPiece) {
