@@ -7,12 +7,16 @@
 // it; skipped without one): a scan that prints a ticket and a strip on the
 // raw queue "kp_raw", with the CUPS requests it costs counted from the
 // server's access log; the look-up of cut jobs at a scan's start with none
-// to ask about; and the look-up of one cut job.
+// to ask about; the look-up of one cut job; a job watched until the server
+// completed it, and a scan with none watched. Without a server: the disk's
+// cost of the watch list per job.
 
 #include "platform/spool/cupsspooler.h"
 #include "platform/spool/folderspooler.h"
+#include "platform/spool/jobwatchlist.h"
 #include "printbenchmain.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +135,84 @@ void BM_CupsCutJobOneLookUp(benchmark::State& state) {
     tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
 }
 BENCHMARK(BM_CupsCutJobOneLookUp)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A job watched until the server has it for good, as the service runs it:
+// submitted on a scan, then the scans that follow ask about the watched
+// jobs until the server reports them completed (the queue prints into a
+// file at once). Counters: all requests per job, the scans' own per job.
+void BM_CupsWatchedJob(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    QTemporaryDir dir;
+    CupsSpooler spooler;
+    QStringList lines;
+    spooler.setWatchFile(dir.filePath(QStringLiteral("WATCHED.json")), lines);
+    const QByteArray ticket(4000, 'x');
+    ServerRequests requests;
+    int scans = 0;
+    for (auto _ : state) {
+        {
+            const kp::spool::ScanScope scan(spooler);
+            benchmark::DoNotOptimize(spooler.submitRaw(kRawQueue, QStringLiteral("[kp_raw] 總單號:0001"), ticket));
+        }
+        while (spooler.watching()) {
+            spooler.settleWatchedJobs(lines);
+            ++scans;
+        }
+    }
+    const QMap<QString, int> ops = requests.take();
+    int all = 0;
+    for (const int n : ops) all += n;
+    const double jobs = static_cast<double>(state.iterations());
+    state.counters["requests_per_job"] = all / jobs;
+    state.counters["watch_requests_per_job"] = (ops.value(QStringLiteral("Get-Jobs")) + ops.value(QStringLiteral("Get-Job-Attributes"))) / jobs;
+    state.counters["scans_per_job"] = scans / jobs;
+}
+BENCHMARK(BM_CupsWatchedJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A scan with no job watched: nothing to ask the server.
+void BM_CupsWatchIdleScan(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    CupsSpooler spooler;
+    ServerRequests requests;
+    QStringList lines;
+    for (auto _ : state) benchmark::DoNotOptimize(spooler.settleWatchedJobs(lines));
+    int asked = 0;
+    for (const int n : requests.take()) asked += n;
+    state.counters["requests_per_scan"] = asked / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CupsWatchIdleScan)->Unit(benchmark::kNanosecond)->UseRealTime();
+
+// What the watch costs the disk per job: the document and the list written
+// and flushed when the job is accepted, the list again when it leaves;
+// with `range(0)` other jobs on the list.
+void BM_WatchListFlush(benchmark::State& state) {
+    QTemporaryDir dir;
+    kp::spool::JobWatchList list;
+    list.setPath(dir.filePath(QStringLiteral("WATCHED.json")));
+    const QByteArray document(8000, 'x');
+    const auto job = [&](int id) {
+        kp::spool::WatchedJob j;
+        j.printer = QStringLiteral("K1");
+        j.id = id;
+        j.title = QStringLiteral("[K1] 總單號:0001");
+        QByteArray doc = document;
+        doc.append(QByteArray::number(id));
+        j.digest = QCryptographicHash::hash(doc, QCryptographicHash::Sha256).toHex();
+        j.size = doc.size();
+        return std::pair{j, doc};
+    };
+    for (int i = 0; i < state.range(0); ++i) {
+        const auto [j, doc] = job(100000 + i);
+        list.accepted(j, doc);
+    }
+    int id = 1;
+    for (auto _ : state) {
+        const auto [j, doc] = job(id++);
+        list.accepted(j, doc);
+        list.drop(j.printer, j.id);
+    }
+}
+BENCHMARK(BM_WatchListFlush)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FolderJob(benchmark::State& state) {
     QTemporaryDir dir;

@@ -39,6 +39,16 @@ QString sendType(const QString& port) { return port + QStringLiteral("送廚"); 
 
 QString roundKey(const QueueGroup& g) { return g.OrderPID + u'\x1f' + g.OrderTime + u'\x1f' + g.KPort; }
 
+// What a renderer call prints, named for the text log should the print
+// server lose a job of it; for the call's life.
+class PieceName {
+public:
+    explicit PieceName(const QString& name) { spool::spooler().setPiece(name); }
+    ~PieceName() { spool::spooler().setPiece({}); }
+    PieceName(const PieceName&) = delete;
+    PieceName& operator=(const PieceName&) = delete;
+};
+
 QString jobKey(const spool::CutJob& job) { return job.printer + u'#' + QString::number(job.id); }
 
 // The service prints the round by itself.
@@ -136,6 +146,7 @@ bool Dispatcher::ScanKPortOrder(OrderQueue& queue, const std::vector<KitchenPort
     if (!printServerAnswers()) return false;
     if (!settleUnansweredCreates()) return false;
     if (!settleCutJobs()) return false;
+    if (!settleWatchedJobs()) return false;
     // Numbers of strips the server held were kept: written before anything
     // prints.
     if (!writeUnwrittenMarks()) return false;
@@ -373,6 +384,7 @@ void Dispatcher::labelPort(int row, const QueueGroup& g, const KitchenPort& p) {
         render::RoundResume resume = continuing();
         resume.bellDone = paper.bellDone;
         run->setKPortResume(resume);
+        const PieceName named(roundName(g) + QStringLiteral(" 標籤"));
         const bool printed = run->PrintKPort(g.OrderPID, g.OrderTime, g.KPort, p.KPortName, passed, p.KPortType);
         run->setKPortResume({});  // also when the job was refused: the reprint sets none
         return printed;
@@ -465,6 +477,7 @@ bool Dispatcher::printRound(const QueueGroup& g, const render::RoundResume& resu
     renderers_.tmSlip->takeCutNumbers();  // none of an earlier call
     const QList<spool::CutJob> cutBefore = spool::spooler().cutJobs();
     renderers_.tmSlip->setKPortResume(resume);
+    const PieceName named(pieceName(g, role, target));
     const bool ok = guarded(call);
     renderers_.tmSlip->setKPortResume({});
     marks_.keepNumbers(g, renderers_.tmSlip->takeUnstoredNumbers());
@@ -486,6 +499,15 @@ bool Dispatcher::printRound(const QueueGroup& g, const render::RoundResume& resu
     }
     if (!ok) noteCutPiece(g, cutBefore, std::move(piece));
     return ok;
+}
+
+QString Dispatcher::pieceName(const QueueGroup& g, TicketRole role, const QString& target) {
+    switch (role) {
+    case TicketRole::Copy: return roundName(g) + QStringLiteral(" 第二聯");
+    case TicketRole::Target: return roundName(g) + QStringLiteral(" 廣播:") + target;
+    case TicketRole::Round: break;
+    }
+    return roundName(g);
 }
 
 void Dispatcher::noteCutPiece(const QueueGroup& g, const QList<spool::CutJob>& before, CutPiece piece) {
@@ -525,6 +547,20 @@ bool Dispatcher::settleCutJobs() {
         }
     }
     return true;
+}
+
+bool Dispatcher::settleWatchedJobs() {
+    QStringList lines;
+    const bool answered = spool::spooler().settleWatchedJobs(lines);
+    for (const QString& line : lines) WriteLog(line);
+    if (!answered) notePrintServerLost();
+    return answered;
+}
+
+void Dispatcher::setWatchFile(const QString& path) {
+    QStringList lines;
+    spool::spooler().setWatchFile(path, lines);
+    for (const QString& line : lines) WriteLog(line);
 }
 
 bool Dispatcher::settleUnansweredCreates() {

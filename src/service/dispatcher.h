@@ -72,6 +72,9 @@ public:
     // cannot be written yet waits as during an outage. A file that cannot be
     // read or names another database is set aside, unused.
     void restoreRecords();
+    // Where the print server's accepted jobs are watched until it has them
+    // for good (read at once: what a crash left is asked about first).
+    void setWatchFile(const QString& path);
 
 private:
     struct Route {
@@ -110,6 +113,10 @@ private:
     // prints: a piece it holds counts as on paper for its round, any other
     // prints again. False while it does not answer.
     bool settleCutJobs();
+    // Asks the print server about the jobs it accepted and may still lose,
+    // before anything prints. False while it does not answer.
+    bool settleWatchedJobs();
+    static QString pieceName(const QueueGroup& g, TicketRole role, const QString& target);
     // Cleans up, before anything prints, the job each Create-Job without an
     // answer may have left without its document (this run's, or the last
     // stop's). False while the server does not answer.

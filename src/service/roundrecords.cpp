@@ -441,6 +441,10 @@ QString roundRecordsPath(const QString& programFolder) {
     return os::joinPath(os::joinPath(programFolder, QStringLiteral("LOG")), QStringLiteral("ONPAPER.json"));
 }
 
+QString watchListPath(const QString& programFolder) {
+    return os::joinPath(os::joinPath(programFolder, QStringLiteral("LOG")), QStringLiteral("WATCHED.json"));
+}
+
 void saveRoundRecords(const QString& path, const QString& database, const RoundRecords& records) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written whole or not at all: a half-written file would be set aside

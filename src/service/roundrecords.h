@@ -33,6 +33,8 @@ struct RoundRecords {
 
 // LOG/ONPAPER.json in the program folder, beside the queue file.
 QString roundRecordsPath(const QString& programFolder);
+// Where the print server's accepted jobs are watched ("LOG/WATCHED.json").
+QString watchListPath(const QString& programFolder);
 
 // Writes `records` of the database named `database` (its connection text,
 // passwords masked) in place of the file; throws kp::Error when it cannot.

@@ -83,6 +83,7 @@ Dispatcher& ServiceControl::dispatcher() {
             connection(), r, [this](const QString& printer) { return tmSlip().IsPrinterInstalled(printer); },
             [this](const QString& type, const QString& message) { w_.WriteFGLog(type, message); }, clk());
         dispatcher_->setRecordFile(roundRecordsPath(os::programFolder()), databaseIdentity());
+        dispatcher_->setWatchFile(watchListPath(os::programFolder()));
     }
     return *dispatcher_;
 }

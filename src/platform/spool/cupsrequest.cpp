@@ -41,6 +41,11 @@ Request& Request::keywords(const char* attr, std::initializer_list<const char*> 
     return *this;
 }
 
+Request& Request::integers(const char* attr, const std::vector<int>& values) {
+    ippAddIntegers(ipp_.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, attr, static_cast<int>(values.size()), values.data());
+    return *this;
+}
+
 IppPtr Request::send(http_t* http) {
     // cupsDoRequest takes the request over, whatever the outcome.
     return IppPtr(cupsDoRequest(http, ipp_.release(), resource_.isEmpty() ? "/" : resource_.constData()));

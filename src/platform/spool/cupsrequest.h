@@ -32,6 +32,7 @@ public:
     Request& uri(const char* attr, const QByteArray& value);
     Request& keyword(const char* attr, const char* value);
     Request& keywords(const char* attr, std::initializer_list<const char*> values);
+    Request& integers(const char* attr, const std::vector<int>& values);
 
     // The server's answer, an IPP error status included; nullptr when none
     // came.

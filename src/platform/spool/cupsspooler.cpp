@@ -2,12 +2,16 @@
 
 #include "platform/core/error.h"
 #include "platform/spool/cupsconnection.h"
+#include "platform/spool/cupsask.h"
+#include "platform/spool/cupsjobs.h"
 #include "platform/spool/cupsrequest.h"
 #include "platform/text/mask.h"
 #include "platform/text/rawsafe.h"
 
 #include <cups/cups.h>
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -17,6 +21,8 @@
 namespace kp::spool {
 namespace {
 
+using cups::jobNameOf;
+using cups::printerOfJob;
 using cups::Request;
 
 // A document goes out in pieces of this size.
@@ -29,43 +35,6 @@ PrinterState printerStateOf(int ipp) {
     case IPP_PSTATE_PROCESSING: return PrinterState::Processing;
     case IPP_PSTATE_STOPPED: return PrinterState::Stopped;
     default: return PrinterState::Idle;
-    }
-}
-
-// The queue name at the end of a job's printer URI.
-QString printerOfJob(const QString& uri) {
-    const QString marker = QStringLiteral("/printers/");
-    const qsizetype at = uri.lastIndexOf(marker);
-    return at < 0 ? QString() : QUrl::fromPercentEncoding(uri.mid(at + marker.size()).toUtf8());
-}
-
-// The name a job is given for a title, as the server keeps it and the saved
-// records take it: no control character, at most the 255 bytes an IPP name
-// holds, cut at a character's start.
-QByteArray jobNameOf(const QString& title) {
-    constexpr qsizetype kMaxName = 255;
-    const QString safe = text::rawSafe(title);
-    QByteArray name = safe.toUtf8();
-    if (name.size() <= kMaxName) return name;
-    qsizetype end = kMaxName;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    name.truncate(end);
-    return name;
-}
-
-// A job's URI, as Get-Job-Attributes, Release-Job and the like name it.
-QByteArray jobUri(int id) { return QByteArray("ipp://localhost/jobs/") + QByteArray::number(id); }
-
-QString stateWord(int ipp) {
-    switch (ipp) {
-    case IPP_JSTATE_PENDING: return QStringLiteral("pending");
-    case IPP_JSTATE_HELD: return QStringLiteral("held");
-    case IPP_JSTATE_PROCESSING: return QStringLiteral("processing");
-    case IPP_JSTATE_STOPPED: return QStringLiteral("stopped");
-    case IPP_JSTATE_CANCELED: return QStringLiteral("cancelled");
-    case IPP_JSTATE_ABORTED: return QStringLiteral("aborted");
-    case IPP_JSTATE_COMPLETED: return QStringLiteral("completed");
-    default: return QStringLiteral("state %1").arg(ipp);
     }
 }
 
@@ -89,30 +58,6 @@ PrinterInfo printerInfoOf(const cups::AttributeGroup& g) {
     info.stateMessage = g.text("printer-state-message");
     info.rawQueue = CupsSpooler::isRawModel(info.makeAndModel);
     return info;
-}
-
-// True when the server reports a job as one of the service's own: in the
-// queue it was sent to (`printer`), under the name it was given (any name
-// when `title` is empty: a record saved without it) and made by the user
-// the service sends (cupsUser()). A name or user the server hides (another
-// user's job) is empty and never the service's. No other job of the
-// server's is ever touched.
-bool isServiceJob(const QString& queue, const QString& name, const QString& user, const QString& printer,
-                  const QString& title) {
-    return queue == printer && (title.isEmpty() || name == title) && !user.isEmpty() &&
-           user == QString::fromUtf8(cupsUser());
-}
-
-// What the server reported of a job, for the text log:
-// <queue>-<id>(name "<name>", user "<user>"), "hidden" for what it hides.
-QString reportedJob(const cups::AttributeGroup& job) {
-    const auto shown = [&](const char* attribute) {
-        const QString value = text::rawSafe(job.text(attribute));
-        return value.isEmpty() ? QStringLiteral("hidden") : u'"' + value + u'"';
-    };
-    return printerOfJob(job.text("job-printer-uri")) + u'-' + QString::number(job.integer("job-id")) +
-           QStringLiteral("(name ") + shown("job-name") + QStringLiteral(", user ") +
-           shown("job-originating-user-name") + u')';
 }
 
 }  // namespace
@@ -198,60 +143,15 @@ bool CupsSpooler::answeredWithout(http_t* http) const {
            status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
-void CupsSpooler::setStallMs(int ms) { link_->conn.setStallMs(ms); }
+qint64 CupsSpooler::nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-template <typename Build>
-auto CupsSpooler::ask(Build&& build) const {
-    cups::IppPtr answer;
-    if (!exchange([&](http_t* http) { return (answer = build().send(http)) != nullptr; })) return cups::IppPtr();
-    lastError_ = ippGetStatusCode(answer.get());
-    if (lastError_ >= kIppFirstError) answer.reset();
-    return answer;
-}
+void CupsSpooler::setStallMs(int ms) { link_->conn.setStallMs(ms); }
 
 bool CupsSpooler::serverAnswers() {
     const int before = lastError_;
     ask([] { return std::move(Request(IPP_OP_CUPS_GET_DEFAULT).keyword("requested-attributes", "printer-name")); });
     lastError_ = before;
     return !lost_;
-}
-
-void CupsSpooler::keepUnansweredCreates(const QList<UnansweredCreate>& jobs) {
-    for (const UnansweredCreate& job : jobs)
-        if (!created_.contains(job)) created_ << job;
-}
-
-CreateFate CupsSpooler::settleUnansweredCreate(const UnansweredCreate& job, QStringList& left) {
-    left.clear();
-    const int before = lastError_;
-    auto answer = ask([&] {
-        return std::move(Request(IPP_OP_GET_JOBS)
-                             .uri("printer-uri", cups::printerUri(job.printer))
-                             .keyword("which-jobs", "not-completed")
-                             .keywords("requested-attributes", {"job-id", "job-name", "number-of-documents",
-                                                                "job-printer-uri", "job-originating-user-name"}));
-    });
-    lastError_ = before;
-    if (lost_) return CreateFate::Unanswered;
-    bool cancelled = false;
-    for (const auto& g : answer ? cups::groupsOf(answer.get(), IPP_TAG_JOB) : std::vector<cups::AttributeGroup>()) {
-        // Only a job still waiting for its document can be the one made;
-        // one whose name the server hides might be, and is named.
-        const QString name = g.text("job-name");
-        if (printerOfJob(g.text("job-printer-uri")) != job.printer || g.integer("number-of-documents", 1) != 0 ||
-            (!name.isEmpty() && name != job.title))
-            continue;
-        if (!isServiceJob(printerOfJob(g.text("job-printer-uri")), name, g.text("job-originating-user-name"), job.printer,
-                          job.title)) {
-            left << reportedJob(g);
-        } else if (cancel(job.printer, g.integer("job-id"))) {
-            cancelled = true;
-        } else {
-            return CreateFate::Unanswered;
-        }
-    }
-    created_.removeAll(job);
-    return cancelled ? CreateFate::Cancelled : CreateFate::Gone;
 }
 
 std::vector<PrinterInfo> CupsSpooler::listQueues() const {
@@ -396,10 +296,38 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
         if (lost_) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
         fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
     }
+    const int id = createJob(*d, printer, jobTitle);
+    sendDocument(*d, printer, id, jobTitle, bytes, format);
+    return id;
+}
+
+int CupsSpooler::createJobOn(const QString& printer, const QByteArray& title) {
+    if (!printerInfo(printer)) {
+        if (lost_) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
+        return 0;
+    }
+    std::unique_ptr<Destination> own;
+    const Destination* d = destination(printer, own);
+    if (!d) {
+        if (lost_) fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
+        return 0;
+    }
+    return createJob(*d, printer, title);
+}
+
+void CupsSpooler::sendDocumentTo(const QString& printer, int id, const QByteArray& title, const QByteArray& bytes,
+                                 const char* format) {
+    std::unique_ptr<Destination> own;
+    const Destination* d = destination(printer, own);
+    if (!d) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
+    sendDocument(*d, printer, id, title, bytes, format);
+}
+
+int CupsSpooler::createJob(const Destination& d, const QString& printer, const QByteArray& jobTitle) {
     int id = 0;
     const bool answered = exchange([&](http_t* http) {
         id = 0;
-        cupsCreateDestJob(http, d->dest(), d->info, &id, jobTitle.constData(), 0, nullptr);
+        cupsCreateDestJob(http, d.dest(), d.info, &id, jobTitle.constData(), 0, nullptr);
         return id > 0 || answeredWithout(http);
     });
     if (!answered) {
@@ -409,11 +337,12 @@ int CupsSpooler::submit(const QString& printer, const QString& title, const QByt
         // answers again (after a stop, at the next start).
         const UnansweredCreate made{printer, QString::fromUtf8(jobTitle)};
         if (!created_.contains(made)) created_ << made;
+        persistRecovery();
         fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
     }
     lastError_ = cups::lastStatus();
     if (id <= 0) fail(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(printer, cups::lastMessage()));
-    sendDocument(*d, printer, id, jobTitle, bytes, format);
+    judgeNotFound(id);
     return id;
 }
 
@@ -432,6 +361,18 @@ CupsSpooler::Destination* CupsSpooler::destination(const QString& printer, std::
 
 void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int id, const QByteArray& title,
                                const QByteArray& bytes, const char* format) {
+    const auto watched = [&] {
+        WatchedJob job;
+        job.printer = printer;
+        job.id = id;
+        job.title = QString::fromUtf8(title);
+        job.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        job.size = bytes.size();
+        job.raw = qstrcmp(format, CUPS_FORMAT_RAW) == 0;
+        job.piece = piece_;
+        job.sinceMs = nowMs();
+        return job;
+    };
     QString why;
     cups::IppPtr answer;
     bool sent = false;
@@ -459,166 +400,29 @@ void CupsSpooler::sendDocument(const Destination& d, const QString& printer, int
     if (!answered) {
         // Not on paper yet: the server may still print the job, hold it or
         // have lost it; it is asked once it answers again.
-        noteCut({printer, id, QString::fromUtf8(title), sent ? CutStage::DocumentSent : CutStage::BeforeDocument});
+        noteCut({printer, id, QString::fromUtf8(title), sent ? CutStage::DocumentSent : CutStage::BeforeDocument, bytes.size()});
+        // Its document is kept: should the server hold it and lose it
+        // later, it prints again from there.
+        if (sent) {
+            WatchedJob job = watched();
+            job.cut = true;
+            watch_.accepted(std::move(job), bytes);
+        }
         fail(QStringLiteral("The print server does not answer: %1").arg(lostMessage_));
     }
     lastError_ = ippGetStatusCode(answer.get());
-    if (why.isEmpty() && lastError_ < IPP_STATUS_ERROR_BAD_REQUEST) return;
+    if (why.isEmpty() && lastError_ < IPP_STATUS_ERROR_BAD_REQUEST) {
+        // Accepted, not yet on paper for good: watched, with its document,
+        // on disk before the caller stores the piece's number.
+        watch_.accepted(watched(), bytes);
+        return;
+    }
     if (why.isEmpty()) why = cups::lastMessage();
     // Refused by an answering server: the job it holds without its document
     // goes.
-    if (!cancel(printer, id)) noteCut({printer, id, QString::fromUtf8(title), CutStage::BeforeDocument});
+    if (!cancelOwn(printer, id, QString::fromUtf8(title)))
+        noteCut({printer, id, QString::fromUtf8(title), CutStage::BeforeDocument, bytes.size()});
     fail(QStringLiteral("Cannot send job %1 to printer \"%2\": %3").arg(id).arg(printer, why));
-}
-
-void CupsSpooler::noteCut(const CutJob& job) {
-    if (!cut_.contains(job)) cut_ << job;
-}
-
-void CupsSpooler::keepCutJobs(const QList<CutJob>& jobs) {
-    for (const CutJob& job : jobs)
-        if (job.id > 0 && !cut_.contains(job)) cut_ << job;
-}
-
-bool CupsSpooler::cancel(const QString& printer, int id) const {
-    return exchange([&](http_t* http) {
-        cupsCancelJob2(http, printer.toUtf8().constData(), id, 0);
-        return answeredWithout(http) || cups::lastStatus() < IPP_STATUS_ERROR_BAD_REQUEST;
-    });
-}
-
-// What the server reports of a cut job's id.
-struct CupsSpooler::CutJobReport {
-    int state = 0;  // 0: no such job
-    int documents = 0;
-    QString queue;
-    QString name;  // "" where the server hides it
-    QString user;  // "" where the server hides it
-    QString holdUntil;
-    QStringList reasons;  // job-state-reasons
-};
-
-std::optional<CupsSpooler::CutJobReport> CupsSpooler::lookUpCutJob(const CutJob& job) const {
-    cups::IppPtr answer;
-    const bool answered = exchange([&](http_t* http) {
-        answer = Request(IPP_OP_GET_JOB_ATTRIBUTES)
-                     .uri("job-uri", jobUri(job.id))
-                     .keywords("requested-attributes", {"job-state", "number-of-documents", "job-printer-uri", "job-name",
-                                                        "job-originating-user-name", "job-hold-until",
-                                                        "job-state-reasons"})
-                     .send(http);
-        return answer != nullptr;
-    });
-    if (!answered) return std::nullopt;
-    CutJobReport report;
-    if (ippGetStatusCode(answer.get()) >= kIppFirstError) return report;
-    for (const auto& g : cups::groupsOf(answer.get(), IPP_TAG_JOB)) {
-        report.state = g.integer("job-state");
-        report.documents = g.integer("number-of-documents");
-        report.queue = printerOfJob(g.text("job-printer-uri"));
-        report.name = g.text("job-name");
-        report.user = g.text("job-originating-user-name");
-        report.holdUntil = g.text("job-hold-until");
-        report.reasons = g.texts("job-state-reasons");
-    }
-    return report;
-}
-
-CutJobFate CupsSpooler::settleCutJob(const CutJob& job, QString& seen) {
-    seen.clear();
-    const int before = lastError_;
-    const CutJobFate fate = settle(job, seen, true);
-    lastError_ = before;
-    if (fate != CutJobFate::Unanswered) cut_.removeAll(job);
-    return fate;
-}
-
-CutJobFate CupsSpooler::settle(const CutJob& job, QString& seen, bool mayRelease) {
-    const std::optional<CutJobReport> report = lookUpCutJob(job);
-    if (!report) return CutJobFate::Unanswered;
-    const int state = report->state;
-    if (state == 0) {
-        seen = QStringLiteral("not known to the server");
-        return CutJobFate::Cancelled;
-    }
-    // Job ids are the server's: one of another queue, name or user is not
-    // this job, whatever it holds.
-    if (!isServiceJob(report->queue, report->name, report->user, job.printer, job.title)) {
-        seen = described(*report);
-        return CutJobFate::NotOurs;
-    }
-    // A job whose document never went out whole cannot hold it: a document
-    // the server reports is a stale file of an earlier job under the same
-    // id (a server that crashed twice gives a lost job's id again).
-    const bool stale = report->documents >= 1 && job.stage == CutStage::BeforeDocument;
-    const bool withDocument = report->documents >= 1 && !stale;
-    switch (state) {
-    case IPP_JSTATE_PENDING:
-    case IPP_JSTATE_PROCESSING:
-    case IPP_JSTATE_STOPPED:
-    case IPP_JSTATE_COMPLETED:
-        if (withDocument) {
-            seen = state == IPP_JSTATE_COMPLETED ? QStringLiteral("completed") : QStringLiteral("queued with its document");
-            return CutJobFate::OnPaper;
-        }
-        seen = stale ? QStringLiteral("with a stale document") : QStringLiteral("without its document");
-        break;
-    case IPP_JSTATE_HELD:
-        if (withDocument) {
-            // Someone asked for this hold (an operator, the queue's default):
-            // the job is theirs to release. A hold asked for without a time
-            // (Hold-Job, "lp -i <id> -H indefinite") may leave job-hold-until
-            // at "no-hold": its reason tells it.
-            const bool noHold = report->holdUntil.isEmpty() || report->holdUntil == u"no-hold";
-            if (!noHold || report->reasons.contains(u"job-hold-until-specified")) {
-                seen = QStringLiteral("held until %1, left")
-                           .arg(noHold ? QStringLiteral("indefinite") : text::rawSafe(report->holdUntil));
-                return CutJobFate::OnPaper;
-            }
-            // Nobody did: a server that crashed before it saved the job's
-            // later states keeps the hold of its Create-Job. The document is
-            // the one the service handed over whole: it prints once more
-            // under its own number.
-            if (mayRelease && job.stage == CutStage::DocumentSent) return release(job, seen);
-        }
-        seen = stale ? QStringLiteral("held with a stale document") : QStringLiteral("held");
-        break;
-    case IPP_JSTATE_CANCELED: seen = QStringLiteral("cancelled"); break;
-    case IPP_JSTATE_ABORTED: seen = QStringLiteral("aborted"); break;
-    default: seen = QStringLiteral("in state %1").arg(state); break;
-    }
-    // Whatever it holds, a job of the service that did not print goes, so it
-    // never prints late: its piece prints again. A cancel without an answer
-    // is tried again later.
-    if (state != IPP_JSTATE_CANCELED && state != IPP_JSTATE_ABORTED && !cancel(job.printer, job.id))
-        return CutJobFate::Unanswered;
-    return CutJobFate::Cancelled;
-}
-
-CutJobFate CupsSpooler::release(const CutJob& job, QString& seen) {
-    cups::IppPtr answer;
-    if (!exchange([&](http_t* http) {
-            answer = Request(IPP_OP_RELEASE_JOB).uri("job-uri", jobUri(job.id)).send(http);
-            return answer != nullptr;
-        }))
-        return CutJobFate::Unanswered;
-    const int status = ippGetStatusCode(answer.get());
-    if (status < kIppFirstError) {
-        seen = QStringLiteral("held, released");
-        return CutJobFate::OnPaper;
-    }
-    // No longer held: it moved on meanwhile; asked once more.
-    if (status == kIppNotPossible) return settle(job, seen, false);
-    seen = QStringLiteral("held, release refused: %1").arg(QString::fromUtf8(ippErrorString(static_cast<ipp_status_t>(status))));
-    return CutJobFate::NotOurs;
-}
-
-QString CupsSpooler::described(const CutJobReport& report) {
-    const auto shown = [](const QString& value) {
-        return value.isEmpty() ? QStringLiteral("hidden") : u'"' + text::rawSafe(value) + u'"';
-    };
-    return QStringLiteral("%1 in %2, job-name %3, user %4, not the service's, left")
-        .arg(stateWord(report.state), text::rawSafe(report.queue), shown(report.name), shown(report.user));
 }
 
 }  // namespace kp::spool

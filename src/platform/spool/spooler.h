@@ -96,6 +96,31 @@ public:
         return CreateFate::Gone;
     }
 
+    // Where the list of watched jobs lives (a JobWatchList file): read at
+    // once, so what a crash of the service, of the server or of both left
+    // is asked about before anything prints. `lines` tells the text log of
+    // a list that could not be read. Folder printers watch nothing.
+    virtual void setWatchFile(const QString& path, QStringList& lines) {
+        Q_UNUSED(path);
+        lines.clear();
+    }
+    // What the service prints next, named for the text log should the
+    // server lose its job ("" after it).
+    virtual void setPiece(const QString& piece) { Q_UNUSED(piece); }
+    // True while accepted jobs are watched.
+    virtual bool watching() const { return false; }
+    // Asks the server once about every watched job: one it completed or
+    // surely wrote leaves the list; one it brought back held with its own
+    // document is released; one the service cancelled that came back is
+    // cancelled again; one it lost prints again from the document kept,
+    // under the numbers it bears. With no job watched nothing is asked.
+    // `lines` tells the text log what was done. False while the server does
+    // not answer.
+    virtual bool settleWatchedJobs(QStringList& lines) {
+        lines.clear();
+        return true;
+    }
+
     // The IPP status of the last query: 0 when it succeeded (or the spooler
     // keeps no status), an error status (kIppFirstError and up) when it failed
     // or the printer could not be found.

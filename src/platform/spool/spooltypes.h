@@ -57,7 +57,13 @@ struct CutJob {
     int id = 0;
     QString title;
     CutStage stage = CutStage::Unknown;
-    bool operator==(const CutJob&) const = default;
+    // The size of the document sent, in bytes; -1 when not known. A job the
+    // server holds with a document of another size holds a stale one.
+    qint64 size = -1;
+    // One job, whatever of it a record kept.
+    bool operator==(const CutJob& o) const {
+        return printer == o.printer && id == o.id && title == o.title && stage == o.stage;
+    }
 };
 
 // What the server said of a cut job.
