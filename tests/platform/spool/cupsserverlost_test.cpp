@@ -587,3 +587,96 @@ TEST(CupsSpoolerServerLost, AServerGoneUnderAKeptConnectionIsLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server set up to write its job state late (every 2 s), with the
+// spooler watching the jobs it accepted in a list of the test's own.
+struct LateWritingServer {
+    LateWritingServer() {
+        started = server.start() && server.addQueue(kQueue);
+        server.stop();
+        started = started && server.setDirtyCleanInterval(2) && server.start();
+        sp.setStallMs(2000);
+        QStringList lines;
+        sp.setWatchFile(dir.filePath(QStringLiteral("WATCHED.json")), lines);
+    }
+    // Settles until the spooler watches nothing more; the text log's lines.
+    QStringList settleAll() {
+        QStringList all, lines;
+        QDeadlineTimer deadline(30000);
+        while (sp.watching() && !deadline.hasExpired()) {
+            EXPECT_TRUE(sp.settleWatchedJobs(lines));
+            all << lines;
+            QThread::msleep(100);
+        }
+        return all;
+    }
+    cups::PrivateCupsd server;
+    QTemporaryDir dir;
+    CupsSpooler sp;
+    bool started = false;
+};
+
+// The server crashed after it wrote a job's Create-Job and before it wrote
+// that the document came: it brings the job back held with the document
+// the spooler sent. A hold nobody asked for: released, printed once, under
+// its own job id.
+TEST(CupsSpoolerWatch, AJobBroughtBackHeldWithItsDocumentIsReleasedAndPrintsOnce) {
+    KP_REQUIRE_CUPS();
+    LateWritingServer s;
+    ASSERT_TRUE(s.started);
+    s.sp.setSavedAfterMs(5000);
+    ASSERT_TRUE(s.server.run(QStringLiteral("cupsdisable"), {kQueue}));
+    beforeSendDocument = [&] { EXPECT_TRUE(s.server.waitFor(s.server.spoolFile("c", hooks::documentJob))); };
+    const int id = s.sp.submitRaw(kQueue, QStringLiteral("held"), "held");
+    ASSERT_FALSE(beforeSendDocument) << "the hook ran";
+    s.server.kill();
+    ASSERT_TRUE(s.server.start());
+    ASSERT_TRUE(s.server.run(QStringLiteral("cupsdisable"), {kQueue}));
+    const QList<JobInfo> back = s.sp.jobs(kQueue, WhichJobs::All);
+    ASSERT_EQ(back.size(), 1);
+    ASSERT_EQ(back.front().state, JobState::Held) << "the crash state";
+    QStringList lines;
+    ASSERT_TRUE(s.sp.settleWatchedJobs(lines));
+    EXPECT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.join(u'|').contains(QStringLiteral("已放行"))) << lines.join(u'|').toStdString();
+    ASSERT_TRUE(s.server.run(QStringLiteral("cupsenable"), {kQueue}));
+    EXPECT_EQ(cups::waitForJob(s.sp, kQueue, id), JobState::Completed);
+    s.settleAll();
+    EXPECT_EQ(kp::test::readBytes(s.server.output(kQueue)), QByteArray("held"));
+    EXPECT_EQ(s.sp.jobs(kQueue, WhichJobs::All).size(), 1) << "a new job for the piece";
+}
+
+// The empty job of an unanswered Create-Job, cancelled by the spooler, comes
+// back held after a crash before the server wrote the cancel: cancelled
+// again, and no job of the service is left waiting.
+TEST(CupsSpoolerWatch, ACancelALostStateUndidIsDoneAgain) {
+    KP_REQUIRE_CUPS();
+    LateWritingServer s;
+    ASSERT_TRUE(s.started);
+    s.sp.setSavedAfterMs(60000);
+    ASSERT_TRUE(s.sp.isInstalled(kQueue));
+    afterCreateJobUnanswered = [&] { s.server.signal(SIGSTOP); };
+    {
+        cups::Watchdog limit(s.server, 20000);
+        EXPECT_THROW(s.sp.submitRaw(kQueue, QStringLiteral("empty"), "x"), kp::Error);
+        EXPECT_FALSE(limit.finish());
+    }
+    s.server.signal(SIGCONT);
+    QThread::msleep(2500);  // the empty job is written, held
+    QStringList left;
+    ASSERT_EQ(s.sp.settleUnansweredCreate(s.sp.unansweredCreates().front(), left), CreateFate::Cancelled);
+    s.server.kill();  // before it wrote the cancel
+    ASSERT_TRUE(s.server.start());
+    QList<JobState> back;
+    for (const JobInfo& job : s.sp.jobs(kQueue, WhichJobs::All)) back << job.state;
+    ASSERT_EQ(back, QList<JobState>{JobState::Held}) << "the cancel undone";
+    QStringList lines;
+    ASSERT_TRUE(s.sp.settleWatchedJobs(lines));
+    EXPECT_TRUE(lines.join(u'|').contains(QStringLiteral("已再次取消"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(s.sp.jobs(kQueue, WhichJobs::Active).isEmpty());
+    EXPECT_TRUE(s.sp.watching()) << "watched until the cancel is surely written";
+}
+
+}  // namespace
