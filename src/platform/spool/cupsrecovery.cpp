@@ -101,8 +101,12 @@ CutJobFate CupsSpooler::settleCutJob(const CutJob& job, QString& seen) {
         persistRecovery();
         // Held by the server, it is watched from now on like any job it
         // accepted; otherwise its piece prints again anyway.
-        for (WatchedJob w : watch_.jobs()) {
-            if (!w.cut || w.printer != job.printer || w.id != job.id) continue;
+        const auto& jobs = watch_.jobs();
+        const auto it = std::find_if(jobs.begin(), jobs.end(), [&](const WatchedJob& w) {
+            return w.cut && w.printer == job.printer && w.id == job.id;
+        });
+        if (it != jobs.end()) {
+            WatchedJob w = *it;
             if (fate == CutJobFate::OnPaper) {
                 w.cut = false;
                 w.sinceMs = nowMs();
@@ -110,7 +114,6 @@ CutJobFate CupsSpooler::settleCutJob(const CutJob& job, QString& seen) {
             } else {
                 watch_.drop(w.printer, w.id);
             }
-            break;
         }
     }
     return fate;

@@ -143,21 +143,22 @@ bool CupsSpooler::printLost(QStringList& lines) {
     int made = 0;
     QString madeOn;
     QString madeTitle;
-    for (const WatchedJob& w : watch_.jobs()) {
-        if (!w.notFound || w.cancelled || w.cut) continue;
+    const QList<WatchedJob> jobs = watch_.jobs();  // the Create-Job changes the list
+    const auto unknown = std::find_if(jobs.begin(), jobs.end(),
+                                      [](const WatchedJob& w) { return w.notFound && !w.cancelled && !w.cut; });
+    if (unknown != jobs.end()) {
         try {
-            made = createJobOn(w.printer, cups::jobNameOf(w.title));
+            made = createJobOn(unknown->printer, cups::jobNameOf(unknown->title));
         } catch (...) {
             if (lost_) return false;
         }
         if (made > 0) {
-            madeOn = w.printer;
-            madeTitle = QString::fromUtf8(cups::jobNameOf(w.title));
+            madeOn = unknown->printer;
+            madeTitle = QString::fromUtf8(cups::jobNameOf(unknown->title));
         } else {
-            lines << QStringLiteral("列印伺服器上的列印工作無法確認(無法建立列印工作):") + pieceOf(w);
-            watch_.drop(w.printer, w.id);
+            lines << QStringLiteral("列印伺服器上的列印工作無法確認(無法建立列印工作):") + pieceOf(*unknown);
+            watch_.drop(unknown->printer, unknown->id);
         }
-        break;
     }
     const QList<WatchedJob> lost = watch_.lost();
     for (const WatchedJob& w : lost) {

@@ -193,7 +193,7 @@ void JobWatchList::cancelled(const QString& printer, int id, const QString& titl
     job.title = title;
     job.sinceMs = nowMs;
     job.cancelled = true;
-    job.notFound = false;
+    job.notFound = job.cut = false;
     update(job);
 }
 
