@@ -137,9 +137,12 @@ TEST_P(CupsCrash, AServerKilledAfterAcceptingARoundLosesNoneOfIt) {
     for (const bool powerCut : {false, true}) {
         SCOPED_TRACE(powerCut ? "a power cut" : "the server killed");
         LoopWindow t(GetParam());
-        CrashWorld cups(t, {QStringLiteral("K1")});
+        CrashWorld cups(t, {QStringLiteral("K1"), QStringLiteral("K2")});
         ASSERT_TRUE(cups.started);
-        const std::vector<qint64> rows = roundOfThree(t);
+        std::vector<qint64> rows = roundOfThree(t);
+        // A port that prints its ticket twice: the copy is a piece of its own.
+        t.world.kitchenPort(QStringLiteral("K2"), QStringLiteral("EPSON2C"), QStringLiteral("K2"));
+        rows.push_back(t.world.item(kPid, kTime, QStringLiteral("K2"), QStringLiteral("沙拉")));
         t.open(true);
         t.start();
         for (const qint64 rno : rows) ASSERT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
@@ -162,10 +165,15 @@ TEST_P(CupsCrash, AServerKilledAfterAcceptingARoundLosesNoneOfIt) {
         ASSERT_TRUE(cups.server.start());
         if (powerCut) test::restart(t);
         cups.runUntilSettled(t, *watching, QStringLiteral("K1"), kRoundPieces);
+        cups.runUntilSettled(t, *watching, QStringLiteral("K2"), 2);
         const QList<QByteArray> docs = cups.printed(QStringLiteral("K1"));
+        const QList<QByteArray> copies = cups.printed(QStringLiteral("K2"));
         EXPECT_EQ(CrashWorld::distinct(docs), kRoundPieces) << qPrintable(t.world.textLog());
-        EXPECT_TRUE(CrashWorld::digests(docs).contains(owed));
-        EXPECT_LE(docs.size(), kRoundPieces + 1) << "more than the one the printer was printing printed twice";
+        EXPECT_EQ(CrashWorld::distinct(copies), 2) << "the ticket and its copy";
+        EXPECT_TRUE((CrashWorld::digests(docs) + CrashWorld::digests(copies)).contains(owed));
+        // Each printer may print once more the job it was printing.
+        EXPECT_LE(docs.size(), kRoundPieces + 1);
+        EXPECT_LE(copies.size(), 3);
         EXPECT_FALSE(watching->watching());
         for (const qint64 rno : rows) EXPECT_EQ(t.world.markOf(rno), QStringLiteral("0001")) << rno;
         const QString log = t.world.textLog();
