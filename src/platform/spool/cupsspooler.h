@@ -65,7 +65,7 @@ public:
     CreateFate settleUnansweredCreate(const UnansweredCreate& job, QStringList& left) override;
     void setWatchFile(const QString& path, QStringList& lines) override;
     void setPiece(const QString& piece) override { piece_ = piece; }
-    bool watching() const override { return !watch_.jobs().isEmpty(); }
+    bool watching() const override { return !watch_.jobs().isEmpty() || !watch_.lost().isEmpty(); }
     bool settleWatchedJobs(QStringList& lines) override;
     const JobWatchList& watchList() const { return watch_; }
     // How long after its acceptance (or cancel) the server has surely
@@ -116,8 +116,7 @@ private:
     // answered it all the same (with an IPP error).
     bool answeredWithout(http_t* http) const;
     // The answer to a query `build` makes, nullptr when none came or it is
-    // an IPP error (lastError_ tells which).
-    // (cupsask.h)
+    // an IPP error (lastError_ tells which). Defined in cupsask.h.
     template <typename Build>
     auto ask(Build&& build) const;
     // The queues with their state, from the server (kept during a scan).

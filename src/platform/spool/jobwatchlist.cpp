@@ -2,6 +2,7 @@
 
 #include "platform/core/textlogsink.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,16 @@ bool writeDurably(const QString& path, const QByteArray& bytes, QString& why) {
 }
 
 struct Malformed {};
+
+// The list and its documents are used only as the program writes them: a
+// regular file of the service's own user (not a link, a pipe or a device),
+// of a size a list or a print document has.
+bool ownRegularFile(const QString& path, qint64 maxBytes) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isSymLink() && info.isFile() && info.ownerId() == ::getuid() && info.size() <= maxBytes;
+}
+constexpr qint64 kMaxList = 8 * 1024 * 1024;
+constexpr qint64 kMaxDocument = 256 * 1024 * 1024;
 
 QJsonObject objectOf(const QJsonValue& v) {
     if (!v.isObject()) throw Malformed{};
@@ -136,6 +147,10 @@ bool JobWatchList::load(QString& why) {
     if (path_.isEmpty() || !QFileInfo::exists(path_)) return true;
     QFile f(path_);
     try {
+        if (!ownRegularFile(path_, kMaxList)) {
+            why = QStringLiteral("not a regular file of the service's own user of at most 8 MB");
+            throw Malformed{};
+        }
         if (!f.open(QIODevice::ReadOnly)) {
             why = f.errorString();
             throw Malformed{};
@@ -250,10 +265,12 @@ void JobWatchList::forgetDocument(const QByteArray& digest) {
 }
 
 QByteArray JobWatchList::document(const WatchedJob& job) const {
-    if (path_.isEmpty() || !isDigest(job.digest)) return {};
+    if (path_.isEmpty() || !isDigest(job.digest) || !ownRegularFile(documentPath(job.digest), kMaxDocument)) return {};
     QFile f(documentPath(job.digest));
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
+    const QByteArray bytes = f.readAll();
+    // Only the document sent prints again.
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() == job.digest ? bytes : QByteArray();
 }
 
 void JobWatchList::setCutJobs(const QList<CutJob>& jobs) {

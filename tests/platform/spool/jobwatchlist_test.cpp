@@ -98,6 +98,28 @@ TEST_F(WatchList, AFileThatIsNoListIsSetAsideUnused) {
         for (const QString& f : QDir(env.path("LOG")).entryList({"WATCHED.json.*.bad"}, QDir::Files))
             QFile::remove(env.path("LOG/") + f);
     }
+    // A link, even to a list the program wrote, is no list of its own.
+    JobWatchList written;
+    written.setPath(env.path("elsewhere.json"));
+    written.accepted(accepted(7, "ticket"), "ticket");
+    ASSERT_TRUE(QFile::link(env.path("elsewhere.json"), path()));
+    JobWatchList list;
+    list.setPath(path());
+    QString why;
+    EXPECT_FALSE(list.load(why));
+    EXPECT_TRUE(list.empty());
+}
+
+// A document that is not the one sent (changed on the disk) never prints
+// again in its place.
+TEST_F(WatchList, ADocumentChangedOnTheDiskIsNoDocument) {
+    JobWatchList list;
+    list.setPath(path());
+    const WatchedJob job = accepted(7, "ticket");
+    list.accepted(job, "ticket");
+    ASSERT_EQ(list.document(job), QByteArray("ticket"));
+    kp::test::writeBytes(env.path("LOG/WATCHED/") + QString::fromLatin1(job.digest) + ".job", "other");
+    EXPECT_TRUE(list.document(job).isEmpty());
 }
 
 }  // namespace
