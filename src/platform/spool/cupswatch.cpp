@@ -103,6 +103,7 @@ bool CupsSpooler::judgeWatched(QStringList& lines) {
     const std::optional<std::map<int, JobReport>> reports = watchedReports();
     if (!reports) return false;
     const qint64 now = nowMs();
+    const JobWatchList::Batch once(watch_);
     const QList<WatchedJob> jobs = watch_.jobs();  // the list changes below
     for (WatchedJob w : jobs) {
         if (w.cut) continue;

@@ -315,6 +315,10 @@ bool JobWatchList::save(QString& why) {
 }
 
 void JobWatchList::saveOrWarn() {
+    if (batches_ > 0) {
+        dirty_ = true;
+        return;
+    }
     QString why;
     if (!save(why)) toTextLog(QStringLiteral("列印工作監看清單無法寫入:") + path_ + QStringLiteral(", 原因:") + why);
 }

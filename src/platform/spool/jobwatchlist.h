@@ -25,6 +25,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace kp::spool {
 
 struct WatchedJob {
@@ -84,11 +86,29 @@ public:
     // Writes the list now; false (the reason in `why`) when the disk refused.
     bool save(QString& why);
 
+    // While one lives, the list is written once, at its end, instead of at
+    // every change: for changes that only drop what the server has for good
+    // or note what it said, which a crash meanwhile merely asks again.
+    class Batch {
+    public:
+        explicit Batch(JobWatchList& list) : list_(list) { ++list_.batches_; }
+        ~Batch() {
+            if (--list_.batches_ == 0 && std::exchange(list_.dirty_, false)) list_.saveOrWarn();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        JobWatchList& list_;
+    };
+
 private:
     QString documentPath(const QByteArray& digest) const;
     // Removes the document of `digest` when no entry needs it any more.
     void forgetDocument(const QByteArray& digest);
     void saveOrWarn();
+    int batches_ = 0;
+    bool dirty_ = false;
     QString path_;
     QList<WatchedJob> jobs_;
     QList<WatchedJob> lost_;
