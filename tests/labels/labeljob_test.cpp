@@ -685,23 +685,32 @@ struct ByDesign {
 // A taste that opens its round (its dish went in the round before, ordered,
 // rush-called or returned) gets its label and prints as its dish would list
 // it, the priced add-on after it listed on it and its amount counted: of 0
-// its name and remark, never a rush call; of 1 as an item; of -1, an extra
-// taken back, as a return without an amount. On "L90P35" and "WINP40" the
-// listed add-on carries the label's number.
+// its name and remark, never a rush call; of 1 as an item. On "L90P35" and
+// "WINP40" the listed add-on carries the label's number. Of -1, an extra
+// taken back, it is a return without an amount, and the new extra after it
+// is no part of it: a label of its own, with its own number and amount.
+// The label total counts each label of a row of more than 0.
 TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
     const struct {
         double qty;
-        ByDesign label;  // the label after its header, blanks left out
+        std::vector<ByDesign> labels;  // each label after its header, blanks left out
+        ByDesign addOnMark;
     } cases[] = {
-        {0, {"數.1/0去冰-少一點[加珍珠]$10[A12-007]", "桌:A5-0031去冰-少一點$10/加珍珠", "Q:1/0去冰-少一點$10/加珍珠"}},
-        {1, {"數.1/0去冰[少一點加珍珠]$10[A12-007]", "桌:A5-0031去冰x1[少一點]$10/加珍珠", "Q:1/0去冰x1[少一點]$10/加珍珠"}},
-        {-1, {"數.1/0[退]去冰[少一點加珍珠][A12-007]", "桌:A5-0031[退]去冰1份[少一點]/加珍珠", "Q:1/0[退]去冰1份[少一點]/加珍珠"}},
+        {0,
+         {{"數.1/0去冰-少一點[加珍珠]$10[A12-007]", "桌:A5-0031去冰-少一點$10/加珍珠", "Q:1/0去冰-少一點$10/加珍珠"}},
+         {"", "0001", "0001"}},
+        {1,
+         {{"數.1/1去冰[少一點加珍珠]$10[A12-007]", "桌:A5-0031去冰x1[少一點]$10/加珍珠", "Q:1/1去冰x1[少一點]$10/加珍珠"}},
+         {"", "0001", "0001"}},
+        {-1,
+         {{"數.1/1[退]去冰[少一點][A12-007]", "桌:A5-0031[退]去冰1份[少一點]", "Q:1/1[退]去冰1份[少一點]"},
+          {"數.2/1加珍珠$10[A12-007]", "桌:A5-0031加珍珠x1$10", "Q:2/1加珍珠x1$10"}},
+         {"0002", "0002", "0002"}},
     };
     const struct {
         const char* name;
         double qty;
     } dishes[] = {{"ordered", 1}, {"rush-called", 0}, {"returned", -1}};
-    const ByDesign addOnMark{"", "0001", "0001"};
     for (const auto& c : cases) {
         for (const auto& dish : dishes) {
             for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
@@ -714,10 +723,11 @@ TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
                 w.item(QStringLiteral("加珍珠"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
                 const printdoc::Document* doc = printOnStock(w, type);
                 ASSERT_NE(doc, nullptr);
-                ASSERT_EQ(doc->pages.size(), 1u);
-                EXPECT_TRUE(pageText(doc->pages[0]).endsWith(c.label.of(type))) << pageText(doc->pages[0]).toStdString();
+                ASSERT_EQ(doc->pages.size(), c.labels.size());
+                for (std::size_t i = 0; i < c.labels.size(); ++i)
+                    EXPECT_TRUE(pageText(doc->pages[i]).endsWith(c.labels[i].of(type))) << pageText(doc->pages[i]).toStdString();
                 EXPECT_EQ(w.mark(QStringLiteral("去冰")), QStringLiteral("0001"));
-                EXPECT_EQ(w.mark(QStringLiteral("加珍珠")), addOnMark.of(type));
+                EXPECT_EQ(w.mark(QStringLiteral("加珍珠")), c.addOnMark.of(type));
                 EXPECT_EQ(w.mark(QStringLiteral("紅茶")), QStringLiteral("0007"));
             }
         }
@@ -726,14 +736,14 @@ TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
 
 // An add-on after a rule row belongs to the dish before the rule: a
 // negative one under a return prints as a return, under an ordered dish as
-// the dish lists it.
+// a negative add-on (its signed quantity, no amount), never an order.
 TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
     const struct {
         double dishQty;
         ByDesign label;  // the add-on's label after its header, blanks left out
     } cases[] = {
         {-1, {"數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"}},
-        {1, {"數.2/1加蒜[A12-007]", "桌:A5-0031加蒜", "Q:2/1加蒜"}},
+        {1, {"數.2/1加蒜-1[A12-007]", "桌:A5-0031加蒜x-1", "Q:2/1加蒜x-1"}},
     };
     for (const auto& c : cases) {
         for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
@@ -756,8 +766,8 @@ TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
 // own, as its strip is a return, instead of being listed as though it were
 // ordered; a taste of 0 after it is still listed under it.
 TEST(LabelJob, ACancelledExtraAfterAnAddOnOpeningItsRoundIsAReturnOfItsOwn) {
-    const ByDesign first{"數.1/0加辣[少鹽]$10[A12-007]", "桌:A5-0031加辣x1$10/少鹽", "Q:1/0加辣x1$10/少鹽"};
-    const ByDesign second{"數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"};
+    const ByDesign first{"數.1/1加辣[少鹽]$10[A12-007]", "桌:A5-0031加辣x1$10/少鹽", "Q:1/1加辣x1$10/少鹽"};
+    const ByDesign second{"數.2/1[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/1[退]加蒜1份"};
     for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
         SCOPED_TRACE(type);
         test::LabelWorld w;

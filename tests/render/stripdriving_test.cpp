@@ -655,8 +655,10 @@ TEST(StripDriving, ATastePrintedAloneIsNoRushCall) {
 // it opens the round (its dish went in an earlier one, whatever that was).
 // Of 0 it prints its name and remark as the ticket lists it; a negative one
 // the return form under a return or when it opens its round (an extra taken
-// back), its name alone under an ordered or rush-called dish; a positive one
-// its item form. On every layout, and the round's ticket says the same.
+// back), its name and signed quantity under an ordered or rush-called dish
+// (never an order for it, never a return); a positive one its item form,
+// also after a cancelled extra (a swap). On every layout, and the round's
+// ticket says the same.
 TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
     enum class Form { Listed, Return, Order };
     struct Row {
@@ -690,7 +692,7 @@ TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
                           {" -(去冰) -[少一點]|1", "|-加珍珠 |"}});
         scenes.push_back({before + "-1", qty, {{"去冰", "T1", -1, 0, "少一點"}, pearls},
                           {{"去冰", Form::Return, ""}, pearlsAlone},
-                          {" -(去冰)<少一點> 退1份|退", "|-加珍珠 |"}});
+                          {" -(去冰)<少一點> 退1份|退", " -(加珍珠)|1"}});
     }
     scenes.push_back({"NULL and text opening the round", std::nullopt,
                       {{"少冰", "TN", QVariant(), 0, ""}, {"加蛋", "AN", "兩顆", 0, ""}},
@@ -705,8 +707,20 @@ TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
     // Nor the negative add-on before it: the dish is a rush call.
     scenes.push_back({"two negative add-ons after a rush call", std::nullopt,
                       {{"牛肉麵", "IT", 0, 0, ""}, {"加蒜", "A1", -1, -10, ""}, {"去醬", "T1", -1, 0, ""}},
-                      {{"加蒜", Form::Listed, "加蒜|"}, {"去醬", Form::Listed, "去醬|"}},
+                      {{"加蒜", Form::Listed, "加蒜|-1"}, {"去醬", Form::Listed, "去醬|-1"}},
                       {"牛肉麵 0份|快", "|-加蒜 去醬 |"}});
+    // Behind a rule row under an ordered dish: a negative add-on, on the
+    // ticket as on the strips.
+    scenes.push_back({"a rule row between an ordered dish and its negative add-on", std::nullopt,
+                      {{"排骨飯", "IT", 1, 90, ""}, {"------", "IT", 0, 0, ""}, {"加蒜", "A1", -1, -10, "少"}},
+                      {{"加蒜", Form::Listed, "加蒜-少|-1"}},
+                      {"排骨飯|1", " -(加蒜) -[少]|-1"}});
+    // The guest swaps an extra on a dish sent earlier: the new one is an
+    // order of its own, not part of the return.
+    scenes.push_back({"a swap of extras", 1.0,
+                      {{"加蒜", "A1", -1, -10, ""}, {"加起司", "A1", 1, 15, ""}},
+                      {{"加蒜", Form::Return, ""}, {"加起司", Form::Order, "加起司|1"}},
+                      {" -(加蒜) 退1份|退", " -(加起司)|1"}});
     std::vector<StripLayoutCase> layouts = stripLayouts();
     layouts.push_back({"grouped", [](DriveWorld& t) { t.param("KPSortByType", "ITEM"); }, {}});
     for (const StripLayoutCase& layout : layouts) {

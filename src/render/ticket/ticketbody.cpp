@@ -30,14 +30,16 @@ bool OrderTicket::rows() {
 
     // A round whose rows cannot be read again prints no ticket: it is
     // abandoned and the call fails, so the round can be reprinted.
-    const std::optional<std::vector<ItemRow>> items =
-        sortedRows(job_.items, sortModeQuery(job_.KPortSortMode, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}), kProc);
+    const std::optional<BoundQuery> sortQuery =
+        sortModeQuery(job_.KPortSortMode, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort});
+    const std::optional<std::vector<ItemRow>> items = sortedRows(job_.items, sortQuery, kProc);
     if (!items) {
         printStep(kProc, [&] { vsp_.KillDoc(); });
         return false;
     }
 
     TicketRowOptions opt;
+    opt.inListOrder = !sortQuery;
     opt.layout = w_.KPortFORM();
     opt.sortMode = job_.KPortSortMode;
     opt.KPFire = s_.KPFire;

@@ -99,6 +99,9 @@ struct TicketRowOptions {
     QString freeRemark;  // KPNoFreeRemark, read for CustApp "ZR" only
     QString title;       // KPortTitle, for the continuation line
     QString orderPID;
+    // The rows are in list order (no sort mode regrouped them): an add-on's
+    // dish is the dish before it.
+    bool inListOrder = true;
 };
 
 // Walks the rows in order and builds the ticket body.
