@@ -186,6 +186,21 @@ TEST_F(LabelJobTest, AContinuedRoundPrintsOnlyTheItemsWithoutANumber) {
     }
 }
 
+// A round stopped after the label of an add-on that opens it goes on with
+// exactly the rows that label did not list: the taste after it was on it,
+// the cancelled extra after that was not and gets its own return label.
+TEST_F(LabelJobTest, AContinuedRoundPrintsTheCancelledExtraTheFirstLabelDidNotList) {
+    world.item(QStringLiteral("加辣"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}, {"KSMark", "0042"}});
+    world.item(QStringLiteral("少鹽"), 0, 0, {{"ItemType", "T1"}, {"KSMark", "0042"}});
+    world.item(QStringLiteral("加蒜"), -1, -5, {{"ItemType", "A1"}, {"Price", 5}});
+    render::RoundResume resume;
+    resume.continues = true;
+    world.w->setKPortResume(resume);
+    EXPECT_TRUE(print());
+    EXPECT_EQ(drawer.labels, QStringList{"0001|0|1|1||0|加蒜"});
+    EXPECT_EQ(world.mark(QStringLiteral("加蒜")), QStringLiteral("0001"));
+}
+
 TEST(LabelJob, RunNumberTakesTheTicketsMarkThenTheStoredMarkThenDraws) {
     const struct {
         const char* name;
@@ -781,6 +796,33 @@ TEST(LabelJob, ACancelledExtraAfterAnAddOnOpeningItsRoundIsAReturnOfItsOwn) {
         ASSERT_EQ(doc->pages.size(), 2u);
         EXPECT_TRUE(pageText(doc->pages[0]).endsWith(first.of(type))) << pageText(doc->pages[0]).toStdString();
         EXPECT_TRUE(pageText(doc->pages[1]).endsWith(second.of(type))) << pageText(doc->pages[1]).toStdString();
+    }
+}
+
+// The label total counts every label of a row of more than 0 that stands
+// on a label of its own, an add-on opening the round unit by unit included,
+// and nothing for the rows listed on another's label: a round of such rows
+// numbers its labels 1/m to m/m.
+TEST(LabelJob, TheLabelTotalCountsTheLabelsOfEveryRowOnItsOwnLabel) {
+    const struct {
+        const char* type;
+        const char* counter;  // before n/m
+    } designs[] = {{"WINP35", "數."}, {"WINP40", "Q:"}};
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.type);
+        test::LabelWorld w;
+        header(w);
+        w.item(QStringLiteral("加珍珠"), 3, 30, {{"ItemType", "A1"}, {"Price", 10}});
+        w.item(QStringLiteral("少糖"), 0, 0, {{"ItemType", "T1"}, {"Price", 0}});
+        w.item(QStringLiteral("綠茶"), 1, 30, {{"Price", 30}});
+        w.item(QStringLiteral("加椰果"), 1, 5, {{"ItemType", "A1"}, {"Price", 5}});
+        const printdoc::Document* doc = printOnStock(w, d.type);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_TRUE(pageText(doc->pages[i]).contains(QString::fromUtf8(d.counter) + QString::number(i + 1) + QStringLiteral("/4")))
+                << pageText(doc->pages[i]).toStdString();
+        }
     }
 }
 

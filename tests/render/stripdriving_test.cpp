@@ -265,7 +265,9 @@ TEST(StripDriving, RedByPass) {
 }
 
 // Rows that print no strip, and a round whose rows all skip: the number
-// drawn for it stays the job's.
+// drawn for it stays the job's. The tastes and add-ons of a dish that
+// prints none (a name ending "^", a held-back dish), behind a rule row too,
+// go with it and keep no mark.
 TEST(StripDriving, Skips) {
     DriveWorld t;
     t.param("KPReturnNoSlip", "Y");
@@ -274,7 +276,11 @@ TEST(StripDriving, Skips) {
     t.item("------", 1, 0);
     t.item("排骨", -1, -120);
     t.item("燉湯^", 1, 100);
+    t.item("去冰", 0, 0, {{"ItemType", "T1"}});
     t.item("牛排", 1, 500, {{"Remark", "^等通知"}});
+    t.item("加起司", 1, 15, {{"ItemType", "A1"}});
+    t.item("------", 1, 0);
+    t.item("加蒜", -1, -10, {{"ItemType", "A1"}});
     t.w->setKPortSlipNo(42);
     EXPECT_TRUE(t.strips());
     EXPECT_EQ(t.jobCount(), 0);
@@ -282,10 +288,11 @@ TEST(StripDriving, Skips) {
     EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark IS NOT NULL AND KSMark <> ''").toInt(), 0);
 }
 
-// Under KPReturnNoSlip a return's tastes and add-ons, of any quantity and
-// behind a rule row too, go without a strip with it: they print on the
-// ticket under the return and keep no mark. The dish after them prints, in
-// list order whatever order the ticket took.
+// Under KPReturnNoSlip a return's tastes and add-ons go without a strip
+// with it: right after it of any quantity, behind a rule row those of 0 or
+// less. They print on the ticket under the return and keep no mark. A new
+// extra behind the rule is the order the ticket prints: its strip and mark.
+// The dish after them prints, in list order whatever order the ticket took.
 TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
     for (const QString sortBy : {"", "T"}) {
         SCOPED_TRACE(sortBy.toStdString());
@@ -298,12 +305,15 @@ TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
         t.item("加起司", 1, 10, {{"ItemType", "A1"}});
         t.item("------", 0, 0);
         t.item("少辣", 0, 0, {{"ItemType", "TN"}});
+        t.item("加飯", 1, 10, {{"ItemType", "A1"}});
         t.item("炒飯", 1, 80);
         t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
         ASSERT_TRUE(t.strips("Y"));
         const std::vector<QStringList> strips = t.stripLines();
-        ASSERT_EQ(strips.size(), 1u);
-        EXPECT_TRUE(strips[0].contains("cell 炒飯|1")) << strips[0].join('\n').toStdString();
+        ASSERT_EQ(strips.size(), 2u);
+        EXPECT_TRUE(strips[0].contains("cell 加飯|1")) << strips[0].join('\n').toStdString();
+        EXPECT_TRUE(strips[1].contains("cell 炒飯|1")) << strips[1].join('\n').toStdString();
+        EXPECT_FALSE(t.mark("加飯").isEmpty());
         EXPECT_FALSE(t.mark("炒飯").isEmpty());
         EXPECT_EQ(t.mark("加蛋"), t.mark("炒飯"));
         for (const char* name : {"排骨飯", "去冰", "少冰", "加起司", "少辣"}) EXPECT_EQ(t.mark(name), "") << name;
@@ -311,6 +321,7 @@ TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
             const QStringList ticket = DriveWorld::linesOf(t.jobDumps().front());
             EXPECT_TRUE(ticket.contains("cell 排骨飯 退1份|退"));
             EXPECT_TRUE(ticket.contains("cell |-去冰-少一點 少冰 加起司 |")) << ticket.join('\n').toStdString();
+            EXPECT_TRUE(ticket.contains("cell  -(加飯)|1")) << ticket.join('\n').toStdString();
         }
     }
 }
