@@ -203,10 +203,12 @@ bool LabelJob::startDocument() {
 }
 
 // Every row the walk stands on is an item, whatever its type; the add-on
-// rows after it go onto its labels and are stepped over. An add-on row it
-// stands on is one no dish took (its dish went in an earlier round): it gets
-// its label, and the designs print it as its dish would list it. A row that
-// cannot be reached ends the walk.
+// rows it lists go onto its labels and are stepped over. An add-on row it
+// stands on is one no row listed (its dish went in an earlier round, it
+// stands behind a rule row, or the add-on before it lists no such row): it
+// gets its label, and the designs print it as its dish would list it, as a
+// negative add-on or as a return. A row that cannot be reached ends the
+// walk.
 void LabelJob::walk() {
     if (!step([&] { items_.moveFirst(); })) return;
     while (!items_.eof()) {
