@@ -43,18 +43,22 @@ AddOnDish RoundReading::dish(int index) const {
 }
 
 const RoundReading& roundReading(const db::Recordset& rs) {
-    // The last two recordsets asked about: the grouped pass asks about its
-    // groups and the round's rows in turn.
+    // The last two recordsets asked about: the grouped pass asks about the
+    // round's rows and each group's row in turn, so a new one takes the
+    // place of the one asked about less recently.
     struct Kept {
         db::Recordset rows;
         RoundReading reading;
     };
     thread_local std::array<Kept, 2> kept;
-    thread_local std::size_t next = 0;
-    for (const Kept& k : kept)
-        if (k.rows.sharesRowsWith(rs)) return k.reading;
-    Kept& k = kept[next];
-    next = (next + 1) % kept.size();
+    thread_local std::size_t recent = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].rows.sharesRowsWith(rs)) {
+            recent = i;
+            return kept[i].reading;
+        }
+    recent = 1 - recent;
+    Kept& k = kept[recent];
     k.reading = RoundReading(rs);
     k.rows = rs;
     return k.reading;
