@@ -826,6 +826,95 @@ TEST(LabelJob, TheLabelTotalCountsTheLabelsOfEveryRowOnItsOwnLabel) {
     }
 }
 
+// What a label round says of a row: on a label of its own an order, a
+// rush call, a return, a negative add-on or as its dish lists it (a taste);
+// listed on another row's label it goes with that row; or not printed.
+enum class Reads { Order, Rush, Return, WithDish, Negative, Absent };
+
+const char* readsName(Reads r) {
+    static const char* const names[] = {"order", "rush call", "return", "with its dish", "negative add-on", "absent"};
+    return names[static_cast<int>(r)];
+}
+
+// The reading of row `name` from the "L90P35"/"WINP40" pages: a page is the
+// label of the row named first on it.
+Reads labelReading(const std::vector<QString>& pages, const QStringList& names, const QString& name) {
+    bool listed = false;
+    for (const QString& page : pages) {
+        const qsizetype at = page.indexOf(name);
+        if (at < 0) continue;
+        const bool own = std::none_of(names.begin(), names.end(), [&](const QString& other) {
+            const qsizetype o = page.indexOf(other);
+            return other != name && o >= 0 && o < at;
+        });
+        if (!own) {
+            listed = true;
+            continue;
+        }
+        const QString after = page.mid(at + name.size());
+        if (page.left(at).endsWith(QStringLiteral("[退]"))) return Reads::Return;
+        if (page.left(at).endsWith(QStringLiteral("[快]"))) return Reads::Rush;
+        if (after.startsWith(QStringLiteral("x-"))) return Reads::Negative;
+        if (after.startsWith(u'x')) return Reads::Order;
+        return Reads::WithDish;
+    }
+    return listed ? Reads::WithDish : Reads::Absent;
+}
+
+// Each row of a round reads on the labels as on the ticket and the strips
+// (a new extra after a cancelled one is an order of its own, a negative
+// add-on behind a rule row no order, a skipped dish's add-ons go with it),
+// as far as a label shows the row: a rush call's label lists nothing.
+TEST(LabelJob, EachRowOfARoundReadsOnTheLabelsAsOnTheStrips) {
+    struct Row {
+        QString name, type;
+        QVariant qty;
+        double amt;
+        Reads reads;
+    };
+    using R = Reads;
+    const struct {
+        const char* name;
+        bool earlierDish;
+        std::vector<Row> rows;
+    } rounds[] = {
+        {"plain", false,
+         {{"排骨飯", "IT", 1, 90, R::Order}, {"加蛋", "A1", 1, 10, R::WithDish}, {"去冰", "T1", 0, 0, R::WithDish},
+          {"牛肉麵", "IT", 0, 0, R::Rush}, {"炒飯", "IT", -1, -80, R::Return}}},
+        {"a swap of extras on a dish sent earlier", true,
+         {{"加蒜", "A1", -1, -10, R::Return}, {"加起司", "A1", 1, 15, R::Order}}},
+        {"a rule row between a dish and its negative add-on", false,
+         {{"排骨飯", "IT", 1, 90, R::Order}, {"------", "IT", 0, 0, R::Absent}, {"去醬", "T1", -1, 0, R::Negative}}},
+        {"a taste and a new extra opening the round", true,
+         {{"少冰", "TN", "", 0, R::WithDish}, {"加珍珠", "A1", 1, 10, R::WithDish}}},
+        {"a cancelled extra after a new one", true,
+         {{"加辣", "A1", 1, 10, R::Order}, {"少鹽", "T1", 0, 0, R::WithDish}, {"去蔥", "A1", -1, -5, R::Return}}},
+    };
+    for (const char* type : {"L90P35", "WINP40"}) {
+        for (const auto& round : rounds) {
+            SCOPED_TRACE(std::string(type) + ", " + round.name);
+            test::LabelWorld w;
+            header(w);
+            if (round.earlierDish)
+                w.item(QStringLiteral("紅茶"), 1, 30, {{"OrderTime", "11:00:00"}, {"KSMark", "0007"}, {"KPMark", "0003"}});
+            QStringList names;
+            for (const Row& r : round.rows) {
+                w.item(r.name, 0, r.amt, {{"ItemType", r.type}, {"Qty", r.qty}, {"Price", r.amt}});
+                names << r.name;
+            }
+            const printdoc::Document* doc = printOnStock(w, type);
+            ASSERT_NE(doc, nullptr);
+            std::vector<QString> pages;
+            for (const printdoc::Page& page : doc->pages) pages.push_back(pageText(page));
+            for (const Row& r : round.rows) {
+                if (r.name == "------") continue;
+                SCOPED_TRACE(r.name.toStdString());
+                EXPECT_STREQ(readsName(labelReading(pages, names, r.name)), readsName(r.reads));
+            }
+        }
+    }
+}
+
 // A "PT" item has one label whatever its quantity, which shows its price and
 // its add-ons' amount (0.5, 2.5 and 3 of 80, the 2.5 with 加肉 4 × 25); an
 // item of any other type under one unit shows its cost (0.5 × 60).
