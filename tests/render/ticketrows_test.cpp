@@ -250,6 +250,25 @@ TEST(TicketRows, AnAddOnOfNoQuantityNoItemTookReadsAsUnderItsDish) {
               (std::vector<TableRowOp>{{"<200|<3100|350", {"", "-去冰-少一點 ", ""}}}));
 }
 
+// A sorted or grouped ticket reads each add-on as the rows in list order
+// say and folds it only under its own dish: a taste taken off an ordered
+// dish sorted away from it is a negative add-on, not a return; a garlic of
+// a returned dish sorted right after another dish is its return, not that
+// dish's.
+TEST(TicketRows, SortedRowsReadEachAddOnFromTheListOrder) {
+    const ItemRow ribs = item("排骨飯", 1, 90);
+    const ItemRow sauce = item("去醬", -1, 0, "T1", {}, {}, 0);
+    const ItemRow rice = item("炒飯", -1, -80);
+    const ItemRow garlic = item("加蒜", -1, -10, "A1");
+    TicketRowOptions o = options();
+    o.listOrder = std::vector<ItemRow>{ribs, sauce, rice, garlic};
+    const TicketBody b = buildTicketRows({ribs, garlic, sauce, rice}, o, nullptr);
+    EXPECT_EQ(b.ops, (std::vector<TicketOp>{TableRowOp{"<3000|<650", {"排骨飯", "1"}}, kNotice,
+                                            TableRowOp{"<3000|<650", {" -(加蒜) 退1份", "退"}}, kBlack,
+                                            TableRowOp{"<3000|<650", {" -(去醬)", "-1"}}, kNotice,
+                                            TableRowOp{"<3000|<650", {"炒飯 退1份", "退"}}, kBlack}));
+}
+
 TEST(TicketRows, HeldBackPageBreakAndRuleRowsPrintNoItemAndCountNowhere) {
     TicketRowOptions o = options();
     o.KPFire = QStringLiteral("Y");

@@ -32,14 +32,15 @@ bool OrderTicket::rows() {
     // abandoned and the call fails, so the round can be reprinted.
     const std::optional<BoundQuery> sortQuery =
         sortModeQuery(job_.KPortSortMode, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort});
-    const std::optional<std::vector<ItemRow>> items = sortedRows(job_.items, sortQuery, kProc);
+    std::optional<std::vector<ItemRow>> listOrder;
+    const std::optional<std::vector<ItemRow>> items = sortedRows(job_.items, sortQuery, kProc, &listOrder);
     if (!items) {
         printStep(kProc, [&] { vsp_.KillDoc(); });
         return false;
     }
 
     TicketRowOptions opt;
-    opt.inListOrder = !sortQuery;
+    opt.listOrder = std::move(listOrder);
     opt.layout = w_.KPortFORM();
     opt.sortMode = job_.KPortSortMode;
     opt.KPFire = s_.KPFire;

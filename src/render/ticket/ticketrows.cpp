@@ -2,6 +2,7 @@
 
 #include "platform/text/numbers.h"
 #include "render/strips/aloneaddon.h"
+#include "render/ticket/ticketreading.h"
 
 namespace kp::render {
 namespace {
@@ -29,11 +30,10 @@ public:
     RowBuilder(const TicketRowOptions& opt, MenuLookup* menu) : opt_(opt), menu_(menu) {}
 
     TicketBody run(const std::vector<ItemRow>& rows) {
-        if (opt_.inListOrder)
-            for (const ItemRow& r : rows) reading_.add(r.ItemType, r.ItemName, r.Qty);
+        readings_ = readTicketRows(rows, opt_.listOrder ? &*opt_.listOrder : nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (heldWithItsDish(rows, i)) continue;
-            if (!printRow(rows[i], reading_.dish(static_cast<int>(i)))) continue;
+            if (heldWithItsDish(rows[i], readings_[i])) continue;
+            if (!printRow(rows[i], readings_[i].dish)) continue;
             foldAddOns(rows, i);
         }
         return std::move(body_);
@@ -43,10 +43,15 @@ private:
     bool heldBack(const ItemRow& r) const { return !opt_.KPFire.isEmpty() && r.Remark.startsWith(u'^'); }
 
     // An add-on or taste of a held-back dish waits with it.
-    bool heldWithItsDish(const std::vector<ItemRow>& rows, std::size_t i) const {
-        if (!isAddOn(rows[i].ItemType)) return false;
-        const std::optional<int> dish = reading_.dishIndex(static_cast<int>(i));
-        return dish && heldBack(rows[static_cast<std::size_t>(*dish)]);
+    bool heldWithItsDish(const ItemRow& r, const TicketRowReading& reading) const {
+        return isAddOn(r.ItemType) && reading.dishRow && heldBack(*reading.dishRow);
+    }
+
+    // In sorted rows an add-on folds only under its own dish.
+    bool foldsUnder(const ItemRow& head, std::size_t next) const {
+        const TicketRowReading& r = readings_[next];
+        if (!opt_.listOrder || isAddOn(head.ItemType) || !r.known) return true;
+        return r.dishRow && sameLine(*r.dishRow, head);
     }
 
     // One row of the loop; false when it was a page break, a rule row, held
@@ -192,7 +197,8 @@ private:
     void foldAddOns(const std::vector<ItemRow>& rows, std::size_t& i) {
         QString text = QStringLiteral("-");
         const ItemRow& head = rows[i];
-        while (i + 1 < rows.size() && listedUnder(head.ItemType, head.Qty, rows[i + 1].ItemType, rows[i + 1].Qty)) {
+        while (i + 1 < rows.size() && listedUnder(head.ItemType, head.Qty, rows[i + 1].ItemType, rows[i + 1].Qty) &&
+               foldsUnder(head, i + 1)) {
             text += addOnText(rows[++i]);
             if (oneLineEach()) {
                 pushAddOnLine(text);
@@ -220,7 +226,7 @@ private:
 
     const TicketRowOptions& opt_;
     MenuLookup* menu_;
-    RoundReading reading_;  // empty for sorted rows: every add-on then opens its round
+    std::vector<TicketRowReading> readings_;
     TicketBody body_;
     int runningNo_ = 0;
 };

@@ -61,11 +61,12 @@ bool List58Ticket::rows() {
     });
     const std::optional<BoundQuery> sortQuery =
         list58SortQuery(s_.KPSortByType, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort});
-    const std::optional<std::vector<ItemRow>> items = sortedRows(job_.items, sortQuery, kProc);
+    std::optional<std::vector<ItemRow>> listOrder;
+    const std::optional<std::vector<ItemRow>> items = sortedRows(job_.items, sortQuery, kProc, &listOrder);
     if (!items) return false;
 
     TicketRowOptions opt;
-    opt.inListOrder = !sortQuery;
+    opt.listOrder = std::move(listOrder);
     opt.profile = list58RowProfile();
     opt.layout = w_.KPortFORM();
     opt.sortMode = s_.KPSortByType;
