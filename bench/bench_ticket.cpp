@@ -31,13 +31,7 @@ public:
     // printer K1.
     explicit TicketBench(std::unique_ptr<spool::Spooler> spooler = nullptr, QString printer = QStringLiteral("K1"))
         : printer_(std::move(printer)) {
-        qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toLocal8Bit());
-        gLogFile = dir_.filePath("kitchenprint.LOG");
-        gErrFile = dir_.filePath("kitchenprint.ERR");
-        gOPDate = "2024/03/15";
-        gOPDateYMD = "20240315";
-        KPFontSize = 14;
-        HideTimeMark = "N";
+        bench::setUpTicketRound(dir_);
         makeDatabase();
         QDir().mkpath(dir_.filePath("printers/K1"));
         spooler_ = spooler ? std::move(spooler) : std::make_unique<spool::FolderSpooler>(dir_.filePath("printers"));

@@ -9,9 +9,23 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace kp::bench {
+
+// The settings and files a ticket round needs, kept in `dir`: the user
+// settings, the logs, the business day, the ticket's font size and full
+// strip numbers.
+inline void setUpTicketRound(const QTemporaryDir& dir) {
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+    gLogFile = dir.filePath("kitchenprint.LOG");
+    gErrFile = dir.filePath("kitchenprint.ERR");
+    gOPDate = "2024/03/15";
+    gOPDateYMD = "20240315";
+    KPFontSize = 14;
+    HideTimeMark = "N";
+}
 
 inline db::Connection& openSchemaDatabase(const QString& file) {
     QProcess p;

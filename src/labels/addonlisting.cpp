@@ -18,10 +18,10 @@ double inCents(double v) { return static_cast<double>(std::llround(v * 100)) / 1
 AddOns addOnsAfter(const db::Recordset& rows, std::optional<render::UnitShare> unit) {
     AddOns a;
     db::Recordset cursor = rows;
-    const QString headType = rows.eof() ? QString() : render::readStripRow(rows).ItemType;
+    const render::StripRow head = rows.eof() ? render::StripRow{} : render::readStripRow(rows);
     for (cursor.moveNext(); !cursor.eof(); cursor.moveNext()) {
         const render::StripRow r = render::readStripRow(cursor);
-        if (!render::listedUnder(headType, r.ItemType, r.Qty)) break;
+        if (!render::listedUnder(head.ItemType, head.Qty, r.ItemType, r.Qty)) break;
         ++a.count;
         const std::optional<double> share = render::unitAddOnQty(r, unit);
         if (!share) continue;

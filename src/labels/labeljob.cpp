@@ -36,17 +36,23 @@ bool step(F&& f) {
 
 }  // namespace
 
+int listedAfter(const db::Recordset& rows) { return addOnsAfter(rows).count; }
+
 int labelTotal(const db::Recordset& rows) {
     int total = 0;
     db::Recordset cursor = rows;
-    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
+    cursor.moveFirst();
+    while (!cursor.eof()) {
         const render::StripRow r = render::readStripRow(cursor);
-        if (!(r.Qty > 0) || render::isAddOnType(r.ItemType)) continue;
-        // The labels the row gets: its whole units when it is labelled unit
-        // by unit (2.5 cups get two), else one. Each row counts at most
-        // kMaxUnitsPerRow: the sum fits easily.
-        const std::optional<int> units = render::unitCount(r.Qty);
-        total += r.ItemType == QStringLiteral("PT") || !(r.Qty > 1) || !units ? 1 : *units;
+        const int listed = render::isRuleRow(r.ItemName) ? 0 : listedAfter(cursor);
+        if (r.Qty > 0 && !render::isRuleRow(r.ItemName)) {
+            // The labels the row gets: its whole units when it is labelled
+            // unit by unit (2.5 cups get two), else one. Each row counts at
+            // most kMaxUnitsPerRow: the sum fits easily.
+            const std::optional<int> units = render::unitCount(r.Qty);
+            total += r.ItemType == QStringLiteral("PT") || !(r.Qty > 1) || !units ? 1 : *units;
+        }
+        for (int i = 0; i <= listed && !cursor.eof(); ++i) cursor.moveNext();
     }
     return total;
 }
@@ -197,10 +203,12 @@ bool LabelJob::startDocument() {
 }
 
 // Every row the walk stands on is an item, whatever its type; the add-on
-// rows after it go onto its labels and are stepped over. An add-on row it
-// stands on is one no dish took (its dish went in an earlier round): it gets
-// its label, and the designs print it as its dish would list it. A row that
-// cannot be reached ends the walk.
+// rows it lists go onto its labels and are stepped over. An add-on row it
+// stands on is one no row listed (its dish went in an earlier round, it
+// stands behind a rule row, or the add-on before it lists no such row): it
+// gets its label, and the designs print it as its dish would list it, as a
+// negative add-on or as a return. A row that cannot be reached ends the
+// walk.
 void LabelJob::walk() {
     if (!step([&] { items_.moveFirst(); })) return;
     while (!items_.eof()) {
@@ -211,7 +219,7 @@ void LabelJob::walk() {
         step([&] { ksMark = items_.field(QStringLiteral("KSMark")).text(); });
         if (continuing_ && !ksMark.isEmpty()) {
             // On paper with the add-on rows its labels listed.
-            step([&] { skip = render::addOnRowsAfter(items_); });
+            step([&] { skip = listedAfter(items_); });
         } else if (!render::isRuleRow(row.ItemName)) {
             const std::optional<QString> number = itemNumber();
             if (!number) return;

@@ -51,10 +51,16 @@ struct LabelJobArgs {
     QString pvKPortType;
 };
 
-// The round's label total: the labels its item rows get, a unit-labelled
-// row its whole units, any other row with a positive quantity (a "PT" item,
-// a row beyond the most units a row prints) one; rows with no positive
-// quantity and add-on rows count nothing. Read through a cursor of its own.
+// How many add-on rows after the current row its labels list: the walk
+// steps over them, on a first run and when a round continues.
+int listedAfter(const db::Recordset& rows);
+
+// The round's label total: the labels of the rows that stand on labels of
+// their own (items, and add-on rows no row lists), a unit-labelled row its
+// whole units, any other row with a positive quantity (a "PT" item, a row
+// beyond the most units a row prints) one; rows with no positive quantity
+// and the rows listed on another row's label count nothing. Read through a
+// cursor of its own.
 int labelTotal(const db::Recordset& rows);
 
 class LabelJob {

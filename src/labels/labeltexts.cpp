@@ -62,6 +62,7 @@ ItemTexts itemTexts(const render::StripRow& row, bool showPrices, double addOnAm
     }
     t.qty = row.Qty;
     t.listed = render::listedName(row);
+    if (const QString qty = render::listedQty(row); !qty.isEmpty()) t.listed += u'x' + qty;
     return t;
 }
 

@@ -75,7 +75,9 @@ QString amountText(const render::StripRow& row, bool listed, const LabelCall& ca
 QString itemText(const render::StripRow& row, bool listed, const QString& addOnText) {
     if (listed) {
         const QString addOns = addOnText.trimmed();
-        return render::listedName(row) + (addOns.isEmpty() ? QString() : u'[' + addOns + u']');
+        const QString qty = render::listedQty(row);
+        return render::listedName(row) + (qty.isEmpty() ? QString() : u' ' + qty) +
+               (addOns.isEmpty() ? QString() : u'[' + addOns + u']');
     }
     const QString remark = cleanRemark(row.Remark, addOnText);
     QString item = row.ItemName + row.PriceCap;

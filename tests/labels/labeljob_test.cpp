@@ -186,6 +186,21 @@ TEST_F(LabelJobTest, AContinuedRoundPrintsOnlyTheItemsWithoutANumber) {
     }
 }
 
+// A round stopped after the label of an add-on that opens it goes on with
+// exactly the rows that label did not list: the taste after it was on it,
+// the cancelled extra after that was not and gets its own return label.
+TEST_F(LabelJobTest, AContinuedRoundPrintsTheCancelledExtraTheFirstLabelDidNotList) {
+    world.item(QStringLiteral("加辣"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}, {"KSMark", "0042"}});
+    world.item(QStringLiteral("少鹽"), 0, 0, {{"ItemType", "T1"}, {"KSMark", "0042"}});
+    world.item(QStringLiteral("加蒜"), -1, -5, {{"ItemType", "A1"}, {"Price", 5}});
+    render::RoundResume resume;
+    resume.continues = true;
+    world.w->setKPortResume(resume);
+    EXPECT_TRUE(print());
+    EXPECT_EQ(drawer.labels, QStringList{"0001|0|1|1||0|加蒜"});
+    EXPECT_EQ(world.mark(QStringLiteral("加蒜")), QStringLiteral("0001"));
+}
+
 TEST(LabelJob, RunNumberTakesTheTicketsMarkThenTheStoredMarkThenDraws) {
     const struct {
         const char* name;
@@ -685,23 +700,32 @@ struct ByDesign {
 // A taste that opens its round (its dish went in the round before, ordered,
 // rush-called or returned) gets its label and prints as its dish would list
 // it, the priced add-on after it listed on it and its amount counted: of 0
-// its name and remark, never a rush call; of 1 as an item; of -1, an extra
-// taken back, as a return without an amount. On "L90P35" and "WINP40" the
-// listed add-on carries the label's number.
+// its name and remark, never a rush call; of 1 as an item. On "L90P35" and
+// "WINP40" the listed add-on carries the label's number. Of -1, an extra
+// taken back, it is a return without an amount, and the new extra after it
+// is no part of it: a label of its own, with its own number and amount.
+// The label total counts each label of a row of more than 0.
 TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
     const struct {
         double qty;
-        ByDesign label;  // the label after its header, blanks left out
+        std::vector<ByDesign> labels;  // each label after its header, blanks left out
+        ByDesign addOnMark;
     } cases[] = {
-        {0, {"數.1/0去冰-少一點[加珍珠]$10[A12-007]", "桌:A5-0031去冰-少一點$10/加珍珠", "Q:1/0去冰-少一點$10/加珍珠"}},
-        {1, {"數.1/0去冰[少一點加珍珠]$10[A12-007]", "桌:A5-0031去冰x1[少一點]$10/加珍珠", "Q:1/0去冰x1[少一點]$10/加珍珠"}},
-        {-1, {"數.1/0[退]去冰[少一點加珍珠][A12-007]", "桌:A5-0031[退]去冰1份[少一點]/加珍珠", "Q:1/0[退]去冰1份[少一點]/加珍珠"}},
+        {0,
+         {{"數.1/0去冰-少一點[加珍珠]$10[A12-007]", "桌:A5-0031去冰-少一點$10/加珍珠", "Q:1/0去冰-少一點$10/加珍珠"}},
+         {"", "0001", "0001"}},
+        {1,
+         {{"數.1/1去冰[少一點加珍珠]$10[A12-007]", "桌:A5-0031去冰x1[少一點]$10/加珍珠", "Q:1/1去冰x1[少一點]$10/加珍珠"}},
+         {"", "0001", "0001"}},
+        {-1,
+         {{"數.1/1[退]去冰[少一點][A12-007]", "桌:A5-0031[退]去冰1份[少一點]", "Q:1/1[退]去冰1份[少一點]"},
+          {"數.2/1加珍珠$10[A12-007]", "桌:A5-0031加珍珠x1$10", "Q:2/1加珍珠x1$10"}},
+         {"0002", "0002", "0002"}},
     };
     const struct {
         const char* name;
         double qty;
     } dishes[] = {{"ordered", 1}, {"rush-called", 0}, {"returned", -1}};
-    const ByDesign addOnMark{"", "0001", "0001"};
     for (const auto& c : cases) {
         for (const auto& dish : dishes) {
             for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
@@ -714,10 +738,11 @@ TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
                 w.item(QStringLiteral("加珍珠"), 1, 10, {{"ItemType", "A1"}, {"Price", 10}});
                 const printdoc::Document* doc = printOnStock(w, type);
                 ASSERT_NE(doc, nullptr);
-                ASSERT_EQ(doc->pages.size(), 1u);
-                EXPECT_TRUE(pageText(doc->pages[0]).endsWith(c.label.of(type))) << pageText(doc->pages[0]).toStdString();
+                ASSERT_EQ(doc->pages.size(), c.labels.size());
+                for (std::size_t i = 0; i < c.labels.size(); ++i)
+                    EXPECT_TRUE(pageText(doc->pages[i]).endsWith(c.labels[i].of(type))) << pageText(doc->pages[i]).toStdString();
                 EXPECT_EQ(w.mark(QStringLiteral("去冰")), QStringLiteral("0001"));
-                EXPECT_EQ(w.mark(QStringLiteral("加珍珠")), addOnMark.of(type));
+                EXPECT_EQ(w.mark(QStringLiteral("加珍珠")), c.addOnMark.of(type));
                 EXPECT_EQ(w.mark(QStringLiteral("紅茶")), QStringLiteral("0007"));
             }
         }
@@ -726,14 +751,14 @@ TEST(LabelJob, ATasteOpeningItsRoundPrintsAsItsDishWouldListIt) {
 
 // An add-on after a rule row belongs to the dish before the rule: a
 // negative one under a return prints as a return, under an ordered dish as
-// the dish lists it.
+// a negative add-on (its signed quantity, no amount), never an order.
 TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
     const struct {
         double dishQty;
         ByDesign label;  // the add-on's label after its header, blanks left out
     } cases[] = {
         {-1, {"數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"}},
-        {1, {"數.2/1加蒜[A12-007]", "桌:A5-0031加蒜", "Q:2/1加蒜"}},
+        {1, {"數.2/1加蒜-1[A12-007]", "桌:A5-0031加蒜x-1", "Q:2/1加蒜x-1"}},
     };
     for (const auto& c : cases) {
         for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
@@ -756,8 +781,8 @@ TEST(LabelJob, AnAddOnAfterARuleRowBelongsToTheDishBeforeIt) {
 // own, as its strip is a return, instead of being listed as though it were
 // ordered; a taste of 0 after it is still listed under it.
 TEST(LabelJob, ACancelledExtraAfterAnAddOnOpeningItsRoundIsAReturnOfItsOwn) {
-    const ByDesign first{"數.1/0加辣[少鹽]$10[A12-007]", "桌:A5-0031加辣x1$10/少鹽", "Q:1/0加辣x1$10/少鹽"};
-    const ByDesign second{"數.2/0[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/0[退]加蒜1份"};
+    const ByDesign first{"數.1/1加辣[少鹽]$10[A12-007]", "桌:A5-0031加辣x1$10/少鹽", "Q:1/1加辣x1$10/少鹽"};
+    const ByDesign second{"數.2/1[退]加蒜[A12-007]", "桌:A5-0031[退]加蒜1份", "Q:2/1[退]加蒜1份"};
     for (const char* type : {"WINP35", "L90P35", "WINP40"}) {
         SCOPED_TRACE(type);
         test::LabelWorld w;
@@ -771,6 +796,122 @@ TEST(LabelJob, ACancelledExtraAfterAnAddOnOpeningItsRoundIsAReturnOfItsOwn) {
         ASSERT_EQ(doc->pages.size(), 2u);
         EXPECT_TRUE(pageText(doc->pages[0]).endsWith(first.of(type))) << pageText(doc->pages[0]).toStdString();
         EXPECT_TRUE(pageText(doc->pages[1]).endsWith(second.of(type))) << pageText(doc->pages[1]).toStdString();
+    }
+}
+
+// The label total counts every label of a row of more than 0 that stands
+// on a label of its own, an add-on opening the round unit by unit included,
+// and nothing for the rows listed on another's label: a round of such rows
+// numbers its labels 1/m to m/m.
+TEST(LabelJob, TheLabelTotalCountsTheLabelsOfEveryRowOnItsOwnLabel) {
+    const struct {
+        const char* type;
+        const char* counter;  // before n/m
+    } designs[] = {{"WINP35", "數."}, {"WINP40", "Q:"}};
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.type);
+        test::LabelWorld w;
+        header(w);
+        w.item(QStringLiteral("加珍珠"), 3, 30, {{"ItemType", "A1"}, {"Price", 10}});
+        w.item(QStringLiteral("少糖"), 0, 0, {{"ItemType", "T1"}, {"Price", 0}});
+        w.item(QStringLiteral("綠茶"), 1, 30, {{"Price", 30}});
+        w.item(QStringLiteral("加椰果"), 1, 5, {{"ItemType", "A1"}, {"Price", 5}});
+        const printdoc::Document* doc = printOnStock(w, d.type);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->pages.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_TRUE(pageText(doc->pages[i]).contains(QString::fromUtf8(d.counter) + QString::number(i + 1) + QStringLiteral("/4")))
+                << pageText(doc->pages[i]).toStdString();
+        }
+    }
+}
+
+// What a label round says of a row: on a label of its own an order, a
+// rush call, a return, a negative add-on or as its dish lists it (a taste);
+// listed on another row's label it goes with that row; or not printed.
+enum class Reads { Order, Rush, Return, WithDish, Negative, Absent };
+
+const char* readsName(Reads r) {
+    static const char* const names[] = {"order", "rush call", "return", "with its dish", "negative add-on", "absent"};
+    return names[static_cast<int>(r)];
+}
+
+// The reading of row `name` from the "L90P35"/"WINP40" pages: a page is the
+// label of the row named first on it.
+Reads labelReading(const std::vector<QString>& pages, const QStringList& names, const QString& name) {
+    bool listed = false;
+    for (const QString& page : pages) {
+        const qsizetype at = page.indexOf(name);
+        if (at < 0) continue;
+        const bool own = std::none_of(names.begin(), names.end(), [&](const QString& other) {
+            const qsizetype o = page.indexOf(other);
+            return other != name && o >= 0 && o < at;
+        });
+        if (!own) {
+            listed = true;
+            continue;
+        }
+        const QString after = page.mid(at + name.size());
+        if (page.left(at).endsWith(QStringLiteral("[退]"))) return Reads::Return;
+        if (page.left(at).endsWith(QStringLiteral("[快]"))) return Reads::Rush;
+        if (after.startsWith(QStringLiteral("x-"))) return Reads::Negative;
+        if (after.startsWith(u'x')) return Reads::Order;
+        return Reads::WithDish;
+    }
+    return listed ? Reads::WithDish : Reads::Absent;
+}
+
+// Each row of a round reads on the labels as on the ticket and the strips
+// (a new extra after a cancelled one is an order of its own, a negative
+// add-on behind a rule row no order, a skipped dish's add-ons go with it),
+// as far as a label shows the row: a rush call's label lists nothing.
+TEST(LabelJob, EachRowOfARoundReadsOnTheLabelsAsOnTheStrips) {
+    struct Row {
+        QString name, type;
+        QVariant qty;
+        double amt;
+        Reads reads;
+    };
+    using R = Reads;
+    const struct {
+        const char* name;
+        bool earlierDish;
+        std::vector<Row> rows;
+    } rounds[] = {
+        {"plain", false,
+         {{"排骨飯", "IT", 1, 90, R::Order}, {"加蛋", "A1", 1, 10, R::WithDish}, {"去冰", "T1", 0, 0, R::WithDish},
+          {"牛肉麵", "IT", 0, 0, R::Rush}, {"炒飯", "IT", -1, -80, R::Return}}},
+        {"a swap of extras on a dish sent earlier", true,
+         {{"加蒜", "A1", -1, -10, R::Return}, {"加起司", "A1", 1, 15, R::Order}}},
+        {"a rule row between a dish and its negative add-on", false,
+         {{"排骨飯", "IT", 1, 90, R::Order}, {"------", "IT", 0, 0, R::Absent}, {"去醬", "T1", -1, 0, R::Negative}}},
+        {"a taste and a new extra opening the round", true,
+         {{"少冰", "TN", "", 0, R::WithDish}, {"加珍珠", "A1", 1, 10, R::WithDish}}},
+        {"a cancelled extra after a new one", true,
+         {{"加辣", "A1", 1, 10, R::Order}, {"少鹽", "T1", 0, 0, R::WithDish}, {"去蔥", "A1", -1, -5, R::Return}}},
+    };
+    for (const char* type : {"L90P35", "WINP40"}) {
+        for (const auto& round : rounds) {
+            SCOPED_TRACE(std::string(type) + ", " + round.name);
+            test::LabelWorld w;
+            header(w);
+            if (round.earlierDish)
+                w.item(QStringLiteral("紅茶"), 1, 30, {{"OrderTime", "11:00:00"}, {"KSMark", "0007"}, {"KPMark", "0003"}});
+            QStringList names;
+            for (const Row& r : round.rows) {
+                w.item(r.name, 0, r.amt, {{"ItemType", r.type}, {"Qty", r.qty}, {"Price", r.amt}});
+                names << r.name;
+            }
+            const printdoc::Document* doc = printOnStock(w, type);
+            ASSERT_NE(doc, nullptr);
+            std::vector<QString> pages;
+            for (const printdoc::Page& page : doc->pages) pages.push_back(pageText(page));
+            for (const Row& r : round.rows) {
+                if (r.name == "------") continue;
+                SCOPED_TRACE(r.name.toStdString());
+                EXPECT_STREQ(readsName(labelReading(pages, names, r.name)), readsName(r.reads));
+            }
+        }
     }
 }
 

@@ -318,13 +318,14 @@ TEST(List58Ticket, Rows) {
              t.item("加麵", 2, 20, {{"ItemType", "TN"}, {"Remark", "軟"}});
          },
          {"cell 牛肉麵|1", "cell |-加蛋 加麵*2-軟 |"}, "1"},
-        {"an add-on after a held-back row prints as its own row", "",
+        {"an add-on of a held-back dish waits with it", "",
          [](TicketWorld& t) {
              t.param("KPFire", "Y");
              t.item("牛肉麵", 1, 120, {{"Remark", "^等"}});
              t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
+             t.item("飯", 1, 10);
          },
-         {"cell  -(加蛋)|1"}, "0"},
+         {"cell 飯|1"}, "1"},
         {"set parts count, add-ons do not", "",
          [](TicketWorld& t) {
              t.item("套餐", 1, 300, {{"ItemType", "S1"}});

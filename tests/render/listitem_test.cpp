@@ -73,8 +73,8 @@ TEST(ListItemTicket, RowTexts) {
         {"data with the table's separators", "A5", "A|B;C", "IT", "", "x;y|z", 1, 10, {"cell A5. A|B;C <x;y|z>|1"}},
         {"return of two", "A5", "排骨", "IT", "", "不要", -2, -240,
          {"red   ..<<通知>>.. ", "cell 排骨 退2份|退", "black           "}},
-        {"rush call", "A5", "排骨", "A1", "", "", 0, 0,
-         {"red   ..<<通知>>.. ", "cell  -(排骨) 0份|快", "black           "}},
+        {"rush call", "A5", "排骨", "IT", "", "", 0, 0,
+         {"red   ..<<通知>>.. ", "cell 排骨 0份|快", "black           "}},
         {"quantity 0 with an amount", "A5", "排骨", "IT", "", "", 0, 120,
          {"red   ..<<通知>>.. ", "cell 排骨 退0份|退", "black           "}},
     };
@@ -83,6 +83,49 @@ TEST(ListItemTicket, RowTexts) {
         TicketWorld t;
         t.header({{"TblName", c.tblName}});
         t.item(c.name, c.qty, c.amt, {{"ItemType", c.type}, {"PriceCap", c.caption}, {"Remark", c.remark}});
+        ASSERT_TRUE(listItem(t));
+        const QStringList l = t.lines();
+        EXPECT_EQ(l.mid(3, c.lines.size()), c.lines);
+        EXPECT_EQ(l.at(3 + c.lines.size()), "line");
+    }
+}
+
+// Every row is a line of its own, and an add-on or taste reads as on a strip
+// of its own: of 0, NULL or "" its name and remark, under its dish or
+// opening its round; a negative one its signed quantity in black under an
+// ordered or rush-called dish of its round, the return form under a
+// returned dish or opening its round. The counts are as for any row.
+TEST(ListItemTicket, AddOnsReadAsOnTheirStrips) {
+    struct Row {
+        QString name, type;
+        QVariant qty;
+        double amt;
+        QString remark;
+    };
+    const QString notice = "red   ..<<通知>>.. ";
+    const QString black = "black           ";
+    const struct {
+        const char* what;
+        std::vector<Row> rows;
+        QStringList lines;
+    } cases[] = {
+        {"three tastes under a drink",
+         {{"綠茶", "IT", 1, 30, ""}, {"去冰", "T1", 0, 0, "少一點"}, {"少糖", "TN", QVariant(), 0, ""}, {"加蒜", "A1", -1, -10, ""}},
+         {"cell A5. 綠茶|1", "cell  -(去冰) <少一點>|", "cell  -(少糖)|", "cell  -(加蒜)|-1"}},
+        {"under a rush call",
+         {{"牛肉麵", "IT", 0, 0, ""}, {"去醬", "T1", -1, 0, "全"}},
+         {notice, "cell 牛肉麵 0份|快", black, "cell  -(去醬) <全>|-1"}},
+        {"opening its round",
+         {{"去冰", "T1", "", 0, ""}, {"加蒜", "A1", -1, -10, ""}},
+         {"cell  -(去冰)|", notice, "cell  -(加蒜) 退1份|退", black}},
+        {"under a return", {{"排骨", "IT", -1, -90, ""}, {"加蒜", "A1", -1, -10, ""}},
+         {notice, "cell 排骨 退1份|退", black, notice, "cell  -(加蒜) 退1份|退", black}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TicketWorld t;
+        t.header({{"TblName", "A5"}});
+        for (const Row& r : c.rows) t.item(r.name, 0, r.amt, {{"ItemType", r.type}, {"Qty", r.qty}, {"Remark", r.remark}});
         ASSERT_TRUE(listItem(t));
         const QStringList l = t.lines();
         EXPECT_EQ(l.mid(3, c.lines.size()), c.lines);

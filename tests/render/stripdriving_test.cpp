@@ -113,6 +113,13 @@ std::vector<StripLayoutCase> stripLayouts() {
     };
 }
 
+// The dish of the add-ons that open the round, printed in the round before.
+void dishInTheRoundBefore(DriveWorld& t, const StripLayoutCase& layout, const QString& name, double qty, double price) {
+    QVariantMap dish = layout.everyRow;
+    dish.insert({{"OrderTime", "11:30:00"}, {"KSMark", "0001"}});
+    t.item(name, qty, price * qty, dish);
+}
+
 }  // namespace
 
 TEST(StripDriving, Series) {
@@ -265,7 +272,9 @@ TEST(StripDriving, RedByPass) {
 }
 
 // Rows that print no strip, and a round whose rows all skip: the number
-// drawn for it stays the job's.
+// drawn for it stays the job's. The tastes and add-ons of a dish that
+// prints none (a name ending "^", a held-back dish), behind a rule row too,
+// go with it and keep no mark.
 TEST(StripDriving, Skips) {
     DriveWorld t;
     t.param("KPReturnNoSlip", "Y");
@@ -274,7 +283,11 @@ TEST(StripDriving, Skips) {
     t.item("------", 1, 0);
     t.item("排骨", -1, -120);
     t.item("燉湯^", 1, 100);
+    t.item("去冰", 0, 0, {{"ItemType", "T1"}});
     t.item("牛排", 1, 500, {{"Remark", "^等通知"}});
+    t.item("加起司", 1, 15, {{"ItemType", "A1"}});
+    t.item("------", 1, 0);
+    t.item("加蒜", -1, -10, {{"ItemType", "A1"}});
     t.w->setKPortSlipNo(42);
     EXPECT_TRUE(t.strips());
     EXPECT_EQ(t.jobCount(), 0);
@@ -282,10 +295,11 @@ TEST(StripDriving, Skips) {
     EXPECT_EQ(t.value("SELECT count(*) FROM ORDERI WHERE KSMark IS NOT NULL AND KSMark <> ''").toInt(), 0);
 }
 
-// Under KPReturnNoSlip a return's tastes and add-ons, of any quantity and
-// behind a rule row too, go without a strip with it: they print on the
-// ticket under the return and keep no mark. The dish after them prints, in
-// list order whatever order the ticket took.
+// Under KPReturnNoSlip a return's tastes and add-ons go without a strip
+// with it: right after it of any quantity, behind a rule row those of 0 or
+// less. They print on the ticket under the return and keep no mark. A new
+// extra behind the rule is the order the ticket prints: its strip and mark.
+// The dish after them prints, in list order whatever order the ticket took.
 TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
     for (const QString sortBy : {"", "T"}) {
         SCOPED_TRACE(sortBy.toStdString());
@@ -298,12 +312,15 @@ TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
         t.item("加起司", 1, 10, {{"ItemType", "A1"}});
         t.item("------", 0, 0);
         t.item("少辣", 0, 0, {{"ItemType", "TN"}});
+        t.item("加飯", 1, 10, {{"ItemType", "A1"}});
         t.item("炒飯", 1, 80);
         t.item("加蛋", 1, 10, {{"ItemType", "A1"}});
         ASSERT_TRUE(t.strips("Y"));
         const std::vector<QStringList> strips = t.stripLines();
-        ASSERT_EQ(strips.size(), 1u);
-        EXPECT_TRUE(strips[0].contains("cell 炒飯|1")) << strips[0].join('\n').toStdString();
+        ASSERT_EQ(strips.size(), 2u);
+        EXPECT_TRUE(strips[0].contains("cell 加飯|1")) << strips[0].join('\n').toStdString();
+        EXPECT_TRUE(strips[1].contains("cell 炒飯|1")) << strips[1].join('\n').toStdString();
+        EXPECT_FALSE(t.mark("加飯").isEmpty());
         EXPECT_FALSE(t.mark("炒飯").isEmpty());
         EXPECT_EQ(t.mark("加蛋"), t.mark("炒飯"));
         for (const char* name : {"排骨飯", "去冰", "少冰", "加起司", "少辣"}) EXPECT_EQ(t.mark(name), "") << name;
@@ -311,6 +328,7 @@ TEST(StripDriving, ASkippedReturnTakesItsAddOnsAlong) {
             const QStringList ticket = DriveWorld::linesOf(t.jobDumps().front());
             EXPECT_TRUE(ticket.contains("cell 排骨飯 退1份|退"));
             EXPECT_TRUE(ticket.contains("cell |-去冰-少一點 少冰 加起司 |")) << ticket.join('\n').toStdString();
+            EXPECT_TRUE(ticket.contains("cell  -(加飯)|1")) << ticket.join('\n').toStdString();
         }
     }
 }
@@ -655,8 +673,10 @@ TEST(StripDriving, ATastePrintedAloneIsNoRushCall) {
 // it opens the round (its dish went in an earlier one, whatever that was).
 // Of 0 it prints its name and remark as the ticket lists it; a negative one
 // the return form under a return or when it opens its round (an extra taken
-// back), its name alone under an ordered or rush-called dish; a positive one
-// its item form. On every layout, and the round's ticket says the same.
+// back), its name and signed quantity under an ordered or rush-called dish
+// (never an order for it, never a return); a positive one its item form,
+// also after a cancelled extra (a swap). On every layout, and the round's
+// ticket says the same.
 TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
     enum class Form { Listed, Return, Order };
     struct Row {
@@ -690,7 +710,7 @@ TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
                           {" -(去冰) -[少一點]|1", "|-加珍珠 |"}});
         scenes.push_back({before + "-1", qty, {{"去冰", "T1", -1, 0, "少一點"}, pearls},
                           {{"去冰", Form::Return, ""}, pearlsAlone},
-                          {" -(去冰)<少一點> 退1份|退", "|-加珍珠 |"}});
+                          {" -(去冰)<少一點> 退1份|退", " -(加珍珠)|1"}});
     }
     scenes.push_back({"NULL and text opening the round", std::nullopt,
                       {{"少冰", "TN", QVariant(), 0, ""}, {"加蛋", "AN", "兩顆", 0, ""}},
@@ -705,8 +725,20 @@ TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
     // Nor the negative add-on before it: the dish is a rush call.
     scenes.push_back({"two negative add-ons after a rush call", std::nullopt,
                       {{"牛肉麵", "IT", 0, 0, ""}, {"加蒜", "A1", -1, -10, ""}, {"去醬", "T1", -1, 0, ""}},
-                      {{"加蒜", Form::Listed, "加蒜|"}, {"去醬", Form::Listed, "去醬|"}},
+                      {{"加蒜", Form::Listed, "加蒜|-1"}, {"去醬", Form::Listed, "去醬|-1"}},
                       {"牛肉麵 0份|快", "|-加蒜 去醬 |"}});
+    // Behind a rule row under an ordered dish: a negative add-on, on the
+    // ticket as on the strips.
+    scenes.push_back({"a rule row between an ordered dish and its negative add-on", std::nullopt,
+                      {{"排骨飯", "IT", 1, 90, ""}, {"------", "IT", 0, 0, ""}, {"加蒜", "A1", -1, -10, "少"}},
+                      {{"加蒜", Form::Listed, "加蒜-少|-1"}},
+                      {"排骨飯|1", " -(加蒜) -[少]|-1"}});
+    // The guest swaps an extra on a dish sent earlier: the new one is an
+    // order of its own, not part of the return.
+    scenes.push_back({"a swap of extras", 1.0,
+                      {{"加蒜", "A1", -1, -10, ""}, {"加起司", "A1", 1, 15, ""}},
+                      {{"加蒜", Form::Return, ""}, {"加起司", Form::Order, "加起司|1"}},
+                      {" -(加蒜) 退1份|退", " -(加起司)|1"}});
     std::vector<StripLayoutCase> layouts = stripLayouts();
     layouts.push_back({"grouped", [](DriveWorld& t) { t.param("KPSortByType", "ITEM"); }, {}});
     for (const StripLayoutCase& layout : layouts) {
@@ -714,11 +746,7 @@ TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
             SCOPED_TRACE(std::string(layout.name) + ", " + c.name.toStdString());
             DriveWorld t;
             layout.arrange(t);
-            if (c.earlierDish) {
-                QVariantMap dish = layout.everyRow;
-                dish.insert({{"OrderTime", "11:30:00"}, {"KSMark", "0001"}});
-                t.item("牛肉麵", *c.earlierDish, 120 * *c.earlierDish, dish);
-            }
+            if (c.earlierDish) dishInTheRoundBefore(t, layout, "牛肉麵", *c.earlierDish, 120);
             for (const Row& r : c.rows) {
                 QVariantMap row = layout.everyRow;
                 row.insert({{"ItemType", r.type}, {"Qty", r.qty}, {"Remark", r.remark}, {"Price", r.amt}});
@@ -758,6 +786,145 @@ TEST(StripDriving, AnAddOnAloneTakesItsDishFromTheRowsBefore) {
                 if (a.form != Form::Return) {
                     for (const char* form : {"[快]", "快上", "[退]"}) EXPECT_FALSE(lines.contains(form)) << lines.toStdString();
                 }
+            }
+            CustApp.clear();
+        }
+    }
+}
+
+namespace {
+
+// What a printout says of a row.
+enum class Reads { Order, Rush, Return, WithDish, Negative, Absent };
+
+const char* readsName(Reads r) {
+    static const char* const names[] = {"order", "rush call", "return", "with its dish", "negative add-on", "absent"};
+    return names[static_cast<int>(r)];
+}
+
+// The row named `name` of quantity `qty` on the ticket's table rows: on the
+// add-on line it is listed with its dish; a negative quantity on a line of
+// its own without "退" is a negative add-on.
+Reads ticketReading(const QStringList& cells, const QString& name) {
+    for (const QString& c : cells) {
+        if (!c.contains(name)) continue;
+        if (c.startsWith(u'|')) return Reads::WithDish;
+        if (c.endsWith(QStringLiteral("|退"))) return Reads::Return;
+        if (c.endsWith(QStringLiteral("|快"))) return Reads::Rush;
+        return c.section(u'|', -1).startsWith(u'-') ? Reads::Negative : Reads::Order;
+    }
+    return Reads::Absent;
+}
+
+// The row on the strips: the strip whose item cell it is, or listed on
+// another's. Alone with no quantity it reads as its dish lists it, unless
+// it is negative: a bare name orders it.
+Reads stripReading(const QStringList& dumps, const QString& name, double qty) {
+    bool listed = false;
+    for (const QString& d : dumps) {
+        if (DriveWorld::numberOf(d).isEmpty()) continue;
+        for (const QString& l : DriveWorld::linesOf(d)) {
+            if (!l.startsWith(QStringLiteral("cell "))) continue;
+            const QString cell = l.mid(5);
+            if (cell.startsWith(QStringLiteral("[退]") + name)) return Reads::Return;
+            if (cell.startsWith(QStringLiteral("[快]") + name)) return Reads::Rush;
+            if (cell.startsWith(name + u'|') || cell.startsWith(name + u'-')) {
+                const QString q = cell.section(u'|', 1, 1).trimmed();
+                if (q.startsWith(u'-')) return Reads::Negative;
+                if (q.isEmpty()) return qty < 0 ? Reads::Order : Reads::WithDish;
+                return Reads::Order;
+            }
+            listed = listed || cell.contains(name);
+        }
+    }
+    return listed ? Reads::WithDish : Reads::Absent;
+}
+
+}  // namespace
+
+// Each row of a round reads alike on the order ticket and on the strips of
+// every drawn layout: an order, a rush call, a return, with its dish
+// (listed under it, or printed as it lists it), a negative add-on, or not
+// printed. A row listed under its dish on the ticket may print alone on a
+// strip (after a rush call), and then reads as its dish lists it. (The long
+// pass prints every row on a strip of its own, skips none and folds none:
+// the tests of single rows cover it.)
+TEST(StripDriving, EachRowOfARoundReadsAlikeOnTheTicketAndEveryStrip) {
+    struct Row {
+        QString name, type;
+        QVariant qty;
+        double amt;
+        QVariantMap more;
+        Reads ticket, strips;
+    };
+    struct Round {
+        const char* name;
+        std::optional<double> earlierDish;  // the dish, in the round before
+        QMap<QString, QString> params;
+        std::vector<Row> rows;
+    };
+    using R = Reads;
+    const std::vector<Round> rounds = {
+        {"plain", std::nullopt, {},
+         {{"排骨飯", "IT", 1, 90, {}, R::Order, R::Order},
+          {"加蛋", "A1", 1, 10, {}, R::WithDish, R::WithDish},
+          {"去冰", "T1", 0, 0, {{"Remark", "少一點"}}, R::WithDish, R::WithDish},
+          {"牛肉麵", "IT", 0, 0, {}, R::Rush, R::Rush},
+          {"炒飯", "IT", -1, -80, {}, R::Return, R::Return}}},
+        {"a swap of extras on a dish sent earlier", 1.0, {},
+         {{"加蒜", "A1", -1, -10, {}, R::Return, R::Return}, {"加起司", "A1", 1, 15, {}, R::Order, R::Order}}},
+        {"a rule row between a dish and its negative add-on", std::nullopt, {},
+         {{"排骨飯", "IT", 1, 90, {}, R::Order, R::Order},
+          {"------", "IT", 0, 0, {}, R::Absent, R::Absent},
+          {"去醬", "T1", -1, 0, {}, R::Negative, R::Negative}}},
+        {"negative add-ons after a rush call", std::nullopt, {},
+         {{"牛肉麵", "IT", 0, 0, {}, R::Rush, R::Rush},
+          {"加蒜", "A1", -1, -10, {}, R::WithDish, R::Negative},
+          {"少鹽", "TN", QVariant(), 0, {}, R::WithDish, R::WithDish}}},
+        {"tastes and a new extra opening the round", 0.0, {},
+         {{"少冰", "TN", "", 0, {}, R::WithDish, R::WithDish}, {"加珍珠", "A1", 1, 10, {}, R::Order, R::Order}}},
+        {"a ticket sorted by type", std::nullopt, {{"KPSortByType", "Y"}},
+         {{"排骨飯", "IT", 1, 90, {}, R::Order, R::Order},
+          {"去醬", "T1", -1, 0, {}, R::Negative, R::WithDish},
+          {"炒飯", "IT", -1, -80, {}, R::Return, R::Return}}},
+        {"a held-back dish", std::nullopt, {{"KPFire", "Y"}},
+         {{"牛排", "IT", 1, 500, {{"Remark", "^等通知"}}, R::Absent, R::Absent},
+          {"加蒜", "A1", -1, -10, {}, R::Absent, R::Absent},
+          {"湯", "IT", 1, 30, {}, R::Order, R::Order}}},
+        {"a skipped return", std::nullopt, {{"KPReturnNoSlip", "Y"}},
+         {{"排骨飯", "IT", -1, -90, {}, R::Return, R::Absent},
+          {"加起司", "A1", 1, 15, {}, R::WithDish, R::Absent},
+          {"------", "IT", 0, 0, {}, R::Absent, R::Absent},
+          {"去醬", "T1", -1, 0, {}, R::Return, R::Absent},
+          {"加蛋", "A1", 1, 10, {}, R::Order, R::Order}}},
+    };
+    for (const StripLayoutCase& layout : stripLayouts()) {
+        if (QString(layout.name) == "long") continue;
+        for (const Round& round : rounds) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + round.name);
+            DriveWorld t;
+            layout.arrange(t);
+            for (auto it = round.params.begin(); it != round.params.end(); ++it) t.param(it.key(), it.value());
+            if (round.earlierDish) dishInTheRoundBefore(t, layout, "紅茶", *round.earlierDish, 30);
+            for (const Row& r : round.rows) {
+                QVariantMap row = layout.everyRow;
+                row.insert(r.more);
+                row.insert({{"ItemType", r.type}, {"Qty", r.qty}, {"Price", r.amt}});
+                t.item(r.name, 0, r.amt, row);
+            }
+            ASSERT_TRUE(t.strips("Y"));
+            const QStringList dumps = t.jobDumps();
+            ASSERT_FALSE(dumps.isEmpty());
+            QStringList ticket;
+            for (const QString& l : DriveWorld::linesOf(dumps.front()))
+                if (l.startsWith("cell ") && !l.contains("數量")) ticket << l.mid(5);
+            for (const Row& r : round.rows) {
+                if (r.name == "------") continue;
+                SCOPED_TRACE(r.name.toStdString());
+                if (QString(layout.name) == "standard") {
+                    EXPECT_STREQ(readsName(ticketReading(ticket, r.name)), readsName(r.ticket)) << ticket.join('\n').toStdString();
+                }
+                EXPECT_STREQ(readsName(stripReading(dumps.mid(1), r.name, r.qty.toDouble())), readsName(r.strips));
             }
             CustApp.clear();
         }

@@ -140,21 +140,24 @@ TEST(TicketRows, AddOnsFoldIntoOneLineOrOneLineEach) {
     EXPECT_EQ(t[3], (TableRowOp{"<200|<3100|350", {"", "-加飯 ", ""}}));
 }
 
+// The first rows of the round, add-ons whose dish went earlier: the first
+// is a row of its own, the next listed under it. The add-ons of a held-back
+// dish, behind a rule row too, wait with it.
 TEST(TicketRows, AnAddOnNoItemTookPrintsAsItsOwnUncountedRow) {
     TicketRowOptions fire = options();
     fire.KPFire = QStringLiteral("Y");
-    // First row of the round, and the add-ons after a held-back row.
-    for (const auto& rows : {std::vector<ItemRow>{item("加蛋", 1, 10, "A1"), item("加麵", 1, 10, "A1")},
-                             std::vector<ItemRow>{item("牛排", 1, 500, "IT", "^等通知"), item("加蛋", 1, 10, "A1"),
-                                                  item("加麵", 1, 10, "A1")}}) {
-        const TicketBody b = buildTicketRows(rows, fire, nullptr);
-        const auto t = tableRows(b);
-        ASSERT_EQ(t.size(), 2u);
-        EXPECT_EQ(t[0].cells, (QStringList{" -(加蛋)", "1"}));
-        EXPECT_EQ(t[1].cells, (QStringList{"", "-加麵 ", ""}));
-        EXPECT_EQ(b.itemCount, 0);
-        EXPECT_EQ(b.qtyTotal, 0);
-    }
+    const TicketBody b = buildTicketRows({item("加蛋", 1, 10, "A1"), item("加麵", 1, 10, "A1")}, fire, nullptr);
+    const auto t = tableRows(b);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].cells, (QStringList{" -(加蛋)", "1"}));
+    EXPECT_EQ(t[1].cells, (QStringList{"", "-加麵 ", ""}));
+    EXPECT_EQ(b.itemCount, 0);
+    EXPECT_EQ(b.qtyTotal, 0);
+
+    const TicketBody held = buildTicketRows({item("牛排", 1, 500, "IT", "^等通知"), item("加蛋", 1, 10, "A1"),
+                                             item("------", 0, 0), item("去醬", -1, 0, "T1"), item("湯", 1, 30)},
+                                            fire, nullptr);
+    EXPECT_EQ(held.ops, (std::vector<TicketOp>{RuleRowOp{}, TableRowOp{"<3000|<650", {"湯", "1"}}}));
 }
 
 // A taste or add-on of 0 that no row took (its dish went in an earlier
@@ -193,6 +196,27 @@ TEST(TicketRows, AnAddOnOfNoQuantityNoItemTookReadsAsUnderItsDish) {
          {kNotice, TableRowOp{"<3000|<650", {"排骨 退1份", "退"}}, kBlack, RuleRowOp{}, line, kNotice,
           TableRowOp{"<3000|<650", {" -(加蒜) 退1份", "退"}}, kBlack},
          -1 + (1 - 1) - 1},
+        // Under an ordered dish the same rows read as its taste and a
+        // negative add-on: its signed quantity, no notice, no red, in every
+        // layout, counted as today.
+        {"below a rule row under an ordered dish",
+         {item("排骨", 1, 120), item("------", 0, 0), taste, item("加蒜", -1, -10, "A1")},
+         {},
+         {},
+         {TableRowOp{"<3000|<650", {"排骨", "1"}}, RuleRowOp{}, line, TableRowOp{"<3000|<650", {" -(加蒜)", "-1"}}},
+         1 - 1 - 1},
+        {"a negative add-on, quantity first",
+         {item("排骨", 1, 120), item("---", 0, 0), item("加蒜", -1, -10, "A1", "少")},
+         "KPAlertQty",
+         {},
+         {TableRowOp{"<650|<3000", {"1", "排骨"}}, PageBreakOp{"熱炒出菜單-0012  A5-0031 (續)"}, TableRowOp{"<650|<3000", {"-1", " -(加蒜) <少>"}}},
+         0},
+        {"a negative add-on, with amounts",
+         {item("排骨", 1, 120), item("------", 0, 0), item("加蒜", -1, -10, "A1")},
+         "ORDER",
+         {},
+         {TableRowOp{"2170|^570|^910", {"排骨", "1", "120"}}, RuleRowOp{}, TableRowOp{"2170|^570|^910", {" -(加蒜)", "-1", "-10"}}},
+         0},
         {"a positive one is its own row", {item("加辣", 1, 10, "A1")}, {}, {}, {TableRowOp{"<3000|<650", {" -(加辣)", "1"}}}, 0},
         // After an add-on printed on its own, a negative one has no dish of
         // the round either: it takes back an extra, a return as on its strip,
@@ -224,6 +248,25 @@ TEST(TicketRows, AnAddOnOfNoQuantityNoItemTookReadsAsUnderItsDish) {
     each.KPSlipA1Line = QStringLiteral("Y");
     EXPECT_EQ(tableRows(buildTicketRows({taste}, each, nullptr)),
               (std::vector<TableRowOp>{{"<200|<3100|350", {"", "-去冰-少一點 ", ""}}}));
+}
+
+// A sorted or grouped ticket reads each add-on as the rows in list order
+// say and folds it only under its own dish: a taste taken off an ordered
+// dish sorted away from it is a negative add-on, not a return; a garlic of
+// a returned dish sorted right after another dish is its return, not that
+// dish's.
+TEST(TicketRows, SortedRowsReadEachAddOnFromTheListOrder) {
+    const ItemRow ribs = item("排骨飯", 1, 90);
+    const ItemRow sauce = item("去醬", -1, 0, "T1", {}, {}, 0);
+    const ItemRow rice = item("炒飯", -1, -80);
+    const ItemRow garlic = item("加蒜", -1, -10, "A1");
+    TicketRowOptions o = options();
+    o.listOrder = std::vector<ItemRow>{ribs, sauce, rice, garlic};
+    const TicketBody b = buildTicketRows({ribs, garlic, sauce, rice}, o, nullptr);
+    EXPECT_EQ(b.ops, (std::vector<TicketOp>{TableRowOp{"<3000|<650", {"排骨飯", "1"}}, kNotice,
+                                            TableRowOp{"<3000|<650", {" -(加蒜) 退1份", "退"}}, kBlack,
+                                            TableRowOp{"<3000|<650", {" -(去醬)", "-1"}}, kNotice,
+                                            TableRowOp{"<3000|<650", {"炒飯 退1份", "退"}}, kBlack}));
 }
 
 TEST(TicketRows, HeldBackPageBreakAndRuleRowsPrintNoItemAndCountNowhere) {

@@ -81,6 +81,8 @@ public:
 
     int recordCount() const;
     int fieldCount() const;
+    // Whether both read the same rows (a copy does; a requery does not).
+    bool sharesRowsWith(const Recordset& other) const { return data_ && data_ == other.data_; }
 
     // The current row's place, 1 for the first, as ADO's AbsolutePosition;
     // setting it moves there. Raises at BOF or EOF, and for a place outside

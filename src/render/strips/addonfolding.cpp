@@ -38,14 +38,14 @@ void markAddOn(const StripRow& a, const FoldMarking& marking, const QString& pro
 
 // Moves to the next add-on row listed under the head; false (the position
 // settled) at the end of the rows or at a row that is not listed.
-bool nextAddOn(db::Recordset& rs, const QString& headType) {
+bool nextAddOn(db::Recordset& rs, const StripRow& head) {
     if (rs.eof()) return false;
     rs.moveNext();
     if (rs.eof()) {
         rs.moveLast();
         return false;
     }
-    if (const StripRow next = readStripRow(rs); !listedUnder(headType, next.ItemType, next.Qty)) {
+    if (const StripRow next = readStripRow(rs); !listedUnder(head.ItemType, head.Qty, next.ItemType, next.Qty)) {
         rs.movePrevious();
         return false;
     }
@@ -74,8 +74,8 @@ FoldResult foldAddOns(db::Recordset& rs, const FoldForm& form, const FoldMarking
     FoldResult out;
     try {
         const int n = rs.recordCount();
-        const QString headType = rs.eof() ? QString() : readStripRow(rs).ItemType;
-        for (int i = 0; i < n && nextAddOn(rs, headType); ++i) {
+        const StripRow head = rs.eof() ? StripRow{} : readStripRow(rs);
+        for (int i = 0; i < n && nextAddOn(rs, head); ++i) {
             const StripRow a = readStripRow(rs);
             ++out.folded;
             if (a.RNo) out.lastRNo = a.RNo;

@@ -95,7 +95,7 @@ QString LongStrip::rowText() const {
     if (!caption_.isEmpty()) name += u'-' + caption_;
     if (caption_ == QStringLiteral("時價") || KPPrintPrice == kY) name += u'(' + num(row_.Price) + u')';
     const QString remark = row_.Remark.isEmpty() ? QString() : QStringLiteral(" <") + row_.Remark + u'>';
-    if (listed_) return listedName(row_) + u'|';
+    if (listed_) return listedName(row_) + u'|' + listedQty(row_);
     if (row_.Qty == 0 && row_.Amt == 0) return QStringLiteral("[快]") + name + remark + QStringLiteral("|快上");
     if (row_.Qty < 0) return QStringLiteral("[退]") + name + u' ' + num(-row_.Qty) + QStringLiteral("份|[退]");
     if (row_.Qty > 1 && s_.KPAlertQty == kY) return name + remark + QStringLiteral("(*)|") + num(row_.Qty);

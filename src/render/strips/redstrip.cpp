@@ -116,7 +116,7 @@ void RedStrip::itemTable(StripDocument& doc, db::Recordset& rs) {
     const QString remark = row_.Remark.isEmpty() ? QString() : QStringLiteral(" <") + row_.Remark + u'>';
     const QString item = itemCell();
     QStringList cells;
-    if (listed_) cells = {listedName(row_), QString()};
+    if (listed_) cells = {listedName(row_), listedQty(row_)};
     else if (row_.Qty < 0) cells = {QStringLiteral("[退]") + item + u' ' + remark + u' ' + num(row_.Qty), QStringLiteral("[退]")};
     else if (row_.Qty == 0) cells = {QStringLiteral("[快]") + item + remark, QStringLiteral("快上")};
     else if (c_.pvSplitCount > 0) cells = {item + remark, QStringLiteral("1")};

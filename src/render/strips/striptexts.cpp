@@ -76,8 +76,8 @@ QString wrappedRemark(const QString& remark) {
 TableRowOp itemRow(const StripRow& r, const ItemText& t, int splitCount, const ItemRowForm& form) {
     const QString& remark = form.remark;
     if (form.listed) {
-        if (form.qtyFirst) return {QStringLiteral("^900|<2750;"), {QString(), listedName(r)}};
-        return {form.format, {listedName(r), QString()}};
+        if (form.qtyFirst) return {QStringLiteral("^900|<2750;"), {listedQty(r), listedName(r)}};
+        return {form.format, {listedName(r), listedQty(r)}};
     }
     if (r.Qty < 0)
         return {form.format,

@@ -61,7 +61,7 @@ struct ItemRowForm {
     bool tailOnReturns = true;    // the caption tail after a return's quantity
     QString format = QStringLiteral("<2750|^900;");
     // An add-on printed alone as the ticket lists it (aloneaddon.h): its
-    // listed name and an empty quantity cell.
+    // listed name, and a negative add-on's signed quantity.
     bool listed = false;
 };
 

@@ -146,10 +146,11 @@ bool RoundSetUp::startDocument() {
 }
 
 std::optional<std::vector<ItemRow>> sortedRows(db::Recordset& items, const std::optional<BoundQuery>& sortQuery,
-                                               const QString& procName) {
+                                               const QString& procName, std::optional<std::vector<ItemRow>>* listOrder) {
     std::optional<std::vector<ItemRow>> rows;
     printStep(procName, [&] {
         if (sortQuery) {
+            if (listOrder) *listOrder = readItemRows(items);
             items.close();
             items = requireCN().query(sortQuery->sql, sortQuery->params);
         }

@@ -62,8 +62,10 @@ private:
 
 // The round's rows in the order of `sortQuery` (read again into `items`), or
 // as `items` holds them without one; nullopt, recorded under `procName`,
-// when they cannot be read.
+// when they cannot be read. With a sort query, `listOrder` receives the rows
+// as `items` held them first, in list order.
 std::optional<std::vector<ItemRow>> sortedRows(db::Recordset& items, const std::optional<BoundQuery>& sortQuery,
-                                               const QString& procName);
+                                               const QString& procName,
+                                               std::optional<std::vector<ItemRow>>* listOrder = nullptr);
 
 }  // namespace kp::render

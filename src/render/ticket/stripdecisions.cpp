@@ -34,16 +34,29 @@ QString remarkMark(const DrivenRow& r) {
     return r.Remark.left(1);
 }
 
-bool skipsStrip(const DrivenRow& r, const DrivingSettings& s) {
-    if (isRuleRow(r.ItemName)) return true;
-    if (r.Qty < 0 && s.KPReturnNoSlip == kY) return true;
+// A name ending "^" and a held-back row print no strip of their own.
+bool heldOrHidden(const DrivenRow& r, const DrivingSettings& s) {
     if (r.ItemName.endsWith(u'^')) return true;
     return !s.KPFire.isEmpty() && r.Remark.left(1) == QStringLiteral("^");
 }
 
-bool skipsWithItsReturn(const DrivenRow& r, const db::Recordset& rs, const DrivingSettings& s) {
-    if (s.KPReturnNoSlip != kY || !isAddOnType(r.ItemType)) return false;
-    return addOnDish(rs) == AddOnDish::Returned;
+bool skipsStrip(const DrivenRow& r, const DrivingSettings& s) {
+    if (isRuleRow(r.ItemName)) return true;
+    if (r.Qty < 0 && s.KPReturnNoSlip == kY) return true;
+    return heldOrHidden(r, s);
+}
+
+bool skipsWithItsDish(const DrivenRow& r, const db::Recordset& rs, const DrivingSettings& s) {
+    if (!isAddOnType(r.ItemType)) return false;
+    const RoundReading& reading = roundReading(rs);
+    const int at = rs.absolutePosition() - 1;
+    const std::optional<int> dishAt = reading.dishIndex(at);
+    if (!dishAt) return false;
+    db::Recordset cursor = rs;
+    cursor.setAbsolutePosition(*dishAt + 1);
+    const DrivenRow dish = readDrivenRow(cursor);
+    if (dish.Qty < 0 && s.KPReturnNoSlip == kY) return !reading.behindRule(at) || !(r.Qty > 0);
+    return heldOrHidden(dish, s);
 }
 
 QString printedStripNumber(const QString& mark, const DrivingSettings& s) {

@@ -40,10 +40,14 @@ QString remarkMark(const DrivenRow& r);
 // Rule and page-break rows, returns under KPReturnNoSlip, names ending in
 // "^" and rows held back under KPFire print no strip.
 bool skipsStrip(const DrivenRow& r, const DrivingSettings& s);
-// The add-on and taste rows of a return that prints no strip go with it:
-// they are part of what was taken back. `rs` stands on the row (the round's
+// The add-on and taste rows of a dish that prints no strip go with it: those
+// of a name ending "^" or a held-back dish print no strip of their own and
+// stay unmarked while it does. Under KPReturnNoSlip "Y" those right after a
+// skipped return are part of what was taken back, whatever their quantity;
+// behind a rule row only the ones of 0 or less are, and a new extra there
+// prints as the order the ticket shows. `rs` stands on the row (the round's
 // rows in list order).
-bool skipsWithItsReturn(const DrivenRow& r, const db::Recordset& rs, const DrivingSettings& s);
+bool skipsWithItsDish(const DrivenRow& r, const db::Recordset& rs, const DrivingSettings& s);
 
 // A new strip's number as printed: "-C" and its last two digits under
 // HideTimeMark "Y" or "P", nothing under KPNoNo "Y".

@@ -200,7 +200,7 @@ void StripDriving::perRowStrips(db::Recordset& rs) {
     const DrivenRow r = readDrivenRow(rs);
     const QString rno = fieldText(rs, "RNo");
     if (s_.KPBELL_ALL == kY) job_.KPortBellDone = false;
-    if (skipsStrip(r, ds_) || skipsWithItsReturn(r, rs, ds_) || onPaper(r)) return;
+    if (skipsStrip(r, ds_) || skipsWithItsDish(r, rs, ds_) || onPaper(r)) return;
     const std::optional<Number> number = rowNumber(r, rno, true);
     if (!number) return;
     const bool red = redStrip(r, job_.takeOut, false, ds_);

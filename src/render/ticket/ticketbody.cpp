@@ -30,14 +30,17 @@ bool OrderTicket::rows() {
 
     // A round whose rows cannot be read again prints no ticket: it is
     // abandoned and the call fails, so the round can be reprinted.
-    const std::optional<std::vector<ItemRow>> items =
-        sortedRows(job_.items, sortModeQuery(job_.KPortSortMode, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}), kProc);
+    const std::optional<BoundQuery> sortQuery =
+        sortModeQuery(job_.KPortSortMode, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort});
+    std::optional<std::vector<ItemRow>> listOrder;
+    const std::optional<std::vector<ItemRow>> items = sortedRows(job_.items, sortQuery, kProc, &listOrder);
     if (!items) {
         printStep(kProc, [&] { vsp_.KillDoc(); });
         return false;
     }
 
     TicketRowOptions opt;
+    opt.listOrder = std::move(listOrder);
     opt.layout = w_.KPortFORM();
     opt.sortMode = job_.KPortSortMode;
     opt.KPFire = s_.KPFire;

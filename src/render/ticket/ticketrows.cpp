@@ -2,6 +2,7 @@
 
 #include "platform/text/numbers.h"
 #include "render/strips/aloneaddon.h"
+#include "render/ticket/ticketreading.h"
 
 namespace kp::render {
 namespace {
@@ -29,23 +30,40 @@ public:
     RowBuilder(const TicketRowOptions& opt, MenuLookup* menu) : opt_(opt), menu_(menu) {}
 
     TicketBody run(const std::vector<ItemRow>& rows) {
+        readings_ = readTicketRows(rows, opt_.listOrder ? &*opt_.listOrder : nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!printRow(rows[i])) continue;
+            if (heldWithItsDish(rows[i], readings_[i])) continue;
+            if (!printRow(rows[i], readings_[i].dish)) continue;
             foldAddOns(rows, i);
         }
         return std::move(body_);
     }
 
 private:
+    bool heldBack(const ItemRow& r) const { return !opt_.KPFire.isEmpty() && r.Remark.startsWith(u'^'); }
+
+    // An add-on or taste of a held-back dish waits with it.
+    bool heldWithItsDish(const ItemRow& r, const TicketRowReading& reading) const {
+        return isAddOn(r.ItemType) && reading.dishRow && heldBack(*reading.dishRow);
+    }
+
+    // In sorted rows an add-on folds only under its own dish.
+    bool foldsUnder(const ItemRow& head, std::size_t next) const {
+        const TicketRowReading& r = readings_[next];
+        if (!opt_.listOrder || isAddOn(head.ItemType) || !r.known) return true;
+        return r.dishRow && sameLine(*r.dishRow, head);
+    }
+
     // One row of the loop; false when it was a page break, a rule row, held
-    // back or an add-on on its own (no add-on look-ahead follows those).
-    bool printRow(const ItemRow& r) {
+    // back or an add-on of 0 on its own (no add-on look-ahead follows
+    // those). `dish`: an add-on's dish.
+    bool printRow(const ItemRow& r, AddOnDish dish) {
         QString name = r.ItemName;
         if (name == QStringLiteral("---")) {
             push(PageBreakOp{opt_.title + QStringLiteral("  ") + opt_.orderPID + QStringLiteral(" (續)")});
             return false;
         }
-        if (!opt_.KPFire.isEmpty() && r.Remark.startsWith(u'^')) return false;
+        if (heldBack(r)) return false;
         if (name == QStringLiteral("------")) {
             push(RuleRowOp{});
             return false;
@@ -63,6 +81,7 @@ private:
         if (opt_.CustApp == QStringLiteral("FALMO")) name = text::zeroPad(++runningNo_, 2) + u'.' + name;
 
         NameCell cell = nameCell(r, name);
+        cell.negativeAddOn = isAddOn(r.ItemType) && r.Qty < 0 && dish == AddOnDish::Ordered;
         const QStringList cells = rowCells(r, name, cell);
         push(TableRowOp{opt_.profile.bodyFormat(opt_.layout), cells});
         if (cell.red) push(ColorSwitchOp{0, QStringLiteral("8 cpi"), QString(10, u' '), opt_.profile.blackMoveUp});
@@ -76,6 +95,9 @@ private:
         QString cap;     // the price caption, "" once it is part of a size in the name
         QString remark;  // cut for free items of one customer
         bool red = false;
+        // A negative add-on away from its ordered dish: its signed quantity,
+        // no notice, no red.
+        bool negativeAddOn = false;
     };
     NameCell nameCell(const ItemRow& r, const QString& name) {
         NameCell c{{}, r.PriceCap, r.Remark};
@@ -111,7 +133,10 @@ private:
     QStringList rowCells(const ItemRow& r, const QString& name, NameCell& c) {
         const double qty = r.Qty;
         QStringList cells;
-        if (qty <= 0) {
+        if (c.negativeAddOn) {
+            --body_.itemCount;
+            cells = {c.text + (c.remark.isEmpty() ? QString() : QStringLiteral(" -[") + c.remark + u']'), num(qty)};
+        } else if (qty <= 0) {
             --body_.itemCount;
             push(kReturnNotice);
             c.red = true;
@@ -138,7 +163,7 @@ private:
 
     static QStringList quantityFirst(const QString& name, const NameCell& c, double qty, bool rush) {
         if (rush) return {QStringLiteral("快!"), name + u' ' + num(qty) + QStringLiteral("份")};
-        if (qty > 0)
+        if (qty > 0 || c.negativeAddOn)
             return {num(qty) + (c.cap == QStringLiteral("SET") ? QStringLiteral(" *") : QString()),
                     c.text + (c.remark.isEmpty() ? QString() : QStringLiteral(" <") + c.remark + u'>')};
         return {QStringLiteral("退!"), c.text + (c.remark.isEmpty() ? QString() : u'<' + c.remark + u'>') +
@@ -165,13 +190,15 @@ private:
     }
 
     // The add-on rows right after a printed row go onto one extra line (or
-    // one line each with KPSlipA1Line "Y"); `i` ends on the last one. A
-    // negative add-on after an add-on printed on its own is not folded: it
-    // prints as the return it is.
+    // one line each with KPSlipA1Line "Y"); `i` ends on the last one. After
+    // an add-on printed on its own only the rows its label lists are folded
+    // (see listedUnder): a cancelled extra, and a new one after it, print on
+    // their own.
     void foldAddOns(const std::vector<ItemRow>& rows, std::size_t& i) {
         QString text = QStringLiteral("-");
-        const QString& headType = rows[i].ItemType;
-        while (i + 1 < rows.size() && listedUnder(headType, rows[i + 1].ItemType, rows[i + 1].Qty)) {
+        const ItemRow& head = rows[i];
+        while (i + 1 < rows.size() && listedUnder(head.ItemType, head.Qty, rows[i + 1].ItemType, rows[i + 1].Qty) &&
+               foldsUnder(head, i + 1)) {
             text += addOnText(rows[++i]);
             if (oneLineEach()) {
                 pushAddOnLine(text);
@@ -199,6 +226,7 @@ private:
 
     const TicketRowOptions& opt_;
     MenuLookup* menu_;
+    std::vector<TicketRowReading> readings_;
     TicketBody body_;
     int runningNo_ = 0;
 };

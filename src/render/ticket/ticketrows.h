@@ -99,6 +99,9 @@ struct TicketRowOptions {
     QString freeRemark;  // KPNoFreeRemark, read for CustApp "ZR" only
     QString title;       // KPortTitle, for the continuation line
     QString orderPID;
+    // The round's rows in list order when a sort mode sorted or grouped the
+    // rows: each row's dish is read there. None: the rows are in list order.
+    std::optional<std::vector<ItemRow>> listOrder;
 };
 
 // Walks the rows in order and builds the ticket body.

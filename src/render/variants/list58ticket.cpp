@@ -59,11 +59,14 @@ bool List58Ticket::rows() {
         vsp_.setFontSize(KPFontSize);
         vsp_.setFontBold(layout.bodyBold);
     });
-    const std::optional<std::vector<ItemRow>> items =
-        sortedRows(job_.items, list58SortQuery(s_.KPSortByType, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}), kProc);
+    const std::optional<BoundQuery> sortQuery =
+        list58SortQuery(s_.KPSortByType, {a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort});
+    std::optional<std::vector<ItemRow>> listOrder;
+    const std::optional<std::vector<ItemRow>> items = sortedRows(job_.items, sortQuery, kProc, &listOrder);
     if (!items) return false;
 
     TicketRowOptions opt;
+    opt.listOrder = std::move(listOrder);
     opt.profile = list58RowProfile();
     opt.layout = w_.KPortFORM();
     opt.sortMode = s_.KPSortByType;

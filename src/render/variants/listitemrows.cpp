@@ -1,6 +1,7 @@
 #include "render/variants/listitemrows.h"
 
 #include "platform/text/numbers.h"
+#include "render/strips/aloneaddon.h"
 
 namespace kp::render {
 namespace {
@@ -22,12 +23,16 @@ QString nameOf(const ItemRow& r) {
     return name;
 }
 
-ListItemLine lineOf(const ItemRow& r, const QString& prefix) {
+// Each row is a line of its own: an add-on or taste reads as the strips
+// read it when printed away from its dish. One of 0 (NULL, "" and text read
+// as 0) is its name and remark; a negative one under a dish of its round
+// that is not a return is its signed quantity, in black.
+ListItemLine lineOf(const ItemRow& r, const QString& prefix, AddOnDish dish) {
     const QString name = nameOf(r);
-    if (r.Qty > 0) {
-        const QString remark = r.Remark.isEmpty() ? QString() : QStringLiteral(" <") + r.Remark + u'>';
-        return {{prefix + name + remark, text::shortestDecimal(r.Qty)}, false};
-    }
+    const QString remark = r.Remark.isEmpty() ? QString() : QStringLiteral(" <") + r.Remark + u'>';
+    if (r.Qty > 0) return {{prefix + name + remark, text::shortestDecimal(r.Qty)}, false};
+    if (isAddOn(r.ItemType) && r.Qty == 0) return {{name + remark, QString()}, false};
+    if (isAddOn(r.ItemType) && dish == AddOnDish::Ordered) return {{name + remark, text::shortestDecimal(r.Qty)}, false};
     // A quantity of 0 without an amount is the waiter's call to hurry.
     if (r.Qty == 0 && r.Amt == 0)
         return {{name + u' ' + text::shortestDecimal(r.Qty) + u'份', QStringLiteral("快")}, true};
@@ -36,14 +41,18 @@ ListItemLine lineOf(const ItemRow& r, const QString& prefix) {
 
 }  // namespace
 
-ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName) {
+ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName, bool inListOrder) {
     ListItemBody body;
     const QString prefix = tblName + QStringLiteral(". ");
     body.positiveCount = static_cast<int>(rows.size());
-    for (const ItemRow& r : rows) {
+    RoundReading reading;
+    if (inListOrder)
+        for (const ItemRow& r : rows) reading.add(r.ItemType, r.ItemName, r.Qty);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ItemRow& r = rows[i];
         if (!isSetPart(r.ItemType) && !isAddOn(r.ItemType)) ++body.itemCount;
         if (r.Qty <= 0) --body.positiveCount;
-        body.lines.push_back(lineOf(r, prefix));
+        body.lines.push_back(lineOf(r, prefix, reading.dish(static_cast<int>(i))));
     }
     return body;
 }

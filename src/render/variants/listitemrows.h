@@ -23,7 +23,9 @@ struct ListItemBody {
 };
 
 // `tblName`: the order's table, before the name of every row with a
-// positive quantity.
-ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName);
+// positive quantity. `inListOrder`: the rows are in list order, so an
+// add-on's dish is the dish before it (sorted rows read every negative
+// add-on as a return).
+ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName, bool inListOrder = true);
 
 }  // namespace kp::render

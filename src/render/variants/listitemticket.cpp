@@ -63,6 +63,7 @@ bool ListItemTicket::readRound() {
     header_ = *header;
     printStep(kProc, [&] {
         const bool byType = w_.settings().KPSortByType == QStringLiteral("Y");
+        inListOrder_ = !byType;
         items_ = reader->query(allRoundRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}, byType));
         rows_ = readItemRows(items_);
     });
@@ -129,7 +130,7 @@ void ListItemTicket::heading() {
 }
 
 ListItemBody ListItemTicket::rows() {
-    const ListItemBody body = buildListItemRows(rows_, text::rawSafe(header_.TblName));
+    const ListItemBody body = buildListItemRows(rows_, text::rawSafe(header_.TblName), inListOrder_);
     for (const ListItemLine& line : body.lines) {
         if (line.red) printStep(kProc, [&] {
                 colorSwitch(vsp_, kNotice);

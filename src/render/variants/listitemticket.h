@@ -48,6 +48,7 @@ private:
     OrderHeader header_;
     db::Recordset items_;
     std::vector<ItemRow> rows_;
+    bool inListOrder_ = true;
     qint64 number_ = 0;
     QString title_;
 };
