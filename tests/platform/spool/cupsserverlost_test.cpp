@@ -679,4 +679,51 @@ TEST(CupsSpoolerWatch, ACancelALostStateUndidIsDoneAgain) {
     EXPECT_TRUE(s.sp.watching()) << "watched until the cancel is surely written";
 }
 
+// A job the server lost and whose id it then gave to another user's job:
+// the service's piece prints again under a new job, the other user's job is
+// left as it is.
+TEST(CupsSpoolerWatch, AJobWhoseIdAnotherUsersJobTookIsPrintedAgainAndTheOtherLeftAlone) {
+    KP_REQUIRE_CUPS();
+    LateWritingServer s;
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.server.run(QStringLiteral("cupsdisable"), {kQueue}));
+    const int id = s.sp.submitRaw(kQueue, QStringLiteral("mine"), "mine");
+    s.server.kill();  // before it wrote the job
+    ASSERT_TRUE(s.server.start());
+    ASSERT_TRUE(s.server.run(QStringLiteral("cupsdisable"), {kQueue}));
+    ASSERT_EQ(emptyJob(kQueue, QStringLiteral("theirs"), "kp_other"), id) << "the id given again";
+    QStringList lines;
+    ASSERT_TRUE(s.sp.settleWatchedJobs(lines));
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("已重新列印"))) << lines.front().toStdString();
+    QList<JobState> theirs, mine;
+    for (const JobInfo& job : s.sp.jobs(kQueue, WhichJobs::All)) (job.id == id ? theirs : mine) << job.state;
+    EXPECT_EQ(theirs, QList<JobState>{JobState::Held}) << "the other user's job untouched";
+    EXPECT_EQ(mine, QList<JobState>{JobState::Pending}) << "the piece in a job of its own";
+}
+
+// A server that records every job of the service under another user name
+// (a remote server mapping root to "remroot"; here the name the jobs are
+// sent with) is set up so: one line, no job printed again.
+TEST(CupsSpoolerWatch, AServerRecordingTheServicesJobsUnderAnotherUserPrintsNothingAgain) {
+    KP_REQUIRE_CUPS();
+    LateWritingServer s;
+    ASSERT_TRUE(s.started);
+    const std::string service = cupsUser();
+    QList<int> ids;
+    for (const char* title : {"first", "second"}) {
+        cupsSetUser("kp_mapped");
+        ids << s.sp.submitRaw(kQueue, QString::fromLatin1(title), title);
+        cupsSetUser(service.c_str());
+        for (const int id : ids) EXPECT_EQ(cups::waitForJob(s.sp, kQueue, id), JobState::Completed);
+    }
+    const QStringList lines = s.settleAll();
+    EXPECT_EQ(lines.count(QStringLiteral("列印伺服器以其他使用者名稱記錄本服務的列印工作:kp_mapped(本服務:") +
+                          QString::fromStdString(service) + u')'),
+              1)
+        << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.join(u'|').contains(QStringLiteral("重新列印"))) << lines.join(u'|').toStdString();
+    EXPECT_EQ(s.sp.jobs(kQueue, WhichJobs::All).size(), 2) << "no job printed again";
+}
+
 }  // namespace
