@@ -163,7 +163,9 @@ bool CupsSpooler::printLost(QStringList& lines) {
     }
     const QList<WatchedJob> lost = watch_.lost();
     for (const WatchedJob& w : lost) {
-        const bool useMade = made > 0 && w.printer == madeOn;
+        // The job made carries the name it was made with: it serves a lost
+        // job of that queue and name only, or the name would tell it apart.
+        const bool useMade = made > 0 && w.printer == madeOn && QString::fromUtf8(cups::jobNameOf(w.title)) == madeTitle;
         if (!printAgain(w, useMade ? made : 0, lines)) return false;
         if (useMade) made = 0;
     }
