@@ -62,10 +62,14 @@ bool ListItemTicket::readRound() {
     }
     header_ = *header;
     printStep(kProc, [&] {
+        const RoundKeys keys{a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort};
         const bool byType = w_.settings().KPSortByType == QStringLiteral("Y");
-        inListOrder_ = !byType;
-        items_ = reader->query(allRoundRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}, byType));
+        items_ = reader->query(allRoundRowsQuery(keys, byType));
         rows_ = readItemRows(items_);
+        if (byType) {
+            db::Recordset listed = reader->query(allRoundRowsQuery(keys, false));
+            listOrder_ = readItemRows(listed);
+        }
     });
     if (rows_.empty()) {
         WriteLog(QStringLiteral("無法讀取點單明細檔:") + a_.pvOrderPID + u'/' + a_.pvOrderTime);
@@ -130,7 +134,8 @@ void ListItemTicket::heading() {
 }
 
 ListItemBody ListItemTicket::rows() {
-    const ListItemBody body = buildListItemRows(rows_, text::rawSafe(header_.TblName), inListOrder_);
+    const ListItemBody body =
+        buildListItemRows(rows_, text::rawSafe(header_.TblName), listOrder_ ? &*listOrder_ : nullptr);
     for (const ListItemLine& line : body.lines) {
         if (line.red) printStep(kProc, [&] {
                 colorSwitch(vsp_, kNotice);
