@@ -151,6 +151,30 @@ TEST(ListItemTicket, AddOnsReadAsOnTheirStrips) {
     }
 }
 
+// A rule or page-break row is no dish and no rush call: a short rule, as
+// on the order ticket, with no notice and no red; the add-on behind it
+// still reads with its dish, and the counts take the row as before.
+TEST(ListItemTicket, RuleRowsPrintAsRules) {
+    for (const QString rule : {"------", "---"}) {
+        SCOPED_TRACE(rule.toStdString());
+        TicketWorld t;
+        t.header({{"TblName", "A5"}});
+        t.item("排骨飯", 1, 90);
+        t.item(rule, 0, 0);
+        t.item("去醬", -1, 0, {{"ItemType", "T1"}});
+        ASSERT_TRUE(listItem(t));
+        EXPECT_EQ(t.lines().mid(3), (QStringList{"cell A5. 排骨飯|1", "line", "cell  -(去醬)|-1", "line",
+                                                 "black 總項次: 2 總數: 1", "none C", "buzzer"}));
+        // The short rule starts a little in from the margin, where the
+        // order ticket's does; the footer's rule starts at the margin.
+        static const QRegularExpression ruleLines("^line (\\d+),", QRegularExpression::MultilineOption);
+        QStringList starts;
+        for (auto it = ruleLines.globalMatch(t.dump()); it.hasNext();) starts << it.next().captured(1);
+        ASSERT_EQ(starts.size(), 3) << t.dump().toStdString();
+        EXPECT_EQ(starts[1].toInt(), starts[2].toInt() + 100);
+    }
+}
+
 TEST(ListItemTicket, RedRowsSwitchBackToBlackAndMoveUp) {
     TicketWorld t;
     t.header();

@@ -1,6 +1,7 @@
 #include "render/variants/listitemrows.h"
 
 #include "platform/text/numbers.h"
+#include "render/strips/striprow.h"
 #include "render/ticket/ticketreading.h"
 
 namespace kp::render {
@@ -28,6 +29,8 @@ QString nameOf(const ItemRow& r) {
 // as 0) is its name and remark; a negative one under a dish of its round
 // that is not a return is its signed quantity, in black.
 ListItemLine lineOf(const ItemRow& r, const QString& prefix, AddOnDish dish) {
+    // A rule or page break is no dish: as on the order ticket, a short rule.
+    if (isRuleRow(r.ItemName)) return {{}, false, true};
     const QString name = nameOf(r);
     const QString remark = r.Remark.isEmpty() ? QString() : QStringLiteral(" <") + r.Remark + u'>';
     if (r.Qty > 0) return {{prefix + name + remark, text::shortestDecimal(r.Qty)}, false};

@@ -13,6 +13,7 @@ namespace kp::render {
 struct ListItemLine {
     QStringList cells;  // the name cell and the quantity cell
     bool red = false;   // a return or a rush call: after the notice line, in red
+    bool rule = false;  // a rule or page-break row: a short rule instead of cells
     bool operator==(const ListItemLine&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include "render/papernumber.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
+#include "render/ticket/ticketbodydrawing.h"
 #include "render/ticket/tickettexts.h"
 #include "render/variants/listitemrows.h"
 #include "render/variants/onedocument.h"
@@ -137,6 +138,10 @@ ListItemBody ListItemTicket::rows() {
     const ListItemBody body =
         buildListItemRows(rows_, text::rawSafe(header_.TblName), listOrder_ ? &*listOrder_ : nullptr);
     for (const ListItemLine& line : body.lines) {
+        if (line.rule) {
+            printStep(kProc, [&] { drawRuleRow(vsp_, w_.settings().KPortLineWidth); });
+            continue;
+        }
         if (line.red) printStep(kProc, [&] {
                 colorSwitch(vsp_, kNotice);
                 rowFont(vsp_);
