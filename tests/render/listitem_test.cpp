@@ -94,13 +94,16 @@ TEST(ListItemTicket, RowTexts) {
 // of its own: of 0, NULL or "" its name and remark, under its dish or
 // opening its round; a negative one its signed quantity in black under an
 // ordered or rush-called dish of its round, the return form under a
-// returned dish or opening its round. The counts are as for any row.
+// returned dish or opening its round. Sorted by type, each row reads with
+// its own dish of the round's list order, wherever the sort puts it. The
+// counts are as for any row.
 TEST(ListItemTicket, AddOnsReadAsOnTheirStrips) {
     struct Row {
         QString name, type;
         QVariant qty;
         double amt;
         QString remark;
+        int typeNo = 3;
     };
     const QString notice = "red   ..<<通知>>.. ";
     const QString black = "black           ";
@@ -108,6 +111,7 @@ TEST(ListItemTicket, AddOnsReadAsOnTheirStrips) {
         const char* what;
         std::vector<Row> rows;
         QStringList lines;
+        QString sortByType = "";
     } cases[] = {
         {"three tastes under a drink",
          {{"綠茶", "IT", 1, 30, ""}, {"去冰", "T1", 0, 0, "少一點"}, {"少糖", "TN", QVariant(), 0, ""}, {"加蒜", "A1", -1, -10, ""}},
@@ -120,16 +124,54 @@ TEST(ListItemTicket, AddOnsReadAsOnTheirStrips) {
          {"cell  -(去冰)|", notice, "cell  -(加蒜) 退1份|退", black}},
         {"under a return", {{"排骨", "IT", -1, -90, ""}, {"加蒜", "A1", -1, -10, ""}},
          {notice, "cell 排骨 退1份|退", black, notice, "cell  -(加蒜) 退1份|退", black}},
+        {"sorted away from its ordered dish",
+         {{"排骨飯", "IT", 1, 90, "", 2}, {"去醬", "T1", -1, 0, "", 1}},
+         {"cell  -(去醬)|-1", "cell A5. 排骨飯|1"},
+         "Y"},
+        {"sorted under an ordered dish, its own returned",
+         {{"雞腿飯", "IT", 1, 100, "", 1}, {"排骨飯", "IT", -1, -90, "", 3}, {"加蒜", "A1", -1, -10, "", 2}},
+         {"cell A5. 雞腿飯|1", notice, "cell  -(加蒜) 退1份|退", black, notice, "cell 排骨飯 退1份|退", black},
+         "Y"},
+        {"sorted, opening its round",
+         {{"加蒜", "A1", -1, -10, "", 2}, {"排骨飯", "IT", 1, 90, "", 1}},
+         {"cell A5. 排骨飯|1", notice, "cell  -(加蒜) 退1份|退", black},
+         "Y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TicketWorld t;
+        t.param("KPSortByType", c.sortByType);
         t.header({{"TblName", "A5"}});
-        for (const Row& r : c.rows) t.item(r.name, 0, r.amt, {{"ItemType", r.type}, {"Qty", r.qty}, {"Remark", r.remark}});
+        for (const Row& r : c.rows)
+            t.item(r.name, 0, r.amt, {{"ItemType", r.type}, {"Qty", r.qty}, {"Remark", r.remark}, {"TypeNo", r.typeNo}});
         ASSERT_TRUE(listItem(t));
         const QStringList l = t.lines();
         EXPECT_EQ(l.mid(3, c.lines.size()), c.lines);
         EXPECT_EQ(l.at(3 + c.lines.size()), "line");
+    }
+}
+
+// A rule or page-break row is no dish and no rush call: a short rule, as
+// on the order ticket, with no notice and no red; the add-on behind it
+// still reads with its dish, and the counts take the row as before.
+TEST(ListItemTicket, RuleRowsPrintAsRules) {
+    for (const QString rule : {"------", "---"}) {
+        SCOPED_TRACE(rule.toStdString());
+        TicketWorld t;
+        t.header({{"TblName", "A5"}});
+        t.item("排骨飯", 1, 90);
+        t.item(rule, 0, 0);
+        t.item("去醬", -1, 0, {{"ItemType", "T1"}});
+        ASSERT_TRUE(listItem(t));
+        EXPECT_EQ(t.lines().mid(3), (QStringList{"cell A5. 排骨飯|1", "line", "cell  -(去醬)|-1", "line",
+                                                 "black 總項次: 2 總數: 1", "none C", "buzzer"}));
+        // The short rule starts a little in from the margin, where the
+        // order ticket's does; the footer's rule starts at the margin.
+        static const QRegularExpression ruleLines("^line (\\d+),", QRegularExpression::MultilineOption);
+        QStringList starts;
+        for (auto it = ruleLines.globalMatch(t.dump()); it.hasNext();) starts << it.next().captured(1);
+        ASSERT_EQ(starts.size(), 3) << t.dump().toStdString();
+        EXPECT_EQ(starts[1].toInt(), starts[2].toInt() + 100);
     }
 }
 

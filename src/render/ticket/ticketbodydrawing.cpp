@@ -26,14 +26,16 @@ struct OpDrawer {
         ruleLine(vsp, lineWidth);
         vsp.setCurrentY(vsp.CurrentY() + 50);
     }
-    void operator()(const RuleRowOp&) const {
-        vsp.setCurrentY(vsp.CurrentY() + 100);
-        vsp.DrawLine(vsp.MarginLeft() + 100, vsp.CurrentY(), lineWidth, vsp.CurrentY());
-        vsp.setCurrentY(vsp.CurrentY() + 200);
-    }
+    void operator()(const RuleRowOp&) const { drawRuleRow(vsp, lineWidth); }
 };
 
 }  // namespace
+
+void drawRuleRow(printdoc::PrintControl& vsp, int lineWidth) {
+    vsp.setCurrentY(vsp.CurrentY() + 100);
+    vsp.DrawLine(vsp.MarginLeft() + 100, vsp.CurrentY(), lineWidth, vsp.CurrentY());
+    vsp.setCurrentY(vsp.CurrentY() + 200);
+}
 
 void drawTicketBody(printdoc::PrintControl& vsp, const TicketBody& body, int lineWidth, const QString& procName) {
     const OpDrawer draw{vsp, lineWidth};

@@ -17,4 +17,7 @@ namespace kp::render {
 // under `procName` and the next one is drawn.
 void drawTicketBody(printdoc::PrintControl& vsp, const TicketBody& body, int lineWidth, const QString& procName);
 
+// A rule row ("------"): a short rule between rows, ending at `lineWidth`.
+void drawRuleRow(printdoc::PrintControl& vsp, int lineWidth);
+
 }  // namespace kp::render

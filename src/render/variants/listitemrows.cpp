@@ -1,7 +1,8 @@
 #include "render/variants/listitemrows.h"
 
 #include "platform/text/numbers.h"
-#include "render/strips/aloneaddon.h"
+#include "render/strips/striprow.h"
+#include "render/ticket/ticketreading.h"
 
 namespace kp::render {
 namespace {
@@ -28,6 +29,8 @@ QString nameOf(const ItemRow& r) {
 // as 0) is its name and remark; a negative one under a dish of its round
 // that is not a return is its signed quantity, in black.
 ListItemLine lineOf(const ItemRow& r, const QString& prefix, AddOnDish dish) {
+    // A rule or page break is no dish: as on the order ticket, a short rule.
+    if (isRuleRow(r.ItemName)) return {{}, false, true};
     const QString name = nameOf(r);
     const QString remark = r.Remark.isEmpty() ? QString() : QStringLiteral(" <") + r.Remark + u'>';
     if (r.Qty > 0) return {{prefix + name + remark, text::shortestDecimal(r.Qty)}, false};
@@ -41,18 +44,17 @@ ListItemLine lineOf(const ItemRow& r, const QString& prefix, AddOnDish dish) {
 
 }  // namespace
 
-ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName, bool inListOrder) {
+ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName,
+                               const std::vector<ItemRow>* listOrder) {
     ListItemBody body;
     const QString prefix = tblName + QStringLiteral(". ");
     body.positiveCount = static_cast<int>(rows.size());
-    RoundReading reading;
-    if (inListOrder)
-        for (const ItemRow& r : rows) reading.add(r.ItemType, r.ItemName, r.Qty);
+    const std::vector<TicketRowReading> readings = readTicketRows(rows, listOrder);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ItemRow& r = rows[i];
         if (!isSetPart(r.ItemType) && !isAddOn(r.ItemType)) ++body.itemCount;
         if (r.Qty <= 0) --body.positiveCount;
-        body.lines.push_back(lineOf(r, prefix, reading.dish(static_cast<int>(i))));
+        body.lines.push_back(lineOf(r, prefix, readings[i].dish));
     }
     return body;
 }

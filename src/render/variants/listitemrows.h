@@ -13,6 +13,7 @@ namespace kp::render {
 struct ListItemLine {
     QStringList cells;  // the name cell and the quantity cell
     bool red = false;   // a return or a rush call: after the notice line, in red
+    bool rule = false;  // a rule or page-break row: a short rule instead of cells
     bool operator==(const ListItemLine&) const = default;
 };
 
@@ -23,9 +24,10 @@ struct ListItemBody {
 };
 
 // `tblName`: the order's table, before the name of every row with a
-// positive quantity. `inListOrder`: the rows are in list order, so an
-// add-on's dish is the dish before it (sorted rows read every negative
-// add-on as a return).
-ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName, bool inListOrder = true);
+// positive quantity. `listOrder`: the round's rows in list order when
+// `rows` were sorted, so that each add-on reads with its own dish, not
+// with its sorted neighbours; null when `rows` are in list order.
+ListItemBody buildListItemRows(const std::vector<ItemRow>& rows, const QString& tblName,
+                               const std::vector<ItemRow>* listOrder = nullptr);
 
 }  // namespace kp::render

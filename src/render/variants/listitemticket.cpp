@@ -12,6 +12,7 @@
 #include "render/papernumber.h"
 #include "render/printstep.h"
 #include "render/ticket/portslipseries.h"
+#include "render/ticket/ticketbodydrawing.h"
 #include "render/ticket/tickettexts.h"
 #include "render/variants/listitemrows.h"
 #include "render/variants/onedocument.h"
@@ -62,10 +63,14 @@ bool ListItemTicket::readRound() {
     }
     header_ = *header;
     printStep(kProc, [&] {
+        const RoundKeys keys{a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort};
         const bool byType = w_.settings().KPSortByType == QStringLiteral("Y");
-        inListOrder_ = !byType;
-        items_ = reader->query(allRoundRowsQuery({a_.pvOrderPID, a_.pvOrderTime, a_.pvKPort}, byType));
+        items_ = reader->query(allRoundRowsQuery(keys, byType));
         rows_ = readItemRows(items_);
+        if (byType) {
+            db::Recordset listed = reader->query(allRoundRowsQuery(keys, false));
+            listOrder_ = readItemRows(listed);
+        }
     });
     if (rows_.empty()) {
         WriteLog(QStringLiteral("無法讀取點單明細檔:") + a_.pvOrderPID + u'/' + a_.pvOrderTime);
@@ -130,8 +135,13 @@ void ListItemTicket::heading() {
 }
 
 ListItemBody ListItemTicket::rows() {
-    const ListItemBody body = buildListItemRows(rows_, text::rawSafe(header_.TblName), inListOrder_);
+    const ListItemBody body =
+        buildListItemRows(rows_, text::rawSafe(header_.TblName), listOrder_ ? &*listOrder_ : nullptr);
     for (const ListItemLine& line : body.lines) {
+        if (line.rule) {
+            printStep(kProc, [&] { drawRuleRow(vsp_, w_.settings().KPortLineWidth); });
+            continue;
+        }
         if (line.red) printStep(kProc, [&] {
                 colorSwitch(vsp_, kNotice);
                 rowFont(vsp_);

@@ -48,7 +48,7 @@ private:
     OrderHeader header_;
     db::Recordset items_;
     std::vector<ItemRow> rows_;
-    bool inListOrder_ = true;
+    std::optional<std::vector<ItemRow>> listOrder_;  // when the rows are sorted by type
     qint64 number_ = 0;
     QString title_;
 };
