@@ -200,9 +200,8 @@ void JobWatchList::accepted(WatchedJob job, const QByteArray& document) {
 }
 
 void JobWatchList::cancelled(const QString& printer, int id, const QString& title, qint64 nowMs) {
-    WatchedJob job;
-    for (const WatchedJob& j : jobs_)
-        if (j.printer == printer && j.id == id) job = j;
+    const auto it = find(printer, id);
+    WatchedJob job = it == jobs_.end() ? WatchedJob{} : *it;
     job.printer = printer;
     job.id = id;
     job.title = title;
@@ -212,13 +211,16 @@ void JobWatchList::cancelled(const QString& printer, int id, const QString& titl
     update(job);
 }
 
+QList<WatchedJob>::iterator JobWatchList::find(const QString& printer, int id) {
+    return std::find_if(jobs_.begin(), jobs_.end(), [&](const WatchedJob& j) { return j.printer == printer && j.id == id; });
+}
+
 void JobWatchList::update(const WatchedJob& job) {
-    const auto it = std::find_if(jobs_.begin(), jobs_.end(),
-                                 [&](const WatchedJob& j) { return j.printer == job.printer && j.id == job.id; });
+    const auto it = find(job.printer, job.id);
     if (it == jobs_.end()) {
         jobs_ << job;
     } else {
-        const QByteArray old = std::exchange(it->digest, job.digest);
+        const QByteArray old = it->digest;
         *it = job;
         forgetDocument(old);
     }
@@ -226,8 +228,7 @@ void JobWatchList::update(const WatchedJob& job) {
 }
 
 void JobWatchList::drop(const QString& printer, int id) {
-    const auto it =
-        std::find_if(jobs_.begin(), jobs_.end(), [&](const WatchedJob& j) { return j.printer == printer && j.id == id; });
+    const auto it = find(printer, id);
     if (it == jobs_.end()) return;
     const QByteArray digest = it->digest;
     jobs_.erase(it);
@@ -236,8 +237,7 @@ void JobWatchList::drop(const QString& printer, int id) {
 }
 
 void JobWatchList::markLost(const QString& printer, int id) {
-    const auto it =
-        std::find_if(jobs_.begin(), jobs_.end(), [&](const WatchedJob& j) { return j.printer == printer && j.id == id; });
+    const auto it = find(printer, id);
     if (it == jobs_.end()) return;
     WatchedJob job = *it;
     jobs_.erase(it);

@@ -103,6 +103,7 @@ public:
     };
 
 private:
+    QList<WatchedJob>::iterator find(const QString& printer, int id);
     QString documentPath(const QByteArray& digest) const;
     // Removes the document of `digest` when no entry needs it any more.
     void forgetDocument(const QByteArray& digest);
